@@ -1,0 +1,13 @@
+# A Debian package of the program and its manual page: cpack -G DEB
+set(CPACK_PACKAGE_NAME shamsi-weekday)
+set(CPACK_PACKAGE_VENDOR "shamsi-weekday developers")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "weekday of a date in the Solar Hijri year")
+set(CPACK_PACKAGE_CONTACT "shamsi-weekday developers <shamsi-weekday@localhost>")
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${CPACK_PACKAGE_CONTACT}")
+set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+if(NOT SHAMSI_WEEKDAY_STATIC)
+  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+endif()
+include(CPack)

@@ -1,0 +1,70 @@
+// Runs the built program as a separate process, with pipes on its standard
+// streams, for tests of what only a real process shows: exit status,
+// flushing before a wait, blocking reads, write errors and memory use.
+#pragma once
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace child {
+
+using std::chrono::milliseconds;
+
+struct process {
+  pid_t pid = -1;
+  int in = -1;   // the program's standard input, ours to write
+  int out = -1;  // its standard output, ours to read; -1 when not a pipe
+  int err = -1;  // its standard error, ours to read
+};
+
+enum class output { pipe, dev_full, pipe_without_reader };
+
+struct options {
+  output stdout_to = output::pipe;
+  bool ignore_sigpipe = false;  // as a shell's `trap '' PIPE` leaves it
+};
+
+// Starts the program; stops the test on failure.
+[[nodiscard]] process start(const options& how = {});
+
+// Writes all of text to the program's input.
+[[nodiscard]] bool send(const process& p, std::string_view text);
+void close_input(process& p);
+
+// Reads fd until want bytes have come, fd closes or the limit passes.
+[[nodiscard]] std::string receive(int fd, std::size_t want, milliseconds limit);
+
+// The program's exit status (128 + signal when killed), or nothing if it
+// is still running after limit.
+[[nodiscard]] std::optional<int> exit_status(process& p, milliseconds limit);
+
+// Kills the program if it still runs and closes our ends of its pipes.
+void stop(process& p);
+
+// Input made on the fly as text repeated a number of times, so that a huge
+// input never sits in the test's memory, which a forked child would count
+// as its own peak.
+struct piece {
+  std::string text;
+  std::size_t times = 1;
+};
+
+struct run_result {
+  int status = -1;  // -1: it did not end in time and was killed
+  std::string out;  // its first megabyte
+  std::size_t out_size = 0;
+  std::string err;
+  long peak_kib = 0;  // peak resident memory of the program
+};
+
+// Feeds the whole input, closes it, collects all output until the program
+// ends, and reports how it ended.
+[[nodiscard]] run_result run(const std::vector<piece>& input, milliseconds limit);
+
+}  // namespace child

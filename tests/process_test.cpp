@@ -1,0 +1,170 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "child.hpp"
+
+namespace {
+
+using child::milliseconds;
+
+const std::string prompt =
+    "Please enter a date in Month/Day format by hejrishamsi cleander. \n\n";
+const std::string again =
+    "Please enter a date in Month/Day format,for example 9/12! \n\n";
+const std::string sunday = "It's Sunday\n\n";
+
+// Long enough for a slow, loaded machine, short enough to fail quickly.
+constexpr milliseconds patience{10000};
+// How long a program that is waiting for input must stay silent.
+constexpr milliseconds quiet{300};
+
+// A live program that the test talks to step by step.
+class Conversation : public ::testing::Test {
+ protected:
+  void TearDown() override { child::stop(p); }
+
+  // What arrives on standard output, up to the length of want.
+  std::string next(std::string_view want) const {
+    return child::receive(p.out, want.size(), patience);
+  }
+  // True when the program says nothing and keeps running for a while.
+  bool waiting() {
+    return child::receive(p.out, 1, quiet).empty() &&
+           !child::exit_status(p, milliseconds{0}).has_value();
+  }
+
+  child::process p = child::start();
+};
+
+TEST_F(Conversation, PromptIsOutBeforeAnyInput) {
+  EXPECT_EQ(next(prompt), prompt);
+  EXPECT_TRUE(waiting());
+  ASSERT_TRUE(child::send(p, "9/12\n"));
+  EXPECT_EQ(next("\n" + sunday), "\n" + sunday);
+}
+
+TEST_F(Conversation, EntrySplitOverTwoWritesIsWaitedFor) {
+  ASSERT_EQ(next(prompt), prompt);
+  ASSERT_TRUE(child::send(p, "9"));
+  EXPECT_TRUE(waiting());
+  ASSERT_TRUE(child::send(p, "/1"));
+  EXPECT_TRUE(waiting());  // 1 could still become 12
+  ASSERT_TRUE(child::send(p, "2\n"));
+  EXPECT_EQ(next("\n" + sunday), "\n" + sunday);
+}
+
+TEST_F(Conversation, RefusedEntryIsAskedAgainOnTheScreen) {
+  ASSERT_EQ(next(prompt), prompt);
+  ASSERT_TRUE(child::send(p, "13/1\n"));
+  EXPECT_EQ(next("\n" + again), "\n" + again);
+  EXPECT_TRUE(waiting());
+  ASSERT_TRUE(child::send(p, "abc\n"));
+  EXPECT_EQ(next("\n" + again), "\n" + again);
+  EXPECT_TRUE(waiting());
+}
+
+TEST_F(Conversation, BlankLinesDoNotEndTheClosingWaitANumberDoes) {
+  ASSERT_TRUE(child::send(p, "9/12\n"));
+  ASSERT_EQ(next(prompt + "\n" + sunday), prompt + "\n" + sunday);
+  ASSERT_TRUE(child::send(p, "\n\n   \n\t\n"));
+  EXPECT_TRUE(waiting());
+  ASSERT_TRUE(child::send(p, "7\n"));
+  EXPECT_EQ(child::exit_status(p, patience), 0);
+}
+
+TEST_F(Conversation, InputEndingRightAfterTheDayStillGetsItsAnswer) {
+  ASSERT_TRUE(child::send(p, "12/30"));
+  child::close_input(p);
+  EXPECT_EQ(next(prompt + "\nesfand have 29 days!\n\n!"),
+            prompt + "\nesfand have 29 days!\n\n");
+  EXPECT_EQ(child::exit_status(p, patience), 0);
+}
+
+struct whole_run {
+  std::string_view what;
+  std::vector<child::piece> input;
+  std::string output;
+};
+
+TEST(Program, WholeRunsEndWithStatusZero) {
+  const auto cases = std::to_array<whole_run>({
+      {"answer", {{"9/12\n1\n"}}, prompt + "\n" + sunday},
+      {"refusal then answer", {{"9-12\n7/31\nq\n"}},
+       prompt + "\n" + again + "\n" +
+           "In the second half of the year,Months have 30 days!\n\n"
+           "It's Monday\n\n"},
+      {"no input at all", {}, prompt + "\n"},
+      {"unreadable, then end of input", {{"abc"}}, prompt + "\n"},
+      {"day outside the year", {{"12/31\n0\n"}},
+       prompt + "\n" +
+           "In the second half of the year,Months have 30 days!\n\n"
+           "esfand have 29 days!\n\n"},
+  });
+  for (const whole_run& c : cases) {
+    SCOPED_TRACE(c.what);
+    const child::run_result r = child::run(c.input, patience);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, c.output);
+    EXPECT_EQ(r.err, "");
+  }
+}
+
+TEST(Program, OutputToAFullDiskFailsWithStatusOne) {
+  child::process p = child::start({child::output::dev_full, false});
+  ASSERT_TRUE(child::send(p, "9/12\n1\n"));
+  EXPECT_EQ(child::exit_status(p, patience), 1);
+  EXPECT_EQ(child::receive(p.err, 1000, patience),
+            "shamsi-weekday: write error: No space left on device\n");
+  child::stop(p);
+}
+
+// With SIGPIPE ignored the write fails with EPIPE instead of killing the
+// program; it must stop there, not go on to wait for input that never comes.
+TEST(Program, OutputToAClosedPipeFailsInsteadOfReadingOn) {
+  child::process p = child::start({child::output::pipe_without_reader, true});
+  EXPECT_EQ(child::exit_status(p, patience), 1);
+  EXPECT_EQ(child::receive(p.err, 1000, patience),
+            "shamsi-weekday: write error: Broken pipe\n");
+  child::stop(p);
+}
+
+// Nothing of the input is held beyond the streams' own buffers, so a huge
+// entry, or a long run of refusals, costs no more memory than one entry.
+TEST(Program, MemoryStaysFlatWhateverTheInput) {
+  constexpr std::size_t mib_chunks = 16;  // 64 KiB pieces in a MiB
+  const child::piece entry{"9/12\n1\n"};
+  const child::run_result small = child::run({entry}, patience);
+  ASSERT_EQ(small.status, 0);
+
+  const auto cases = std::to_array<whole_run>({
+      {"64 MiB line of digits",
+       {{std::string(65536, '7'), 64 * mib_chunks}, {"\n"}, entry},
+       prompt + "\n" + again + "\n" + sunday},
+      {"64 MiB of blanks before the entry",
+       {{std::string(65536, ' '), 64 * mib_chunks}, entry},
+       prompt + "\n" + sunday},
+      {"64 MiB of line feeds before the entry",
+       {{std::string(65536, '\n'), 64 * mib_chunks}, entry},
+       prompt + "\n" + sunday},
+      {"a million refusals", {{"13/1\n", 1000000}, entry}, ""},
+  });
+  for (const whole_run& c : cases) {
+    SCOPED_TRACE(c.what);
+    const child::run_result r = child::run(c.input, milliseconds{120000});
+    EXPECT_EQ(r.status, 0);
+    if (c.output.empty()) {
+      EXPECT_EQ(r.out_size, prompt.size() + 1000000 * (1 + again.size()) + 1 +
+                                sunday.size());
+    } else {
+      EXPECT_EQ(r.out, c.output);
+    }
+    EXPECT_LE(r.peak_kib, small.peak_kib + 2048)
+        << "one entry: " << small.peak_kib << " KiB";
+  }
+}
+
+}  // namespace
