@@ -19,8 +19,7 @@ constexpr std::string_view re_prompt =
     "Please enter a date in Month/Day format,for example 9/12! \n\n";
 
 // Month 0 and day 0 pass on purpose: the calendar reckons them.
-[[nodiscard]] constexpr bool accepted(std::int32_t m, char c,
-                                      std::int32_t d) noexcept {
+[[nodiscard]] constexpr bool accepted(std::int32_t m, char c, std::int32_t d) noexcept {
   return m >= 0 && m <= months_in_year && d >= 0 && d <= 31 && c == '/';
 }
 
@@ -64,8 +63,9 @@ int dialogue(std::istream& in, std::ostream& out, std::ostream& err) {
     }
     if (!read) {
       // Nothing of a failed attempt is used. At the end of input there is
-      // no one left to ask; otherwise drop the rest of the line and ask
-      // again. Every pass consumes input, so a finite input always ends.
+      // no one left to ask, and a terminal would wait again after Ctrl-D,
+      // so stop at once; otherwise drop the rest of the line and ask again.
+      // Every pass consumes input, so a finite input always ends.
       if (in.eof()) {
         return stop(out, err);
       }

@@ -13,8 +13,7 @@ using shamsi::calendar_notices;
 using shamsi::day_number;
 using shamsi::weekday_line;
 
-constexpr std::string_view second_half =
-    "In the second half of the year,Months have 30 days!\n\n";
+constexpr std::string_view second_half = "In the second half of the year,Months have 30 days!\n\n";
 constexpr std::string_view esfand = "esfand have 29 days!\n\n";
 
 std::string notices_of(std::int32_t m, std::int32_t d) {
@@ -34,11 +33,9 @@ std::string line_of(std::int32_t n) {
 // of the calendar (six months of 31 days, five of 30, Esfand of 29): an
 // oracle that shares no arithmetic with the reckoning it checks.
 TEST(CalendarYear, EveryRealDateHasItsOrdinalAndWeekday) {
-  constexpr std::array<int, 12> lengths{31, 31, 31, 31, 31, 31,
-                                        30, 30, 30, 30, 30, 29};
+  constexpr std::array<int, 12> lengths{31, 31, 31, 31, 31, 31, 30, 30, 30, 30, 30, 29};
   constexpr std::array<std::string_view, 7> from_tuesday{
-      "Tuesday", "Wednesday", "Thursday", "Friday",
-      "Saturday", "Sunday",   "Monday"};
+      "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday", "Sunday", "Monday"};
   std::int32_t ordinal = 0;
   for (std::int32_t m = 1; m <= 12; ++m) {
     for (std::int32_t d = 1; d <= lengths[static_cast<std::size_t>(m - 1)]; ++d) {
@@ -73,15 +70,16 @@ constexpr auto cases = std::to_array<reckoning>({
     {7, 30, 216, "", "It's Sunday\n\n"},
     {12, 29, 365, "", "It's Tuesday\n\n"},
     // Days past the end of a month reckon on into the next one.
-    {7, 31, 217, second_half, "It's Monday\n\n"},  // as 8/1
+    {7, 31, 217, second_half, "It's Monday\n\n"},    // as 8/1
     {11, 31, 337, second_half, "It's Tuesday\n\n"},  // as 12/1
     {12, 30, 366, esfand, "(none)"},
-    {12, 31, 367, "In the second half of the year,Months have 30 days!\n\n"
-                  "esfand have 29 days!\n\n",
+    {12, 31, 367,
+     "In the second half of the year,Months have 30 days!\n\n"
+     "esfand have 29 days!\n\n",
      "(none)"},
     // Day 0 is the last day of the month before; month 0 is month 1.
     {2, 0, 31, "", "It's Thursday\n\n"},
-    {8, 0, 216, "", "It's Sunday\n\n"},  // as 7/30
+    {8, 0, 216, "", "It's Sunday\n\n"},   // as 7/30
     {12, 0, 336, "", "It's Monday\n\n"},  // as 11/30
     {1, 0, 0, "", "(none)"},
     {0, 0, 0, "", "(none)"},
@@ -98,8 +96,7 @@ TEST(CalendarYear, EdgesAndDatesTheYearDoesNotHave) {
 }
 
 TEST(CalendarYear, NoWeekdayOutsideTheYear) {
-  for (const std::int32_t n : {-2147483647 - 1, -7, -1, 0, 366, 367, 372,
-                               2147483647}) {
+  for (const std::int32_t n : {-2147483647 - 1, -7, -1, 0, 366, 367, 372, 2147483647}) {
     SCOPED_TRACE(n);
     EXPECT_FALSE(weekday_line(n).has_value());
   }

@@ -2,14 +2,14 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
-#include <cstdlib>
+#include <csignal>
 
 #include <gtest/gtest.h>
 
@@ -26,8 +26,7 @@ int decode(int raw) {
 }
 
 int remaining_ms(clock::time_point deadline) {
-  const auto left =
-      std::chrono::duration_cast<milliseconds>(deadline - clock::now()).count();
+  const auto left = std::chrono::duration_cast<milliseconds>(deadline - clock::now()).count();
   return left > 0 ? static_cast<int>(left) : 0;
 }
 
@@ -148,7 +147,7 @@ run_result run(const std::vector<piece>& input, milliseconds limit) {
   const auto deadline = clock::now() + limit;
   std::array<char, 65536> buf{};
   auto next = input.begin();
-  std::size_t done = 0;  // times the current piece has been sent
+  std::size_t done = 0;      // times the current piece has been sent
   std::string_view pending;  // what is left of the current repetition
 
   while (p.out >= 0 || p.err >= 0) {
@@ -164,8 +163,7 @@ run_result run(const std::vector<piece>& input, milliseconds limit) {
     if (pending.empty()) {
       close_input(p);
     }
-    std::array<pollfd, 3> fds{
-        {{p.out, POLLIN, 0}, {p.err, POLLIN, 0}, {p.in, POLLOUT, 0}}};
+    std::array<pollfd, 3> fds{{{p.out, POLLIN, 0}, {p.err, POLLIN, 0}, {p.in, POLLOUT, 0}}};
     if (::poll(fds.data(), fds.size(), remaining_ms(deadline)) <= 0) {
       break;  // out of time
     }

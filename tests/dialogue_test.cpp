@@ -13,13 +13,10 @@
 namespace {
 
 // The texts as a user sees them, spelling and spacing included.
-const std::string prompt =
-    "Please enter a date in Month/Day format by hejrishamsi cleander. \n\n";
-const std::string again =
-    "Please enter a date in Month/Day format,for example 9/12! \n\n";
+const std::string prompt = "Please enter a date in Month/Day format by hejrishamsi cleander. \n\n";
+const std::string again = "Please enter a date in Month/Day format,for example 9/12! \n\n";
 const std::string sunday = "It's Sunday\n\n";
-const std::string second_half =
-    "In the second half of the year,Months have 30 days!\n\n";
+const std::string second_half = "In the second half of the year,Months have 30 days!\n\n";
 const std::string esfand = "esfand have 29 days!\n\n";
 
 struct transcript {
@@ -36,33 +33,27 @@ TEST(Dialogue, Transcripts) {
       {"first attempt", "9/12\n1\n", prompt + "\n" + sunday},
       {"blanks around the parts", "9 / 12\n1\n", prompt + "\n" + sunday},
       {"entry split over lines", "9\n/12\n1\n", prompt + "\n" + sunday},
-      {"every kind of white space", " \t\r\n9\v/\f12\r\n\n\n1\n",
-       prompt + "\n" + sunday},
-      {"leading zeros are decimal", "08/09\n1\n",
-       prompt + "\n" + "It's Tuesday\n\n"},
+      {"every kind of white space", " \t\r\n9\v/\f12\r\n\n\n1\n", prompt + "\n" + sunday},
+      {"leading zeros are decimal", "08/09\n1\n", prompt + "\n" + "It's Tuesday\n\n"},
       {"explicit signs", "+9/+12\n1\n", prompt + "\n" + sunday},
       {"esfand 30", "12/30\n1\n", prompt + "\n" + esfand},
       {"esfand 31", "12/31\n1\n", prompt + "\n" + second_half + esfand},
-      {"second half 31", "7/31\n1\n",
-       prompt + "\n" + second_half + "It's Monday\n\n"},
+      {"second half 31", "7/31\n1\n", prompt + "\n" + second_half + "It's Monday\n\n"},
       {"day 0 of month 0", "0/0\n1\n", prompt + "\n"},
       {"closing entry on the same line", "9/12 5", prompt + "\n" + sunday},
       {"closing read meets letters", "9/12x", prompt + "\n" + sunday},
       {"input ends after the day", "9/12", prompt + "\n" + sunday},
-      {"input ends before the closing entry", "9/12\n\n\n",
-       prompt + "\n" + sunday},
+      {"input ends before the closing entry", "9/12\n\n\n", prompt + "\n" + sunday},
 
       {"wrong separator", "9-12\n9/12\n1\n", refused_then_sunday()},
       {"month above 12", "13/1\n9/12\n1\n", refused_then_sunday()},
       {"month below 0", "-1/5\n9/12\n1\n", refused_then_sunday()},
       {"day above 31", "5/32\n9/12\n1\n", refused_then_sunday()},
       {"day below 0", "5/-1\n9/12\n1\n", refused_then_sunday()},
-      {"no separator yet: 912 is the month", "912\n\n/\n12\n9/12\n1\n",
-       refused_then_sunday()},
+      {"no separator yet: 912 is the month", "912\n\n/\n12\n9/12\n1\n", refused_then_sunday()},
       {"two attempts on one line", "13/1 9/12\n1\n", refused_then_sunday()},
       {"refusals in a row", "0/32\n1/-1\n13/0\n9.12\n9/12\n1\n",
-       prompt + "\n" + again + "\n" + again + "\n" + again + "\n" + again +
-           "\n" + sunday},
+       prompt + "\n" + again + "\n" + again + "\n" + again + "\n" + again + "\n" + sunday},
 
       {"letters where the month is due", "abc\n9/12\n1\n", refused_then_sunday()},
       {"letters where the day is due", "9/x12\n9/12\n1\n", refused_then_sunday()},
@@ -142,8 +133,8 @@ TEST(Dialogue, FailedWriteStopsAtOnceWithStatusOne) {
        "shamsi-weekday: write error: Broken pipe\n"},
       {"re-prompt", prompt.size() + 1, ENOSPC, "13/1\n9/12\n1\n", 8,
        "shamsi-weekday: write error: No space left on device\n"},
-      {"weekday line, before the closing read", prompt.size() + 1, EPIPE,
-       "9/12\n1\n", 3, "shamsi-weekday: write error: Broken pipe\n"},
+      {"weekday line, before the closing read", prompt.size() + 1, EPIPE, "9/12\n1\n", 3,
+       "shamsi-weekday: write error: Broken pipe\n"},
       {"a stream that fails without a reason", 0, 0, "9/12\n", 5,
        "shamsi-weekday: write error: output stream failed\n"},
   });

@@ -11,10 +11,8 @@ namespace {
 
 using child::milliseconds;
 
-const std::string prompt =
-    "Please enter a date in Month/Day format by hejrishamsi cleander. \n\n";
-const std::string again =
-    "Please enter a date in Month/Day format,for example 9/12! \n\n";
+const std::string prompt = "Please enter a date in Month/Day format by hejrishamsi cleander. \n\n";
+const std::string again = "Please enter a date in Month/Day format,for example 9/12! \n\n";
 const std::string sunday = "It's Sunday\n\n";
 
 // Long enough for a slow, loaded machine, short enough to fail quickly.
@@ -28,7 +26,7 @@ class Conversation : public ::testing::Test {
   void TearDown() override { child::stop(p); }
 
   // What arrives on standard output, up to the length of want.
-  std::string next(std::string_view want) const {
+  [[nodiscard]] std::string next(std::string_view want) const {
     return child::receive(p.out, want.size(), patience);
   }
   // True when the program says nothing and keeps running for a while.
@@ -79,8 +77,7 @@ TEST_F(Conversation, BlankLinesDoNotEndTheClosingWaitANumberDoes) {
 TEST_F(Conversation, InputEndingRightAfterTheDayStillGetsItsAnswer) {
   ASSERT_TRUE(child::send(p, "12/30"));
   child::close_input(p);
-  EXPECT_EQ(next(prompt + "\nesfand have 29 days!\n\n!"),
-            prompt + "\nesfand have 29 days!\n\n");
+  EXPECT_EQ(next(prompt + "\nesfand have 29 days!\n\n!"), prompt + "\nesfand have 29 days!\n\n");
   EXPECT_EQ(child::exit_status(p, patience), 0);
 }
 
@@ -93,13 +90,15 @@ struct whole_run {
 TEST(Program, WholeRunsEndWithStatusZero) {
   const auto cases = std::to_array<whole_run>({
       {"answer", {{"9/12\n1\n"}}, prompt + "\n" + sunday},
-      {"refusal then answer", {{"9-12\n7/31\nq\n"}},
+      {"refusal then answer",
+       {{"9-12\n7/31\nq\n"}},
        prompt + "\n" + again + "\n" +
            "In the second half of the year,Months have 30 days!\n\n"
            "It's Monday\n\n"},
       {"no input at all", {}, prompt + "\n"},
       {"unreadable, then end of input", {{"abc"}}, prompt + "\n"},
-      {"day outside the year", {{"12/31\n0\n"}},
+      {"day outside the year",
+       {{"12/31\n0\n"}},
        prompt + "\n" +
            "In the second half of the year,Months have 30 days!\n\n"
            "esfand have 29 days!\n\n"},
@@ -127,8 +126,7 @@ TEST(Program, OutputToAFullDiskFailsWithStatusOne) {
 TEST(Program, OutputToAClosedPipeFailsInsteadOfReadingOn) {
   child::process p = child::start({child::output::pipe_without_reader, true});
   EXPECT_EQ(child::exit_status(p, patience), 1);
-  EXPECT_EQ(child::receive(p.err, 1000, patience),
-            "shamsi-weekday: write error: Broken pipe\n");
+  EXPECT_EQ(child::receive(p.err, 1000, patience), "shamsi-weekday: write error: Broken pipe\n");
   child::stop(p);
 }
 
@@ -157,13 +155,11 @@ TEST(Program, MemoryStaysFlatWhateverTheInput) {
     const child::run_result r = child::run(c.input, milliseconds{120000});
     EXPECT_EQ(r.status, 0);
     if (c.output.empty()) {
-      EXPECT_EQ(r.out_size, prompt.size() + 1000000 * (1 + again.size()) + 1 +
-                                sunday.size());
+      EXPECT_EQ(r.out_size, prompt.size() + 1000000 * (1 + again.size()) + 1 + sunday.size());
     } else {
       EXPECT_EQ(r.out, c.output);
     }
-    EXPECT_LE(r.peak_kib, small.peak_kib + 2048)
-        << "one entry: " << small.peak_kib << " KiB";
+    EXPECT_LE(r.peak_kib, small.peak_kib + 2048) << "one entry: " << small.peak_kib << " KiB";
   }
 }
 
