@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <pty.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -76,6 +77,23 @@ process start(const options& how) {
     ADD_FAILURE() << "fork failed";
   }
   return {pid, in[1], out[0], err[0]};
+}
+
+process start_on_terminal() {
+  ::signal(SIGPIPE, SIG_IGN);
+  int terminal = -1;
+  const pid_t pid = ::forkpty(&terminal, nullptr, nullptr, nullptr);
+  if (pid == 0) {
+    ::signal(SIGPIPE, SIG_DFL);
+    ::execl(SHAMSI_WEEKDAY_EXE, SHAMSI_WEEKDAY_EXE, static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  if (pid < 0) {
+    ADD_FAILURE() << "forkpty failed";
+    return {};
+  }
+  ::fcntl(terminal, F_SETFD, FD_CLOEXEC);
+  return {pid, terminal, ::fcntl(terminal, F_DUPFD_CLOEXEC, 0), -1};
 }
 
 bool send(const process& p, std::string_view text) {

@@ -33,12 +33,19 @@ struct options {
 // Starts the program; stops the test on failure.
 [[nodiscard]] process start(const options& how = {});
 
+// Starts the program on a pseudo-terminal, as a person at a console runs
+// it: in and out are both the terminal, which echoes what is typed and
+// shows each line end as "\r\n".
+[[nodiscard]] process start_on_terminal();
+
 // Writes all of text to the program's input.
 [[nodiscard]] bool send(const process& p, std::string_view text);
 void close_input(process& p);
 
-// Reads fd until want bytes have come, fd closes or the limit passes.
-[[nodiscard]] std::string receive(int fd, std::size_t want, milliseconds limit);
+// Reads fd until want bytes have come (all of it by default), fd closes or
+// the limit passes.
+[[nodiscard]] std::string receive(int fd, std::size_t want = std::string::npos,
+                                  milliseconds limit = milliseconds{10000});
 
 // The program's exit status (128 + signal when killed), or nothing if it
 // is still running after limit.

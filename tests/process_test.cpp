@@ -77,8 +77,29 @@ TEST_F(Conversation, BlankLinesDoNotEndTheClosingWaitANumberDoes) {
 TEST_F(Conversation, InputEndingRightAfterTheDayStillGetsItsAnswer) {
   ASSERT_TRUE(child::send(p, "12/30"));
   child::close_input(p);
-  EXPECT_EQ(next(prompt + "\nesfand have 29 days!\n\n!"), prompt + "\nesfand have 29 days!\n\n");
+  EXPECT_EQ(child::receive(p.out), prompt + "\nesfand have 29 days!\n\n");
   EXPECT_EQ(child::exit_status(p, patience), 0);
+}
+
+// What a person sees: the terminal echoes each entry and shows "\n" as
+// "\r\n"; Ctrl-D on an empty line ends the closing wait.
+TEST(Terminal, SessionAsAPersonSeesIt) {
+  child::process p = child::start_on_terminal();
+  const auto screen = [](std::string text) {
+    for (std::size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + 2)) {
+      text.replace(at, 1, "\r\n");
+    }
+    return text;
+  };
+  std::string seen = child::receive(p.out, screen(prompt).size(), patience);
+  ASSERT_TRUE(child::send(p, "13/1\n"));
+  seen += child::receive(p.out, screen("13/1\n\n" + again).size(), patience);
+  ASSERT_TRUE(child::send(p, "9/12\n"));
+  seen += child::receive(p.out, screen("9/12\n\n" + sunday).size(), patience);
+  EXPECT_EQ(seen, screen(prompt + "13/1\n\n" + again + "9/12\n\n" + sunday));
+  ASSERT_TRUE(child::send(p, "\x04"));
+  EXPECT_EQ(child::exit_status(p, patience), 0);
+  child::stop(p);
 }
 
 struct whole_run {
