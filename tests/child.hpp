@@ -42,10 +42,9 @@ struct options {
 [[nodiscard]] bool send(const process& p, std::string_view text);
 void close_input(process& p);
 
-// Reads fd until want bytes have come (all of it by default), fd closes or
-// the limit passes.
-[[nodiscard]] std::string receive(int fd, std::size_t want = std::string::npos,
-                                  milliseconds limit = milliseconds{10000});
+// Reads fd until want bytes have come (std::string::npos: all of it), fd
+// closes or the limit passes.
+[[nodiscard]] std::string receive(int fd, std::size_t want, milliseconds limit);
 
 // The program's exit status (128 + signal when killed), or nothing if it
 // is still running after limit.

@@ -9,15 +9,15 @@
 #include <string_view>
 
 #include "dialogue.hpp"
+#include "texts.hpp"
 
 namespace {
 
-// The texts as a user sees them, spelling and spacing included.
-const std::string prompt = "Please enter a date in Month/Day format by hejrishamsi cleander. \n\n";
-const std::string again = "Please enter a date in Month/Day format,for example 9/12! \n\n";
-const std::string sunday = "It's Sunday\n\n";
-const std::string second_half = "In the second half of the year,Months have 30 days!\n\n";
-const std::string esfand = "esfand have 29 days!\n\n";
+using texts::again;
+using texts::esfand;
+using texts::prompt;
+using texts::second_half;
+using texts::sunday;
 
 struct transcript {
   std::string_view what;

@@ -6,14 +6,17 @@
 #include <vector>
 
 #include "child.hpp"
+#include "texts.hpp"
 
 namespace {
 
 using child::milliseconds;
 
-const std::string prompt = "Please enter a date in Month/Day format by hejrishamsi cleander. \n\n";
-const std::string again = "Please enter a date in Month/Day format,for example 9/12! \n\n";
-const std::string sunday = "It's Sunday\n\n";
+using texts::again;
+using texts::esfand;
+using texts::prompt;
+using texts::second_half;
+using texts::sunday;
 
 // Long enough for a slow, loaded machine, short enough to fail quickly.
 constexpr milliseconds patience{10000};
@@ -77,7 +80,7 @@ TEST_F(Conversation, BlankLinesDoNotEndTheClosingWaitANumberDoes) {
 TEST_F(Conversation, InputEndingRightAfterTheDayStillGetsItsAnswer) {
   ASSERT_TRUE(child::send(p, "12/30"));
   child::close_input(p);
-  EXPECT_EQ(child::receive(p.out), prompt + "\nesfand have 29 days!\n\n");
+  EXPECT_EQ(child::receive(p.out, std::string::npos, patience), prompt + "\n" + esfand);
   EXPECT_EQ(child::exit_status(p, patience), 0);
 }
 
@@ -113,16 +116,10 @@ TEST(Program, WholeRunsEndWithStatusZero) {
       {"answer", {{"9/12\n1\n"}}, prompt + "\n" + sunday},
       {"refusal then answer",
        {{"9-12\n7/31\nq\n"}},
-       prompt + "\n" + again + "\n" +
-           "In the second half of the year,Months have 30 days!\n\n"
-           "It's Monday\n\n"},
+       prompt + "\n" + again + "\n" + second_half + "It's Monday\n\n"},
       {"no input at all", {}, prompt + "\n"},
       {"unreadable, then end of input", {{"abc"}}, prompt + "\n"},
-      {"day outside the year",
-       {{"12/31\n0\n"}},
-       prompt + "\n" +
-           "In the second half of the year,Months have 30 days!\n\n"
-           "esfand have 29 days!\n\n"},
+      {"day outside the year", {{"12/31\n0\n"}}, prompt + "\n" + second_half + esfand},
   });
   for (const whole_run& c : cases) {
     SCOPED_TRACE(c.what);
