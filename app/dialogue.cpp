@@ -8,7 +8,7 @@
 #include <ostream>
 #include <string_view>
 
-#include "calendar.hpp"
+#include "reckoning.hpp"
 
 namespace shamsi {
 namespace {
@@ -20,7 +20,7 @@ constexpr std::string_view re_prompt =
 
 // Month 0 and day 0 pass on purpose: the calendar reckons them.
 [[nodiscard]] constexpr bool accepted(std::int32_t m, char c, std::int32_t d) noexcept {
-  return m >= 0 && m <= months_in_year && d >= 0 && d <= 31 && c == '/';
+  return m >= 0 && m <= 12 && d >= 0 && d <= 31 && c == '/';
 }
 
 // Pushes all output to the console, so that nothing is still held back

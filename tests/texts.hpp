@@ -12,5 +12,6 @@ inline const std::string again = "Please enter a date in Month/Day format,for ex
 inline const std::string sunday = "It's Sunday\n\n";
 inline const std::string second_half = "In the second half of the year,Months have 30 days!\n\n";
 inline const std::string esfand = "esfand have 29 days!\n\n";
+inline const std::string esfand_30 = "esfand have 30 days!\n\n";  // in a leap year
 
 }  // namespace texts

@@ -5,7 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "calendar.hpp"
+#include "reckoning.hpp"
+#include "texts.hpp"
 
 namespace {
 
@@ -13,8 +14,9 @@ using shamsi::calendar_notices;
 using shamsi::day_number;
 using shamsi::weekday_line;
 
-constexpr std::string_view second_half = "In the second half of the year,Months have 30 days!\n\n";
-constexpr std::string_view esfand = "esfand have 29 days!\n\n";
+using texts::esfand;
+using texts::esfand_30;
+using texts::second_half;
 
 std::string notices_of(std::int32_t m, std::int32_t d) {
   std::string all;
@@ -54,13 +56,13 @@ struct reckoning {
   std::int32_t m;
   std::int32_t d;
   std::int32_t n;
-  std::string_view notices;
+  std::string notices;
   std::string_view line;  // "(none)" when the day is outside the year
 };
 
 // Worked dates at the edges of the year and its halves, and the entries
 // that pass the dialogue's range check without being real dates.
-constexpr auto cases = std::to_array<reckoning>({
+const auto cases = std::to_array<reckoning>({
     {1, 1, 1, "", "It's Tuesday\n\n"},
     {1, 31, 31, "", "It's Thursday\n\n"},
     {2, 1, 32, "", "It's Friday\n\n"},
@@ -73,10 +75,7 @@ constexpr auto cases = std::to_array<reckoning>({
     {7, 31, 217, second_half, "It's Monday\n\n"},    // as 8/1
     {11, 31, 337, second_half, "It's Tuesday\n\n"},  // as 12/1
     {12, 30, 366, esfand, "(none)"},
-    {12, 31, 367,
-     "In the second half of the year,Months have 30 days!\n\n"
-     "esfand have 29 days!\n\n",
-     "(none)"},
+    {12, 31, 367, second_half + esfand, "(none)"},
     // Day 0 is the last day of the month before; month 0 is month 1.
     {2, 0, 31, "", "It's Thursday\n\n"},
     {8, 0, 216, "", "It's Sunday\n\n"},   // as 7/30
@@ -92,6 +91,43 @@ TEST(CalendarYear, EdgesAndDatesTheYearDoesNotHave) {
     EXPECT_EQ(notices_of(c.m, c.d), c.notices);
     EXPECT_EQ(day_number(c.m, c.d), c.n);
     EXPECT_EQ(line_of(c.n), c.line);
+  }
+}
+
+struct other_year {
+  int year;
+  std::int32_t m;
+  std::int32_t d;
+  std::string notices;
+  std::string_view line;
+};
+
+// Other years through the same reckoning: 1403 is a leap year, so 12/30 is
+// real and only 12/31 lies past Esfand, which then has 30 days.
+TEST(CalendarYear, OtherYearsHaveTheirOwnWeekdaysAndEsfand) {
+  const auto years = std::to_array<other_year>({
+      {1403, 1, 1, "", "It's Wednesday\n\n"},  // 20 March 2024
+      {1403, 12, 29, "", "It's Wednesday\n\n"},
+      {1403, 12, 30, "", "It's Thursday\n\n"},  // 20 March 2025
+      {1403, 12, 31, second_half + esfand_30, "(none)"},
+      {1404, 1, 1, "", "It's Friday\n\n"},  // 21 March 2025
+      {1404, 12, 29, "", "It's Friday\n\n"},
+      {1404, 12, 30, esfand, "(none)"},
+      {1405, 10, 1, "", "It's Tuesday\n\n"},    // 22 December 2026
+      {1, 1, 1, "", "It's Friday\n\n"},         // 22 March 622
+      {3177, 12, 29, "", "It's Tuesday\n\n"},   // 19 March 3799
+      {1354, 12, 30, "", "It's Saturday\n\n"},  // 20 March 1976
+      {1354, 12, 31, second_half + esfand_30, "(none)"},
+  });
+  for (const other_year& c : years) {
+    SCOPED_TRACE(std::to_string(c.year) + ": " + std::to_string(c.m) + "/" + std::to_string(c.d));
+    std::string notices;
+    for (const std::string_view text : calendar_notices(c.m, c.d, c.year)) {
+      notices += text;
+    }
+    EXPECT_EQ(notices, c.notices);
+    const auto line = weekday_line(day_number(c.m, c.d), c.year);
+    EXPECT_EQ(line ? std::string{*line} : std::string{"(none)"}, c.line);
   }
 }
 

@@ -1,0 +1,173 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <chrono>
+#include <set>
+#include <string>
+#include <string_view>
+
+#include <shamsi/calendar.hpp>
+
+namespace {
+
+namespace chrono = std::chrono;
+using shamsi::year_month_day;
+
+std::string text_of(const year_month_day& date) {
+  return std::to_string(date.year()) + "/" + std::to_string(date.month()) + "/" +
+         std::to_string(date.day());
+}
+
+// The leap years of the University of Tehran's calendar centre's table for
+// 1206 to 1498, as published.
+TEST(Calendar, LeapYearsAsTheOfficialTable) {
+  const std::set<int> official{
+      1210, 1214, 1218, 1222, 1226, 1230, 1234, 1238, 1243, 1247, 1251, 1255, 1259, 1263, 1267,
+      1271, 1276, 1280, 1284, 1288, 1292, 1296, 1300, 1304, 1309, 1313, 1317, 1321, 1325, 1329,
+      1333, 1337, 1342, 1346, 1350, 1354, 1358, 1362, 1366, 1370, 1375, 1379, 1383, 1387, 1391,
+      1395, 1399, 1403, 1408, 1412, 1416, 1420, 1424, 1428, 1432, 1436, 1441, 1445, 1449, 1453,
+      1457, 1461, 1465, 1469, 1474, 1478, 1482, 1486, 1490, 1494, 1498};
+  for (int year = 1206; year <= 1498; ++year) {
+    SCOPED_TRACE(year);
+    const bool leap = official.contains(year);
+    EXPECT_EQ(shamsi::is_leap(year), leap);
+    EXPECT_EQ(shamsi::month_length(year, 12), leap ? 30U : 29U);
+    EXPECT_EQ(shamsi::year_length(year), leap ? 366U : 365U);
+  }
+}
+
+TEST(Calendar, NoLeapYearOutsideTheRange) {
+  for (const int year : {-2147483647 - 1, -61, 0, 3178, 2147483647}) {
+    SCOPED_TRACE(year);
+    EXPECT_FALSE(shamsi::is_leap(year));
+  }
+}
+
+struct known_day {
+  year_month_day date;
+  chrono::year_month_day gregorian;
+  chrono::weekday weekday;
+};
+
+// Days documented independently: the first and last of the range, the
+// first day of the calendar as law, Nowruz around the 1403 leap year that
+// 2820-year-cycle software misses, and today's date when this was written.
+TEST(Calendar, KnownDays) {
+  using namespace std::chrono_literals;
+  const auto cases = std::to_array<known_day>({
+      {{1, 1, 1}, 622y / chrono::March / 22, chrono::Friday},
+      {{1178, 1, 1}, 1799y / chrono::March / 21, chrono::Thursday},
+      {{1304, 1, 1}, 1925y / chrono::March / 21, chrono::Saturday},
+      {{1354, 12, 30}, 1976y / chrono::March / 20, chrono::Saturday},
+      {{1402, 1, 1}, 2023y / chrono::March / 21, chrono::Tuesday},
+      {{1402, 9, 12}, 2023y / chrono::December / 3, chrono::Sunday},
+      {{1403, 12, 30}, 2025y / chrono::March / 20, chrono::Thursday},
+      {{1404, 1, 1}, 2025y / chrono::March / 21, chrono::Friday},
+      {{1404, 12, 29}, 2026y / chrono::March / 20, chrono::Friday},
+      {{1405, 1, 1}, 2026y / chrono::March / 21, chrono::Saturday},
+      {{1405, 10, 1}, 2026y / chrono::December / 22, chrono::Tuesday},
+      {{1502, 12, 29}, 2124y / chrono::March / 19, chrono::Sunday},
+      {{3177, 12, 29}, 3799y / chrono::March / 19, chrono::Tuesday},
+  });
+  for (const known_day& c : cases) {
+    SCOPED_TRACE(text_of(c.date));
+    EXPECT_TRUE(c.date.ok());
+    const chrono::sys_days day = c.date;
+    EXPECT_EQ(chrono::year_month_day{day}, c.gregorian);
+    EXPECT_EQ(chrono::weekday{day}, c.weekday);
+    EXPECT_EQ(year_month_day{chrono::sys_days{c.gregorian}}, c.date);
+  }
+}
+
+TEST(Calendar, DatesThatAreNotOk) {
+  const auto cases = std::to_array<year_month_day>({
+      {1404, 12, 30},  // 1404 is a common year
+      {1402, 7, 31},   // the second half's months have 30 days
+      {1402, 1, 32},
+      {0, 12, 29},   // before the range
+      {3178, 1, 1},  // after it
+      {-2147483647 - 1, 1, 1},
+      {1402, 0, 1},
+      {1402, 13, 1},
+      {1402, 1, 0},
+      {1402, 4294967295U, 4294967295U},
+  });
+  for (const year_month_day& date : cases) {
+    SCOPED_TRACE(text_of(date));
+    EXPECT_FALSE(date.ok());
+  }
+}
+
+// As <chrono> does, a day past its month's end counts on from day 1 of the
+// month, and day 0 is the day before it.
+TEST(Calendar, DaysPastTheMonthCountOn) {
+  struct same_day {
+    year_month_day given;
+    year_month_day real;
+  };
+  const auto cases = std::to_array<same_day>({
+      {{1402, 7, 31}, {1402, 8, 1}},
+      {{1404, 12, 30}, {1405, 1, 1}},
+      {{1403, 12, 31}, {1404, 1, 1}},
+      {{1402, 2, 0}, {1402, 1, 31}},
+      {{1405, 1, 0}, {1404, 12, 29}},
+      {{1402, 1, 366}, {1403, 1, 1}},  // 1402 has 365 days
+  });
+  for (const same_day& c : cases) {
+    SCOPED_TRACE(text_of(c.given));
+    EXPECT_EQ(year_month_day{chrono::sys_days{c.given}}, c.real);
+  }
+}
+
+TEST(Calendar, DaysOutsideTheRangeAreNotOk) {
+  const chrono::sys_days first = year_month_day{1, 1, 1};
+  const chrono::sys_days last = year_month_day{3177, 12, 29};
+  for (const chrono::sys_days day :
+       {first - chrono::days{1}, last + chrono::days{1},
+        chrono::sys_days{chrono::days{-2147483647}}, chrono::sys_days{chrono::days{2147483647}}}) {
+    SCOPED_TRACE(day.time_since_epoch().count());
+    EXPECT_FALSE(year_month_day{day}.ok());
+  }
+}
+
+TEST(Calendar, DatesOrderAsDays) {
+  EXPECT_LT((year_month_day{1403, 12, 30}), (year_month_day{1404, 1, 1}));
+  EXPECT_LT((year_month_day{1402, 6, 31}), (year_month_day{1402, 7, 1}));
+  EXPECT_NE((year_month_day{1402, 7, 31}), (year_month_day{1402, 8, 1}));
+}
+
+// Every day of the range, one after another: each date is real, is the day
+// after the one before, and comes back from its sys_days unchanged.
+TEST(Calendar, WalkOfEveryDay) {
+  year_month_day date{1, 1, 1};
+  chrono::sys_days expected = date;
+  long days = 0;
+  for (;;) {
+    ASSERT_TRUE(date.ok()) << text_of(date);
+    const chrono::sys_days day = date;
+    ASSERT_EQ(day, expected) << text_of(date);
+    ASSERT_EQ(year_month_day{day}, date) << text_of(date);
+    ++days;
+    if (date == year_month_day{3177, 12, 29}) {
+      break;
+    }
+    expected += chrono::days{1};
+    if (date.day() < shamsi::month_length(date.year(), date.month())) {
+      date = {date.year(), date.month(), date.day() + 1};
+    } else if (date.month() < 12) {
+      date = {date.year(), date.month() + 1, 1};
+    } else {
+      date = {date.year() + 1, 1, 1};
+    }
+  }
+  // 622-03-22 to 3799-03-19, both included.
+  EXPECT_EQ(days, (chrono::sys_days{chrono::year{3799} / 3 / 19} -
+                   chrono::sys_days{chrono::year{622} / 3 / 22})
+                          .count() +
+                      1);
+}
+
+static_assert(year_month_day{1402, 9, 12}.ok());
+static_assert(!year_month_day{1404, 12, 30}.ok());
+
+}  // namespace
