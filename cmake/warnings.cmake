@@ -17,4 +17,7 @@ target_compile_options(
             -Wdouble-promotion
             -Wformat=2
             -Wimplicit-fallthrough
+            # GCC's alone: repeated conditions and branches, suspicious
+            # logical operators and casts to the type already there.
+            "$<$<CXX_COMPILER_ID:GNU>:-Wduplicated-cond;-Wduplicated-branches;-Wlogical-op;-Wuseless-cast>"
             $<$<BOOL:${SHAMSI_WEEKDAY_WARNINGS_AS_ERRORS}>:-Werror>)
