@@ -1,14 +1,84 @@
-# A Debian package of the program and its manual page: cpack -G DEB
+# Two Debian packages from one cpack run (cmake --workflow --preset package):
+#   shamsi-weekday          component program: the program and its manual page
+#   libshamsi-calendar-dev  component development: the calendar header and its
+#                           CMake package, for every architecture
+set(SHAMSI_WEEKDAY_MAINTAINER
+    ""
+    CACHE STRING "Maintainer of the Debian packages, as \"Name <address>\"; cpack needs it")
+
+set(shamsi_weekday_packages program development)
+set(shamsi_weekday_package_program shamsi-weekday)
+set(shamsi_weekday_package_development libshamsi-calendar-dev)
+
+# Each package's copyright and changelog, where Debian policy puts them. The
+# changelog names the maintainer, so it is made at configure time.
+configure_file(${PROJECT_SOURCE_DIR}/packaging/changelog.in ${PROJECT_BINARY_DIR}/packaging/changelog
+               @ONLY)
+foreach(component IN LISTS shamsi_weekday_packages)
+  set(package ${shamsi_weekday_package_${component}})
+  set(doc ${CMAKE_INSTALL_DATAROOTDIR}/doc/${package})
+  shamsi_weekday_gzip(changelog_${component} ${PROJECT_BINARY_DIR}/packaging/changelog
+                      ${PROJECT_BINARY_DIR}/packaging/${component}/changelog.gz)
+  install(FILES ${PROJECT_SOURCE_DIR}/packaging/copyright
+                ${PROJECT_BINARY_DIR}/packaging/${component}/changelog.gz
+          DESTINATION ${doc}
+          COMPONENT ${component})
+endforeach()
+
+# Lintian's note on fortified calls does not apply to the program; the file
+# says why.
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/shamsi-weekday.lintian-overrides
+        DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides
+        RENAME shamsi-weekday
+        COMPONENT program)
+
+# strip keeps the compiler's version notes in .comment; Debian's packages
+# leave them out.
+install(
+  CODE "if(CMAKE_INSTALL_DO_STRIP)
+  execute_process(
+    COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment
+            \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/shamsi-weekday\"
+    COMMAND_ERROR_IS_FATAL ANY)
+endif()"
+  COMPONENT program)
+
 set(CPACK_PACKAGE_NAME shamsi-weekday)
-set(CPACK_PACKAGE_VENDOR "shamsi-weekday developers")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "weekday of a date in the Solar Hijri year")
-set(CPACK_PACKAGE_CONTACT "shamsi-weekday developers <shamsi-weekday@localhost>")
-set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${CPACK_PACKAGE_CONTACT}")
-set(CPACK_DEBIAN_PACKAGE_SECTION utils)
-set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_PACKAGE_VENDOR "The shamsi-weekday authors")
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${SHAMSI_WEEKDAY_MAINTAINER}")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
-if(NOT SHAMSI_WEEKDAY_STATIC)
-  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-endif()
+set(CPACK_DEB_COMPONENT_INSTALL ON)
+set(CPACK_COMPONENTS_ALL ${shamsi_weekday_packages})
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SOURCE shamsi-weekday)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+# The shared libraries the program needs, as dpkg-shlibdeps finds them.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+
+set(CPACK_DEBIAN_PROGRAM_PACKAGE_NAME shamsi-weekday)
+set(CPACK_DEBIAN_PROGRAM_PACKAGE_SECTION utils)
+set(CPACK_DEBIAN_PROGRAM_DESCRIPTION
+    "weekday of a date in the Solar Hijri calendar
+shamsi-weekday asks on the console for a month and a day of the Solar Hijri
+(Iranian) calendar, in Month/Day form such as 9/12, and answers with the
+weekday on which that date falls. It reads standard input and writes standard
+output, so it works the same in a terminal and in a pipe.")
+
+set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_NAME libshamsi-calendar-dev)
+set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_SECTION libdevel)
+set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_ARCHITECTURE all)
+set(CPACK_DEBIAN_DEVELOPMENT_DESCRIPTION
+    "Solar Hijri calendar for C++20, header only
+A header-only C++20 library for the Solar Hijri (Iranian) calendar: dates of
+the calendar as values that convert to and from std::chrono::sys_days, and
+their weekdays. Its CMake package lets a project use find_package and link
+shamsi::calendar.")
+
+# Without SOURCE_DATE_EPOCH, cpack dates the packages' files by the
+# changelog's latest entry, as Debian's tools do.
+set(CPACK_SHAMSI_WEEKDAY_CHANGELOG ${PROJECT_BINARY_DIR}/packaging/changelog)
+# Checked when cpack runs, so that configuring for development needs no
+# maintainer.
+set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/packaging-check.cmake)
 include(CPack)
