@@ -24,20 +24,29 @@ constexpr std::string_view re_prompt =
 }
 
 // Pushes all output to the console, so that nothing is still held back
-// when the dialogue waits for input or ends; false when a write failed.
+// when the dialogue ends; false when a write failed.
 [[nodiscard]] bool sent(std::ostream& out) {
   out.flush();
   return !out.fail();
 }
 
-// The failed write is the last call that set errno, so errno holds why.
-[[nodiscard]] int write_error(std::ostream& err) {
+// Reports a failed read or write; errno, as the failed call left it, says
+// why.
+[[nodiscard]] int failure(std::ostream& err, std::string_view what, std::string_view stream) {
   const int code = errno;
-  err << "shamsi-weekday: write error: "
-      << (code != 0 ? std::strerror(code) : "output stream failed") << '\n';
+  err << "shamsi-weekday: " << what << " error: ";
+  if (code != 0) {
+    err << std::strerror(code);
+  } else {
+    err << stream << " stream failed";
+  }
+  err << '\n';
   err.flush();
   return 1;
 }
+
+[[nodiscard]] int write_error(std::ostream& err) { return failure(err, "write", "output"); }
+[[nodiscard]] int read_error(std::ostream& err) { return failure(err, "read", "input"); }
 
 // Ends a run cut short by the end of input, after its last line feed.
 [[nodiscard]] int stop(std::ostream& out, std::ostream& err) {
@@ -46,17 +55,22 @@ constexpr std::string_view re_prompt =
 
 }  // namespace
 
-int dialogue(std::istream& in, std::ostream& out, std::ostream& err) {
+int dialogue(std::istream& in, std::ostream& out, std::ostream& err, int year) {
   std::int32_t m = 0;
   std::int32_t d = 0;
   char c = 0;
 
   out << opening_prompt;
   for (;;) {
-    if (!sent(out)) {
+    // Output is flushed by the input before it waits; a write that has
+    // failed already ends the run before anything more is read.
+    if (!out) {
       return write_error(err);
     }
     const bool read = static_cast<bool>(in >> m >> c >> d);
+    if (in.bad()) {
+      return read_error(err);
+    }
     out << '\n';
     if (read && accepted(m, c, d)) {
       break;
@@ -71,6 +85,9 @@ int dialogue(std::istream& in, std::ostream& out, std::ostream& err) {
       }
       in.clear();
       in.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
+      if (in.bad()) {
+        return read_error(err);
+      }
       if (!in.good()) {
         return stop(out, err);
       }
@@ -78,11 +95,11 @@ int dialogue(std::istream& in, std::ostream& out, std::ostream& err) {
     out << re_prompt;
   }
 
-  for (const std::string_view notice : calendar_notices(m, d)) {
+  for (const std::string_view notice : calendar_notices(m, d, year)) {
     out << notice;
   }
   const std::int32_t n = day_number(m, d);
-  if (const auto line = weekday_line(n)) {
+  if (const auto line = weekday_line(n, year)) {
     out << *line;
   }
   if (!sent(out)) {
@@ -90,9 +107,13 @@ int dialogue(std::istream& in, std::ostream& out, std::ostream& err) {
   }
 
   // Keeps the answer on screen until the user enters something; the entry
-  // itself is dropped, and so is a failed read or the end of input.
+  // itself is dropped, and so is an entry that is no number, or the end of
+  // input. A read that fails is not the user's answer.
   std::int32_t temp = 0;
   in >> temp;
+  if (in.bad()) {
+    return read_error(err);
+  }
   return 0;
 }
 

@@ -3,11 +3,16 @@
 
 #include <iosfwd>
 
+#include "reckoning.hpp"
+
 namespace shamsi {
 
-// Runs one whole dialogue on in and out and gives the exit status: 0, or 1
-// when out could not be written, which is then reported on err. Everything
-// written to out is flushed before each read from in.
-[[nodiscard]] int dialogue(std::istream& in, std::ostream& out, std::ostream& err);
+// Runs one whole dialogue for a year on in and out and gives the exit
+// status: 0, or 1 when out could not be written or in could not be read
+// (a failed read sets badbit, as distinct from the end of input), which is
+// then reported on err. The dialogue leaves it to in to flush out before
+// it waits, as a tied stream does, and flushes out at its end.
+[[nodiscard]] int dialogue(std::istream& in, std::ostream& out, std::ostream& err,
+                           int year = dialogue_year);
 
 }  // namespace shamsi

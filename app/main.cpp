@@ -1,5 +1,8 @@
-#include <iostream>
+#include "cli.hpp"
 
-#include "dialogue.hpp"
-
-int main() { return shamsi::dialogue(std::cin, std::cout, std::cerr); }
+int main(int argc, char** argv) {
+  shamsi::fd_input in{0};
+  shamsi::fd_output out{1};
+  shamsi::fd_output err{2};
+  return shamsi::run(argc, argv, in, out, err);
+}

@@ -1,0 +1,257 @@
+#include "batch.hpp"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+#include <shamsi/calendar.hpp>
+
+namespace shamsi {
+namespace {
+
+constexpr bool blank(char c) noexcept { return c == ' ' || c == '\t'; }
+
+// A line whose text, blanks around it aside, is longer than this is no
+// date; "۱۴۰۵/۱۰/۰۱" is 18 bytes.
+constexpr std::size_t longest_date = 256;
+
+struct batch {
+  output_buffer& out;
+  output_buffer& err;
+  date_kind kind;
+  today_source today;
+  unsigned long line = 0;  // number of the line at hand, from 1
+  bool any_refused = false;
+
+  void refuse(std::string_view reason) noexcept {
+    any_refused = true;
+    const std::string what = "line " + std::to_string(line);
+    complain(err, what, reason);
+  }
+
+  void answer(const char* begin, const char* end) noexcept {
+    if (begin != end && end[-1] == '\r') {
+      --end;
+    }
+    while (begin != end && blank(*begin)) {
+      ++begin;
+    }
+    while (begin != end && blank(end[-1])) {
+      --end;
+    }
+    if (begin == end) {
+      return;  // a line of blanks
+    }
+    const std::string_view text{begin, static_cast<std::size_t>(end - begin)};
+    const date_reading reading = read_date(text, kind, today);
+    if (reading.why != refusal::none) {
+      refuse(explain(reading, kind));
+      return;
+    }
+    out.commit(write_answer(reading.day, out.reserve(answer_room)));
+  }
+
+  // A line read by the plain reader below: its numbers, and its date as
+  // the text [begin, end).
+  void answer(unsigned y, unsigned m, unsigned d, const char* begin, const char* end) noexcept {
+    ++line;
+    // The common case first, without a reading's detour: a real Solar
+    // Hijri date written as the answer writes it, but for its separators.
+    if (kind == date_kind::solar_hijri && end - begin == 10 && y - min_year < max_year &&
+        m - 1 < 12 && d - 1 < month_length(static_cast<int>(y), m)) {
+      char* at = out.reserve(answer_room);
+      std::memcpy(at, begin, 10);
+      at[4] = '/';
+      at[7] = '/';
+      const std::chrono::sys_days day = year_month_day{static_cast<int>(y), m, d};
+      out.commit(10 + write_answer_tail(day, at + 10));
+      return;
+    }
+    date_reading reading;
+    reading.year = y;
+    reading.month = m;
+    reading.day_of_month = d;
+    reading = check_date(reading, kind);
+    if (reading.why != refusal::none) {
+      refuse(explain(reading, kind));
+      return;
+    }
+    out.commit(write_answer(reading.day, out.reserve(answer_room)));
+  }
+};
+
+// One or two ASCII digits at p, moving p past them; false for none. The
+// byte after them is read too: the buffer ends in a byte that is no digit.
+inline bool one_or_two_digits(const char*& p, unsigned& value) noexcept {
+  const auto first = static_cast<unsigned>(p[0] - '0');
+  if (first >= 10) {
+    return false;
+  }
+  const auto second = static_cast<unsigned>(p[1] - '0');
+  if (second >= 10) {
+    value = first;
+    p += 1;
+  } else {
+    value = first * 10 + second;
+    p += 2;
+  }
+  return true;
+}
+
+// Four ASCII digits at p as a number; false when they are not all digits.
+inline bool four_digits(const char* p, unsigned& value) noexcept {
+  if constexpr (std::endian::native == std::endian::little) {
+    // All four at once: the first character is the lowest byte. A byte
+    // c - '0' is a digit below 10, and adding 0x76 = 128 - 10 to it sets
+    // its top bit exactly when it is not; a byte below '0' wraps to 0xCF
+    // or more. The other bytes are meaningless then, and not used.
+    std::uint32_t word = 0;
+    std::memcpy(&word, p, sizeof word);
+    const std::uint32_t digits = word - 0x30303030U;
+    if (((digits | (digits + 0x76767676U)) & 0x80808080U) != 0) {
+      return false;
+    }
+    // Bytes 0 and 2 become 10 x d0 + d1 and 10 x d2 + d3, [0, 99] each.
+    const std::uint32_t pairs = (digits * 10 + (digits >> 8)) & 0x00FF00FFU;
+    value = (pairs & 0xFFU) * 100 + (pairs >> 16);
+    return true;
+  } else {
+    const auto d0 = static_cast<unsigned>(p[0] - '0');
+    const auto d1 = static_cast<unsigned>(p[1] - '0');
+    const auto d2 = static_cast<unsigned>(p[2] - '0');
+    const auto d3 = static_cast<unsigned>(p[3] - '0');
+    value = ((d0 * 10 + d1) * 10 + d2) * 10 + d3;
+    return ((d0 < 10) & (d1 < 10) & (d2 < 10) & (d3 < 10)) != 0;
+  }
+}
+
+// The common line: a four-digit ASCII year, a month and a day of one or
+// two digits, two equal separators, and a line feed right after the day,
+// or a carriage return and a line feed. Gives the position after the line
+// feed with the numbers read and date_end after the day, or nullptr for
+// any other line, which the general reader then takes, as it does a line
+// that has not all come in yet. Reads at most 12 bytes from p; past end,
+// the buffer holds a byte that is no digit, separator or line end, and at
+// least 12 bytes of room.
+inline const char* read_plain_line(const char* p, unsigned& year, unsigned& month, unsigned& day,
+                                   const char*& date_end) noexcept {
+  const char separator = p[4];
+  if (!four_digits(p, year) || (separator != '/' && separator != '-')) {
+    return nullptr;
+  }
+  p += 5;
+  if (!one_or_two_digits(p, month) || *p++ != separator || !one_or_two_digits(p, day)) {
+    return nullptr;
+  }
+  date_end = p;
+  if (*p == '\r') {
+    ++p;
+  }
+  return *p == '\n' ? p + 1 : nullptr;
+}
+
+}  // namespace
+
+void complain(output_buffer& err, std::string_view what, std::string_view reason) noexcept {
+  err.append("shamsi-weekday: ");
+  err.append(what);
+  err.append(": ");
+  err.append(reason);
+  err.append("\n");
+}
+
+batch_outcome answer_lines(byte_input& in, output_buffer& out, output_buffer& err, date_kind kind,
+                           today_source today) noexcept {
+  constexpr std::size_t capacity = std::size_t{1} << 16;  // 64 KiB
+  // The block, and behind it room for the plain reader to look past the
+  // end, starting with a byte that ends any date.
+  constexpr std::size_t slack = 16;
+  std::array<char, capacity + slack> buf;  // NOLINT(*-member-init): filled by read
+  batch b{out, err, kind, today};
+  std::size_t kept = 0;   // [0, longest_date + 1]: an unfinished line at the front
+  bool overlong = false;  // within a line too long to be a date, up to its end
+
+  for (;;) {
+    // The read may wait for a person: what has been answered goes out first.
+    err.flush();
+    if (!out.flush()) {
+      return {batch_end::write_failed, out.error(), b.any_refused};
+    }
+    const std::ptrdiff_t n = in.read(buf.data() + kept, capacity - kept);
+    if (n < 0) {
+      return {batch_end::read_failed, errno, b.any_refused};
+    }
+    if (n == 0) {
+      // The last line has no line feed.
+      if (overlong || kept > 0) {
+        ++b.line;
+        if (overlong) {
+          b.refuse("line too long to be a date");
+        } else {
+          b.answer(buf.data(), buf.data() + kept);
+        }
+      }
+      err.flush();
+      const bool written = out.flush();
+      return {written ? batch_end::input_ended : batch_end::write_failed, out.error(),
+              b.any_refused};
+    }
+
+    const char* p = buf.data();
+    const char* const end = p + kept + n;
+    std::memset(buf.data() + kept + n, 0, slack);
+    for (;;) {
+      unsigned year = 0;
+      unsigned month = 0;
+      unsigned day = 0;
+      const char* date_end = nullptr;
+      const char* next = overlong ? nullptr : read_plain_line(p, year, month, day, date_end);
+      if (next != nullptr && next <= end) {
+        b.answer(year, month, day, p, date_end);
+        p = next;
+        continue;
+      }
+      const void* found = std::memchr(p, '\n', static_cast<std::size_t>(end - p));
+      if (found == nullptr) {
+        break;
+      }
+      const char* const line_end = static_cast<const char*>(found);
+      ++b.line;
+      if (overlong) {
+        b.refuse("line too long to be a date");
+        overlong = false;
+      } else {
+        b.answer(p, line_end);
+      }
+      p = line_end + 1;
+    }
+
+    // Keep what has come of the next line, without its leading blanks and
+    // with a run of blanks at its end as one: either way it reads the same.
+    if (overlong) {
+      kept = 0;
+      continue;
+    }
+    while (p != end && blank(*p)) {
+      ++p;
+    }
+    const char* rest_end = end;
+    while (rest_end - p >= 2 && blank(rest_end[-1]) && blank(rest_end[-2])) {
+      --rest_end;
+    }
+    const auto rest = static_cast<std::size_t>(rest_end - p);
+    if (rest > longest_date) {
+      overlong = true;
+      kept = 0;
+    } else {
+      std::memmove(buf.data(), p, rest);
+      kept = rest;
+    }
+  }
+}
+
+}  // namespace shamsi

@@ -1,0 +1,179 @@
+#include "cli.hpp"
+
+#include <getopt.h>
+
+#include <cerrno>
+#include <cstring>
+#include <istream>
+#include <ostream>
+#include <string>
+#include <string_view>
+
+#include "batch.hpp"
+#include "dates.hpp"
+#include "dialogue.hpp"
+
+#ifndef SHAMSI_WEEKDAY_VERSION
+#error "the build defines SHAMSI_WEEKDAY_VERSION"
+#endif
+
+namespace shamsi {
+namespace {
+
+constexpr std::string_view usage =
+    "Usage: shamsi-weekday [-y YEAR]\n"
+    "  or:  shamsi-weekday [-g] DATE...\n"
+    "Without a DATE, ask for a month and day of the Solar Hijri year 1402, or\n"
+    "of YEAR, and tell its weekday. With DATEs, write for each the Solar Hijri\n"
+    "date, its weekday and the Gregorian date, one line each:\n"
+    "  1405/10/01 Tuesday 2026-12-22\n"
+    "\n"
+    "  -y, --year=YEAR   the year the dialogue asks about (1 to 3177)\n"
+    "  -g, --gregorian   the DATEs are Gregorian\n"
+    "  -h, --help        show this help and exit\n"
+    "  -V, --version     show the version and exit\n"
+    "\n"
+    "A DATE is YEAR/MONTH/DAY or YEAR-MONTH-DAY, in ASCII, Persian or\n"
+    "Arabic-Indic digits, or the word today. With DATE -, read dates from\n"
+    "standard input, one a line. The years served are 1 to 3177 (Gregorian\n"
+    "622-03-22 to 3799-03-19).\n"
+    "\n"
+    "Exit status: 0 when every date was answered, 1 when a date was refused or\n"
+    "reading or writing failed, 2 for a usage error.\n";
+
+constexpr std::string_view try_help = "Try 'shamsi-weekday --help' for more information.\n";
+
+// Writes a usage error and gives status 2.
+int usage_error(output_buffer& err, std::string_view message) {
+  if (!message.empty()) {
+    err.append("shamsi-weekday: ");
+    err.append(message);
+    err.append("\n");
+  }
+  err.append(try_help);
+  err.flush();
+  return 2;
+}
+
+int failure(output_buffer& err, std::string_view what, int code) {
+  err.append("shamsi-weekday: ");
+  err.append(what);
+  err.append(" error: ");
+  err.append(code != 0 ? std::strerror(code) : "stream failed");
+  err.append("\n");
+  err.flush();
+  return 1;
+}
+
+// Writes a fixed text and ends: status 0, or 1 when it could not be written.
+int say(output_buffer& out, output_buffer& err, std::string_view text) {
+  out.append(text);
+  return out.flush() ? 0 : failure(err, "write", out.error());
+}
+
+int run_dialogue(byte_input& in, output_buffer& out, output_buffer& err, int year) {
+  output_streambuf out_buf{out};
+  output_streambuf err_buf{err};
+  input_streambuf in_buf{in, out, &err};
+  std::istream in_stream{&in_buf};
+  std::ostream out_stream{&out_buf};
+  std::ostream err_stream{&err_buf};
+  const int status = dialogue(in_stream, out_stream, err_stream, year);
+  err.flush();
+  return status;
+}
+
+struct options {
+  date_kind kind = date_kind::solar_hijri;
+  int year = 0;  // 0: none given
+};
+
+}  // namespace
+
+int run(int argc, char** argv, byte_input& in, byte_output& out_sink, byte_output& err_sink) {
+  output_buffer out{out_sink};
+  output_buffer err{err_sink};
+
+  static char program_name[] = "shamsi-weekday";  // NOLINT(*-avoid-c-arrays)
+  argv[0] = program_name;
+  constexpr const char* short_options = "y:ghV";
+  const ::option long_options[] = {// NOLINT(*-avoid-c-arrays)
+                                   {"year", required_argument, nullptr, 'y'},
+                                   {"gregorian", no_argument, nullptr, 'g'},
+                                   {"help", no_argument, nullptr, 'h'},
+                                   {"version", no_argument, nullptr, 'V'},
+                                   {nullptr, 0, nullptr, 0}};
+
+  options chosen;
+  ::optind = 0;  // a full restart of getopt's scan, for every call
+  ::opterr = 1;
+  for (int option = 0;
+       (option = ::getopt_long(argc, argv, short_options, long_options, nullptr)) != -1;) {
+    switch (option) {
+      case 'y': {
+        unsigned year = 0;
+        if (!read_number(::optarg, year) || year < unsigned{min_year} ||
+            year > unsigned{max_year}) {
+          return usage_error(err,
+                             "invalid year '" + std::string{::optarg} + "': years are 1 to 3177");
+        }
+        chosen.year = static_cast<int>(year);
+        break;
+      }
+      case 'g':
+        chosen.kind = date_kind::gregorian;
+        break;
+      case 'h':
+        return say(out, err, usage);
+      case 'V':
+        return say(out, err, "shamsi-weekday " SHAMSI_WEEKDAY_VERSION "\n");
+      default:
+        return usage_error(err, {});  // getopt_long has said what is wrong
+    }
+  }
+
+  const int operands = argc - ::optind;
+  if (operands == 0) {
+    if (chosen.kind == date_kind::gregorian) {
+      return usage_error(err, "--gregorian needs a DATE or -");
+    }
+    return run_dialogue(in, out, err, chosen.year != 0 ? chosen.year : dialogue_year);
+  }
+  if (chosen.year != 0) {
+    return usage_error(err, "--year is for the dialogue and takes no DATE");
+  }
+
+  bool any_refused = false;
+  for (int i = ::optind; i < argc; ++i) {
+    const std::string_view operand = argv[i];
+    if (operand == "-") {
+      const batch_outcome outcome = answer_lines(in, out, err, chosen.kind, local_today);
+      any_refused = any_refused || outcome.any_refused;
+      if (outcome.end == batch_end::read_failed) {
+        out.flush();
+        return failure(err, "read", outcome.error);
+      }
+      if (outcome.end == batch_end::write_failed) {
+        return failure(err, "write", outcome.error);
+      }
+      continue;
+    }
+    const date_reading reading = read_date(operand, chosen.kind, local_today);
+    if (reading.why != refusal::none) {
+      any_refused = true;
+      complain(err, operand, explain(reading, chosen.kind));
+      continue;
+    }
+    out.commit(write_answer(reading.day, out.reserve(answer_room)));
+    if (out.error() != 0) {
+      break;
+    }
+  }
+  if (!out.flush()) {
+    return failure(err, "write", out.error());
+  }
+  err.flush();
+  return any_refused ? 1 : 0;
+}
+
+}  // namespace shamsi
