@@ -61,13 +61,36 @@ process start(const options& how) {
     close_fd(out[0]);
   }
 
+  if (how.stdin_from_directory) {
+    ::close(in[0]);
+    in[0] = ::open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  }
+  // Built before the fork: the child only calls what is safe after it.
+  std::vector<std::string> argv_text{SHAMSI_WEEKDAY_EXE};
+  argv_text.insert(argv_text.end(), how.args.begin(), how.args.end());
+  std::vector<char*> argv;
+  for (std::string& arg : argv_text) {
+    argv.push_back(arg.data());
+  }
+  argv.push_back(nullptr);
+  // The added variables first: getenv takes the first of a name.
+  std::vector<std::string> env_text = how.env;
+  std::vector<char*> envp;
+  for (std::string& e : env_text) {
+    envp.push_back(e.data());
+  }
+  for (char** e = environ; *e != nullptr; ++e) {
+    envp.push_back(*e);
+  }
+  envp.push_back(nullptr);
+
   const pid_t pid = ::fork();
   if (pid == 0) {
     ::signal(SIGPIPE, how.ignore_sigpipe ? SIG_IGN : SIG_DFL);
     ::dup2(in[0], 0);
     ::dup2(out[1], 1);
     ::dup2(err[1], 2);
-    ::execl(SHAMSI_WEEKDAY_EXE, SHAMSI_WEEKDAY_EXE, static_cast<char*>(nullptr));
+    ::execve(SHAMSI_WEEKDAY_EXE, argv.data(), envp.data());
     ::_exit(127);
   }
   ::close(in[0]);
@@ -157,9 +180,9 @@ void stop(process& p) {
   close_fd(p.err);
 }
 
-run_result run(const std::vector<piece>& input, milliseconds limit) {
+run_result run(const std::vector<piece>& input, milliseconds limit, const options& how) {
   constexpr std::size_t kept = std::size_t{1} << 20;
-  process p = start();
+  process p = start(how);
   ::fcntl(p.in, F_SETFL, O_NONBLOCK);  // never block on a full pipe
   run_result result;
   const auto deadline = clock::now() + limit;

@@ -27,7 +27,10 @@ enum class output { pipe, dev_full, pipe_without_reader };
 
 struct options {
   output stdout_to = output::pipe;
-  bool ignore_sigpipe = false;  // as a shell's `trap '' PIPE` leaves it
+  bool ignore_sigpipe = false;        // as a shell's `trap '' PIPE` leaves it
+  std::vector<std::string> args{};    // after the program's name
+  std::vector<std::string> env{};     // NAME=value, added to the test's own
+  bool stdin_from_directory = false;  // standard input opened on "/"
 };
 
 // Starts the program; stops the test on failure.
@@ -71,6 +74,7 @@ struct run_result {
 
 // Feeds the whole input, closes it, collects all output until the program
 // ends, and reports how it ended.
-[[nodiscard]] run_result run(const std::vector<piece>& input, milliseconds limit);
+[[nodiscard]] run_result run(const std::vector<piece>& input, milliseconds limit,
+                             const options& how = {});
 
 }  // namespace child

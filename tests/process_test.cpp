@@ -131,7 +131,7 @@ TEST(Program, WholeRunsEndWithStatusZero) {
 }
 
 TEST(Program, OutputToAFullDiskFailsWithStatusOne) {
-  child::process p = child::start({child::output::dev_full, false});
+  child::process p = child::start({.stdout_to = child::output::dev_full});
   ASSERT_TRUE(child::send(p, "9/12\n1\n"));
   EXPECT_EQ(child::exit_status(p, patience), 1);
   EXPECT_EQ(child::receive(p.err, 1000, patience),
@@ -142,7 +142,8 @@ TEST(Program, OutputToAFullDiskFailsWithStatusOne) {
 // With SIGPIPE ignored the write fails with EPIPE instead of killing the
 // program; it must stop there, not go on to wait for input that never comes.
 TEST(Program, OutputToAClosedPipeFailsInsteadOfReadingOn) {
-  child::process p = child::start({child::output::pipe_without_reader, true});
+  child::process p =
+      child::start({.stdout_to = child::output::pipe_without_reader, .ignore_sigpipe = true});
   EXPECT_EQ(child::exit_status(p, patience), 1);
   EXPECT_EQ(child::receive(p.err, 1000, patience), "shamsi-weekday: write error: Broken pipe\n");
   child::stop(p);
@@ -179,6 +180,121 @@ TEST(Program, MemoryStaysFlatWhateverTheInput) {
     }
     EXPECT_LE(r.peak_kib, small.peak_kib + 2048) << "one entry: " << small.peak_kib << " KiB";
   }
+}
+
+}  // namespace
+
+namespace {
+
+// What the system's date(1) says today is, in a time zone.
+std::string date_today(const std::string& tz) {
+  const std::string command = "TZ=" + tz + " date +%F";
+  FILE* pipe = ::popen(command.c_str(), "r");
+  std::array<char, 64> buf{};
+  std::string text;
+  if (pipe != nullptr) {
+    while (std::fgets(buf.data(), static_cast<int>(buf.size()), pipe) != nullptr) {
+      text += buf.data();
+    }
+    ::pclose(pipe);
+  }
+  if (!text.empty() && text.back() == '\n') {
+    text.pop_back();
+  }
+  return text;
+}
+
+// "today" is the local date of the TZ in force: the Gregorian date of its
+// answer is what date(1) gives there, and the line is that date's answer.
+// Time zones 26 hours apart disagree on the date for most of each day.
+TEST(Program, TodayIsTheDateOfTheLocalTimeZone) {
+  for (const std::string tz : {"UTC", "Asia/Tehran", "Pacific/Kiritimati", "Etc/GMT+12"}) {
+    SCOPED_TRACE(tz);
+    const std::string before = date_today(tz);
+    const child::run_result today =
+        child::run({}, patience, {.args = {"today"}, .env = {"TZ=" + tz}});
+    const child::run_result same =
+        child::run({}, patience, {.args = {"-g", before}, .env = {"TZ=" + tz}});
+    if (date_today(tz) != before) {
+      continue;  // midnight passed meanwhile
+    }
+    ASSERT_EQ(before.size(), 10U);
+    EXPECT_EQ(today.status, 0);
+    EXPECT_EQ(today.err, "");
+    EXPECT_EQ(today.out.substr(today.out.size() - 11), before + "\n");
+    EXPECT_EQ(today.out, same.out);
+  }
+}
+
+TEST(Program, StandardInputThatCannotBeReadIsAnError) {
+  struct unreadable {
+    std::vector<std::string> args;
+    std::string out;
+  };
+  const auto cases = std::to_array<unreadable>({
+      {{}, prompt},
+      {{"-y", "1403"}, prompt},
+      {{"-"}, ""},
+      {{"-g", "-"}, ""},
+  });
+  for (const unreadable& c : cases) {
+    SCOPED_TRACE(c.args.empty() ? std::string{"dialogue"} : c.args.front());
+    const child::run_result r =
+        child::run({}, patience, {.args = c.args, .stdin_from_directory = true});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "shamsi-weekday: read error: Is a directory\n");
+    EXPECT_EQ(r.out, c.out);
+  }
+}
+
+// getopt_long's own messages, and the pointer to --help.
+TEST(Program, UsageErrorsNameTheOption) {
+  const std::string try_help = "Try 'shamsi-weekday --help' for more information.\n";
+  struct usage {
+    std::vector<std::string> args;
+    std::string err;
+  };
+  const auto cases = std::to_array<usage>({
+      {{"-x"}, "shamsi-weekday: invalid option -- 'x'\n" + try_help},
+      {{"--frobnicate"}, "shamsi-weekday: unrecognized option '--frobnicate'\n" + try_help},
+      {{"-y"}, "shamsi-weekday: option requires an argument -- 'y'\n" + try_help},
+      {{"--year"}, "shamsi-weekday: option '--year' requires an argument\n" + try_help},
+      {{"--gregorian=yes", "2026-12-22"},
+       "shamsi-weekday: option '--gregorian' doesn't allow an argument\n" + try_help},
+  });
+  for (const usage& c : cases) {
+    SCOPED_TRACE(c.args.front());
+    const child::run_result r = child::run({{"9/12\n1\n"}}, patience, {.args = c.args});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, c.err);
+  }
+}
+
+// A person typing dates into `-` gets each answer as the line is ended,
+// not when the input ends.
+TEST(Program, LinesAreAnsweredAsTheyCome) {
+  child::process p = child::start({.args = {"-"}});
+  ASSERT_TRUE(child::send(p, "1402/9/12\n"));
+  const std::string first = "1402/09/12 Sunday 2023-12-03\n";
+  EXPECT_EQ(child::receive(p.out, first.size(), patience), first);
+  ASSERT_TRUE(child::send(p, "1404/12/30\n1403/12/"));
+  EXPECT_EQ(child::receive(p.err, 1000, quiet),
+            "shamsi-weekday: line 2: no such date: Esfand 1404 has 29 days\n");
+  ASSERT_TRUE(child::send(p, "30\n"));
+  const std::string thursday = "1403/12/30 Thursday 2025-03-20\n";
+  EXPECT_EQ(child::receive(p.out, thursday.size(), patience), thursday);
+  child::close_input(p);
+  EXPECT_EQ(child::exit_status(p, patience), 1);
+  child::stop(p);
+}
+
+TEST(Program, VersionToAFullDiskFails) {
+  child::process p = child::start({.stdout_to = child::output::dev_full, .args = {"--version"}});
+  EXPECT_EQ(child::exit_status(p, patience), 1);
+  EXPECT_EQ(child::receive(p.err, 1000, patience),
+            "shamsi-weekday: write error: No space left on device\n");
+  child::stop(p);
 }
 
 }  // namespace

@@ -1,0 +1,444 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <shamsi/calendar.hpp>
+
+#include "cli.hpp"
+#include "memory_io.hpp"
+#include "texts.hpp"
+
+namespace {
+
+namespace chrono = std::chrono;
+
+struct outcome {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+// Runs the program in this process on args, with input handed out in
+// reads of chunk bytes.
+outcome run(std::vector<std::string> args, std::string input = {},
+            std::size_t chunk = std::string::npos) {
+  args.insert(args.begin(), "shamsi-weekday");
+  std::vector<char*> argv;
+  for (std::string& arg : args) {
+    argv.push_back(arg.data());
+  }
+  argv.push_back(nullptr);
+  memory::input in{std::move(input), chunk};
+  memory::output out;
+  memory::output err;
+  const int status = shamsi::run(static_cast<int>(args.size()), argv.data(), in, out, err);
+  return {status, out.text, err.text};
+}
+
+struct operand_case {
+  std::vector<std::string> args;
+  std::string out;
+  std::string err;
+  int status;
+};
+
+// Days from published tables and calendars, in every form a date may take.
+TEST(CommandLine, DateOperands) {
+  const std::string tuesday = "1405/10/01 Tuesday 2026-12-22\n";
+  const auto cases = std::to_array<operand_case>({
+      {{"1405/10/01"}, tuesday, "", 0},
+      {{"1405/10/1"}, tuesday, "", 0},
+      {{"1405-10-01"}, tuesday, "", 0},
+      {{"01405/010/001"}, tuesday, "", 0},
+      {{"\u06f1\u06f4\u06f0\u06f5/\u06f1\u06f0/\u06f1"}, tuesday, "", 0},        // ۱۴۰۵/۱۰/۱
+      {{"\u0661\u0664\u0660\u0665/\u0661\u0660/\u0660\u0661"}, tuesday, "", 0},  // ١٤٠٥/١٠/٠١
+      {{"-g", "2026-12-22"}, tuesday, "", 0},
+      {{"--gregorian", "2026/12/22"}, tuesday, "", 0},
+      {{"-g", "\u06f2\u06f0\u06f2\u06f6-\u06f1\u06f2-\u06f2\u06f2"}, tuesday, "", 0},
+      {{"1402/9/12"}, "1402/09/12 Sunday 2023-12-03\n", "", 0},
+      {{"1/1/1"}, "0001/01/01 Friday 0622-03-22\n", "", 0},
+      {{"3177/12/29"}, "3177/12/29 Tuesday 3799-03-19\n", "", 0},
+      {{"1178/1/1"}, "1178/01/01 Thursday 1799-03-21\n", "", 0},
+      {{"1354/12/30"}, "1354/12/30 Saturday 1976-03-20\n", "", 0},
+      {{"1403/12/30"}, "1403/12/30 Thursday 2025-03-20\n", "", 0},
+      {{"-g", "2025-03-21"}, "1404/01/01 Friday 2025-03-21\n", "", 0},
+      {{"-g", "1925-03-21"}, "1304/01/01 Saturday 1925-03-21\n", "", 0},
+      {{"-g", "2124-03-19"}, "1502/12/29 Sunday 2124-03-19\n", "", 0},
+      // Options among operands apply to them all, as GNU tools do.
+      {{"2026-12-22", "-g", "2025-03-21"}, tuesday + "1404/01/01 Friday 2025-03-21\n", "", 0},
+      {{"--", "1402/1/1"}, "1402/01/01 Tuesday 2023-03-21\n", "", 0},
+  });
+  for (const operand_case& c : cases) {
+    SCOPED_TRACE(c.args.back());
+    const outcome r = run(c.args);
+    EXPECT_EQ(r.out, c.out);
+    EXPECT_EQ(r.err, c.err);
+    EXPECT_EQ(r.status, c.status);
+  }
+}
+
+TEST(CommandLine, RefusedOperandsSayWhyAndTheRestAreAnswered) {
+  const auto cases = std::to_array<operand_case>({
+      {{"1404/12/30"},
+       "",
+       "shamsi-weekday: 1404/12/30: no such date: Esfand 1404 has 29 days\n",
+       1},
+      {{"1402/7/31"}, "", "shamsi-weekday: 1402/7/31: no such date: Mehr 1402 has 30 days\n", 1},
+      {{"1402/2/32"},
+       "",
+       "shamsi-weekday: 1402/2/32: no such date: Ordibehesht 1402 has 31 days\n",
+       1},
+      {{"1403/13/1"}, "", "shamsi-weekday: 1403/13/1: no such month: 13; months are 1 to 12\n", 1},
+      {{"1403/0/1"}, "", "shamsi-weekday: 1403/0/1: no such month: 0; months are 1 to 12\n", 1},
+      {{"1402/1/0"}, "", "shamsi-weekday: 1402/1/0: no such date: days start at 1\n", 1},
+      {{"3178/1/1"},
+       "",
+       "shamsi-weekday: 3178/1/1: year 3178 is outside the supported years 1 to 3177\n",
+       1},
+      {{"0/12/29"},
+       "",
+       "shamsi-weekday: 0/12/29: year 0 is outside the supported years 1 to 3177\n",
+       1},
+      {{"99999999999/1/1"},
+       "",
+       "shamsi-weekday: 99999999999/1/1: year 999999 is outside the supported years 1 to 3177\n",
+       1},
+      {{"-g", "2023-02-29"},
+       "",
+       "shamsi-weekday: 2023-02-29: no such date: February 2023 has 28 days\n",
+       1},
+      {{"-g", "2024-02-30"},
+       "",
+       "shamsi-weekday: 2024-02-30: no such date: February 2024 has 29 days\n",
+       1},
+      {{"-g", "622-03-21"},
+       "",
+       "shamsi-weekday: 622-03-21: outside the supported days 0622-03-22 to 3799-03-19\n",
+       1},
+      {{"-g", "3799-03-20"},
+       "",
+       "shamsi-weekday: 3799-03-20: outside the supported days 0622-03-22 to 3799-03-19\n",
+       1},
+      {{"-g", "2026-13-01"},
+       "",
+       "shamsi-weekday: 2026-13-01: no such month: 13; months are 1 to 12\n",
+       1},
+  });
+  for (const operand_case& c : cases) {
+    SCOPED_TRACE(c.args.back());
+    const outcome r = run(c.args);
+    EXPECT_EQ(r.out, c.out);
+    EXPECT_EQ(r.err, c.err);
+    EXPECT_EQ(r.status, c.status);
+  }
+
+  // Not of the forms at all.
+  const std::string solar_form = ": not a date: give YEAR/MONTH/DAY, such as 1405/10/01\n";
+  for (const std::string text :
+       {"", "1402", "1402/9", "1402/9/12/1", "1402/9-12", "1402/ 9/12", " 1402/9/12", "1402/9/12x",
+        "+1402/9/12", "1402.9.12", "Today", "\xdb\xb1\xdb", "1402/\xd9\xaa/1"}) {
+    SCOPED_TRACE(text);
+    const outcome r = run({text});
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "shamsi-weekday: " + text + solar_form);
+    EXPECT_EQ(r.status, 1);
+  }
+
+  // One refusal among answers: the answers all come, in order.
+  const outcome r = run({"1402/1/1", "1404/12/30", "1404/12/29"});
+  EXPECT_EQ(r.out, "1402/01/01 Tuesday 2023-03-21\n1404/12/29 Friday 2026-03-20\n");
+  EXPECT_EQ(r.err, "shamsi-weekday: 1404/12/30: no such date: Esfand 1404 has 29 days\n");
+  EXPECT_EQ(r.status, 1);
+}
+
+struct lines_case {
+  std::string_view what;
+  std::vector<std::string> args;
+  std::string input;
+  std::string out;
+  std::string err;
+  int status;
+};
+
+TEST(CommandLine, DatesFromStandardInput) {
+  const std::string sunday = "1402/09/12 Sunday 2023-12-03\n";
+  const std::string thursday = "1403/12/30 Thursday 2025-03-20\n";
+  const std::string long_blanks(100000, ' ');
+  const auto cases = std::to_array<lines_case>({
+      {"one a line", {"-"}, "1402/9/12\n1403/12/30\n", sunday + thursday, "", 0},
+      {"no line feed at the end", {"-"}, "1402/9/12\n1403/12/30", sunday + thursday, "", 0},
+      {"carriage returns", {"-"}, "1402/9/12\r\n1403/12/30\r\n", sunday + thursday, "", 0},
+      {"carriage return at the very end", {"-"}, "1402/9/12\r", sunday, "", 0},
+      {"blank lines are skipped", {"-"}, "\n  \n\t\r\n1402/9/12\n\n", sunday, "", 0},
+      {"blanks around the date", {"-"}, " \t 1402/09/12 \t\r\n", sunday, "", 0},
+      {"Persian digits", {"-"}, "\u06f1\u06f4\u06f0\u06f2/\u06f9/\u06f1\u06f2\n", sunday, "", 0},
+      {"dashes", {"-"}, "1402-09-12\n", sunday, "", 0},
+      {"refused lines by number",
+       {"-"},
+       "1402/9/12\n\n1404/12/30\nfoo\r\n1403/12/30\n1402/9/12 x\n",
+       sunday + thursday,
+       "shamsi-weekday: line 3: no such date: Esfand 1404 has 29 days\n"
+       "shamsi-weekday: line 4: not a date: give YEAR/MONTH/DAY, such as 1405/10/01\n"
+       "shamsi-weekday: line 6: not a date: give YEAR/MONTH/DAY, such as 1405/10/01\n",
+       1},
+      {"Gregorian lines",
+       {"-g", "-"},
+       "2023-12-03\n2025/03/20\n2025-02-29\n",
+       sunday + thursday,
+       "shamsi-weekday: line 3: no such date: February 2025 has 28 days\n",
+       1},
+      {"among operands, in order",
+       {"1402/1/1", "-", "1404/1/1"},
+       "1402/9/12\n",
+       "1402/01/01 Tuesday 2023-03-21\n" + sunday + "1404/01/01 Friday 2025-03-21\n",
+       "",
+       0},
+      {"no input", {"-"}, "", "", "", 0},
+      {"blanks far beyond a block around a date",
+       {"-"},
+       long_blanks + "1402/9/12" + long_blanks + "\n1403/12/30\n",
+       sunday + thursday,
+       "",
+       0},
+      {"a line too long to be a date",
+       {"-"},
+       std::string(200000, '7') + "\n1402/9/12\n" + std::string(300, 'x'),
+       sunday,
+       "shamsi-weekday: line 1: line too long to be a date\n"
+       "shamsi-weekday: line 3: line too long to be a date\n",
+       1},
+  });
+  for (const lines_case& c : cases) {
+    SCOPED_TRACE(c.what);
+    // Read whole, and a byte at a time, which splits every line over reads.
+    for (const std::size_t chunk : {std::string::npos, std::size_t{1}, std::size_t{7}}) {
+      SCOPED_TRACE(chunk);
+      const outcome r = run(c.args, c.input, chunk);
+      EXPECT_EQ(r.out, c.out);
+      EXPECT_EQ(r.err, c.err);
+      EXPECT_EQ(r.status, c.status);
+    }
+  }
+}
+
+// Every day of the supported range through standard input, as a Solar
+// Hijri date and as a Gregorian one: each line gets the answer made here
+// from a walk of the days and std::chrono, both ways.
+TEST(CommandLine, EveryDayOfTheRangeBothWays) {
+  constexpr std::array<std::string_view, 7> weekdays{"Sunday",   "Monday", "Tuesday", "Wednesday",
+                                                     "Thursday", "Friday", "Saturday"};
+  std::string solar_lines;
+  std::string gregorian_lines;
+  std::string answers;
+  chrono::sys_days day = chrono::year{622} / chrono::March / 22;
+  char line[64];
+  for (int year = shamsi::min_year; year <= shamsi::max_year; ++year) {
+    for (unsigned month = 1; month <= 12; ++month) {
+      for (unsigned d = 1; d <= shamsi::month_length(year, month); ++d, day += chrono::days{1}) {
+        const chrono::year_month_day g{day};
+        const auto gy = static_cast<int>(g.year());
+        const auto gm = static_cast<unsigned>(g.month());
+        const auto gd = static_cast<unsigned>(g.day());
+        std::snprintf(line, sizeof line, "%d/%u/%u\n", year, month, d);
+        solar_lines += line;
+        std::snprintf(line, sizeof line, "%d-%u-%u\n", gy, gm, gd);
+        gregorian_lines += line;
+        std::snprintf(line, sizeof line, "%04d/%02u/%02u %s %04d-%02u-%02u\n", year, month, d,
+                      weekdays[chrono::weekday{day}.c_encoding()].data(), gy, gm, gd);
+        answers += line;
+      }
+    }
+  }
+  ASSERT_EQ(day, chrono::sys_days{chrono::year{3799} / chrono::March / 20});
+
+  const outcome solar = run({"-"}, solar_lines);
+  EXPECT_EQ(solar.status, 0);
+  EXPECT_EQ(solar.err, "");
+  EXPECT_TRUE(solar.out == answers) << "Solar Hijri lines: answers differ";
+  const outcome gregorian = run({"-g", "-"}, gregorian_lines);
+  EXPECT_EQ(gregorian.status, 0);
+  EXPECT_EQ(gregorian.err, "");
+  EXPECT_TRUE(gregorian.out == answers) << "Gregorian lines: answers differ";
+}
+
+struct dialogue_case {
+  std::vector<std::string> args;
+  std::string input;
+  std::string out;
+};
+
+// The dialogue for other years: the same texts, that year's weekdays and
+// Esfand. 1403 is a leap year that began on Wednesday 20 March 2024.
+TEST(CommandLine, DialogueForAYear) {
+  using texts::again;
+  using texts::esfand;
+  using texts::esfand_30;
+  using texts::prompt;
+  using texts::second_half;
+  const auto cases = std::to_array<dialogue_case>({
+      {{}, "9/12\n1\n", prompt + "\n" + texts::sunday},
+      {{"-y", "1402"}, "12/30\n1\n", prompt + "\n" + esfand},
+      {{"-y", "1403"}, "12/30\n1\n", prompt + "\n" + "It's Thursday\n\n"},
+      {{"-y", "1403"}, "12/31\n1\n", prompt + "\n" + second_half + esfand_30},
+      {{"--year=1403"}, "1/1\n1\n", prompt + "\n" + "It's Wednesday\n\n"},
+      {{"--year", "1404"}, "12/30\n1\n", prompt + "\n" + esfand},
+      {{"-y", "1404"}, "1/1\n1\n", prompt + "\n" + "It's Friday\n\n"},
+      {{"-y", "\u06f1\u06f4\u06f0\u06f5"}, "10/1\n1\n", prompt + "\n" + "It's Tuesday\n\n"},
+      {{"-y", "1"}, "1/1\n1\n", prompt + "\n" + "It's Friday\n\n"},
+      {{"-y", "3177"}, "13/1\n12/29\n1\n", prompt + "\n" + again + "\n" + "It's Tuesday\n\n"},
+      {{"-y", "1354"}, "12/30\n1\n", prompt + "\n" + "It's Saturday\n\n"},
+  });
+  for (const dialogue_case& c : cases) {
+    SCOPED_TRACE(c.args.empty() ? std::string{"no year"} : c.args.back());
+    const outcome r = run(c.args, c.input);
+    EXPECT_EQ(r.out, c.out);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.status, 0);
+  }
+}
+
+struct usage_case {
+  std::vector<std::string> args;
+  std::string message;  // ours, before the line that points to --help
+};
+
+TEST(CommandLine, UsageErrorsExitTwo) {
+  const std::string try_help = "Try 'shamsi-weekday --help' for more information.\n";
+  const auto cases = std::to_array<usage_case>({
+      {{"-y", "3178"}, "shamsi-weekday: invalid year '3178': years are 1 to 3177\n"},
+      {{"-y", "0"}, "shamsi-weekday: invalid year '0': years are 1 to 3177\n"},
+      {{"-y", "14o2"}, "shamsi-weekday: invalid year '14o2': years are 1 to 3177\n"},
+      {{"--year="}, "shamsi-weekday: invalid year '': years are 1 to 3177\n"},
+      {{"-y", "1403", "1403/1/1"},
+       "shamsi-weekday: --year is for the dialogue and takes no DATE\n"},
+      {{"-y", "1403", "-"}, "shamsi-weekday: --year is for the dialogue and takes no DATE\n"},
+      {{"-g"}, "shamsi-weekday: --gregorian needs a DATE or -\n"},
+      {{"-y", "1403", "-g"}, "shamsi-weekday: --gregorian needs a DATE or -\n"},
+  });
+  for (const usage_case& c : cases) {
+    SCOPED_TRACE(c.args.back());
+    const outcome r = run(c.args, "9/12\n1\n");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, c.message + try_help);
+  }
+}
+
+TEST(CommandLine, HelpAndVersion) {
+  for (const std::string option : {"-h", "--help", "--he"}) {
+    const outcome r = run({option, "1402/1/1"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out.rfind("Usage: shamsi-weekday [-y YEAR]\n", 0), 0U) << r.out;
+    EXPECT_NE(r.out.find("Exit status:"), std::string::npos);
+    EXPECT_EQ(r.err, "");
+  }
+  for (const std::string option : {"-V", "--version"}) {
+    const outcome r = run({option});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "shamsi-weekday " SHAMSI_WEEKDAY_VERSION "\n");
+    EXPECT_EQ(r.err, "");
+  }
+}
+
+struct failure_case {
+  std::string_view what;
+  std::vector<std::string> args;
+  std::string input;
+  std::size_t room;  // bytes standard output takes before it fails
+  int read_error;    // errno of a read after the input, 0 for none
+  std::string err;
+};
+
+TEST(CommandLine, FailedReadsAndWritesExitOne) {
+  const auto cases = std::to_array<failure_case>({
+      {"dialogue, read fails",
+       {},
+       "13/1",
+       std::string::npos,
+       EIO,
+       "shamsi-weekday: read error: Input/output error\n"},
+      {"dialogue, read fails in the closing wait",
+       {},
+       "9/12\n",
+       std::string::npos,
+       EIO,
+       "shamsi-weekday: read error: Input/output error\n"},
+      {"dialogue for a year, read fails",
+       {"-y", "1403"},
+       "",
+       std::string::npos,
+       EISDIR,
+       "shamsi-weekday: read error: Is a directory\n"},
+      {"lines, read fails",
+       {"-"},
+       "1402/1/1\n",
+       std::string::npos,
+       EIO,
+       "shamsi-weekday: read error: Input/output error\n"},
+      {"lines, write fails",
+       {"-"},
+       "1402/1/1\n",
+       0,
+       0,
+       "shamsi-weekday: write error: No space left on device\n"},
+      {"operand, write fails",
+       {"1402/1/1"},
+       "",
+       0,
+       0,
+       "shamsi-weekday: write error: No space left on device\n"},
+      {"help, write fails",
+       {"--help"},
+       "",
+       10,
+       0,
+       "shamsi-weekday: write error: No space left on device\n"},
+      {"dialogue, write fails",
+       {},
+       "9/12\n1\n",
+       0,
+       0,
+       "shamsi-weekday: write error: No space left on device\n"},
+  });
+  for (const failure_case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::string> args = c.args;
+    args.insert(args.begin(), "shamsi-weekday");
+    std::vector<char*> argv;
+    for (std::string& arg : args) {
+      argv.push_back(arg.data());
+    }
+    argv.push_back(nullptr);
+    memory::input in{c.input, std::string::npos, c.read_error};
+    memory::output out{c.room};
+    memory::output err;
+    EXPECT_EQ(shamsi::run(static_cast<int>(args.size()), argv.data(), in, out, err), 1);
+    EXPECT_EQ(err.text, c.err);
+  }
+}
+
+// Many answers go out in few writes: output is gathered in blocks and
+// written before each read, not once an answer.
+TEST(CommandLine, AnswersAreWrittenInBlocks) {
+  std::string input;
+  for (int i = 0; i < 100000; ++i) {
+    input += "1402/9/12\n";
+  }
+  std::vector<std::string> args{"shamsi-weekday", "-"};
+  std::vector<char*> argv{args[0].data(), args[1].data(), nullptr};
+  memory::input in{input};
+  memory::output out;
+  memory::output err;
+  EXPECT_EQ(shamsi::run(2, argv.data(), in, out, err), 0);
+  EXPECT_EQ(out.text.size(), 100000 * std::string_view{"1402/09/12 Sunday 2023-12-03\n"}.size());
+  EXPECT_LE(out.writes, 100);
+  EXPECT_EQ(err.writes, 0);
+}
+
+}  // namespace

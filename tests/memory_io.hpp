@@ -1,0 +1,62 @@
+// Standard streams in memory for running the program in the test's own
+// process: an input that hands out its text in reads of a chosen size and
+// can fail, and outputs that collect what is written and can fail.
+#pragma once
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <string>
+
+#include "io.hpp"
+
+namespace memory {
+
+class input final : public shamsi::byte_input {
+ public:
+  explicit input(std::string text, std::size_t chunk = std::string::npos, int fail_with = 0)
+      : text_{std::move(text)}, chunk_{chunk}, fail_with_{fail_with} {}
+
+  std::ptrdiff_t read(char* buf, std::size_t size) noexcept override {
+    if (at_ == text_.size() && fail_with_ != 0) {
+      errno = fail_with_;
+      return -1;
+    }
+    const std::size_t n = std::min({size, chunk_, text_.size() - at_});
+    std::memcpy(buf, text_.data() + at_, n);
+    at_ += n;
+    return static_cast<std::ptrdiff_t>(n);
+  }
+  [[nodiscard]] std::size_t unread() const { return text_.size() - at_; }
+
+ private:
+  std::string text_;
+  std::size_t chunk_;
+  int fail_with_;  // errno of a read after the text, or 0 for its end
+  std::size_t at_ = 0;
+};
+
+class output final : public shamsi::byte_output {
+ public:
+  explicit output(std::size_t room = std::string::npos, int fail_with = ENOSPC)
+      : room_{room}, fail_with_{fail_with} {}
+
+  bool write(const char* data, std::size_t size) noexcept override {
+    ++writes;
+    if (size > room_ - std::min(room_, text.size())) {
+      errno = fail_with_;
+      return false;
+    }
+    text.append(data, size);
+    return true;
+  }
+
+  std::string text;
+  int writes = 0;
+
+ private:
+  std::size_t room_;
+  int fail_with_;
+};
+
+}  // namespace memory
