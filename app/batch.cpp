@@ -125,7 +125,7 @@ inline bool four_digits(const char* p, unsigned& value) noexcept {
     const auto d2 = static_cast<unsigned>(p[2] - '0');
     const auto d3 = static_cast<unsigned>(p[3] - '0');
     value = ((d0 * 10 + d1) * 10 + d2) * 10 + d3;
-    return ((d0 < 10) & (d1 < 10) & (d2 < 10) & (d3 < 10)) != 0;
+    return d0 < 10 && d1 < 10 && d2 < 10 && d3 < 10;
   }
 }
 

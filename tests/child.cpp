@@ -69,6 +69,7 @@ process start(const options& how) {
   std::vector<std::string> argv_text{SHAMSI_WEEKDAY_EXE};
   argv_text.insert(argv_text.end(), how.args.begin(), how.args.end());
   std::vector<char*> argv;
+  argv.reserve(argv_text.size() + 1);
   for (std::string& arg : argv_text) {
     argv.push_back(arg.data());
   }
@@ -76,6 +77,7 @@ process start(const options& how) {
   // The added variables first: getenv takes the first of a name.
   std::vector<std::string> env_text = how.env;
   std::vector<char*> envp;
+  envp.reserve(env_text.size());
   for (std::string& e : env_text) {
     envp.push_back(e.data());
   }

@@ -24,16 +24,23 @@ struct outcome {
   std::string err;
 };
 
+// An argv for the strings, which must outlive it.
+std::vector<char*> argv_of(std::vector<std::string>& args) {
+  std::vector<char*> argv;
+  argv.reserve(args.size() + 1);
+  for (std::string& arg : args) {
+    argv.push_back(arg.data());
+  }
+  argv.push_back(nullptr);
+  return argv;
+}
+
 // Runs the program in this process on args, with input handed out in
 // reads of chunk bytes.
 outcome run(std::vector<std::string> args, std::string input = {},
             std::size_t chunk = std::string::npos) {
   args.insert(args.begin(), "shamsi-weekday");
-  std::vector<char*> argv;
-  for (std::string& arg : args) {
-    argv.push_back(arg.data());
-  }
-  argv.push_back(nullptr);
+  std::vector<char*> argv = argv_of(args);
   memory::input in{std::move(input), chunk};
   memory::output out;
   memory::output err;
@@ -146,7 +153,7 @@ TEST(CommandLine, RefusedOperandsSayWhyAndTheRestAreAnswered) {
     SCOPED_TRACE(text);
     const outcome r = run({text});
     EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.err, "shamsi-weekday: " + text + solar_form);
+    EXPECT_EQ(r.err, std::string{"shamsi-weekday: "}.append(text).append(solar_form));
     EXPECT_EQ(r.status, 1);
   }
 
@@ -237,7 +244,7 @@ TEST(CommandLine, EveryDayOfTheRangeBothWays) {
   std::string gregorian_lines;
   std::string answers;
   chrono::sys_days day = chrono::year{622} / chrono::March / 22;
-  char line[64];
+  std::array<char, 64> line{};
   for (int year = shamsi::min_year; year <= shamsi::max_year; ++year) {
     for (unsigned month = 1; month <= 12; ++month) {
       for (unsigned d = 1; d <= shamsi::month_length(year, month); ++d, day += chrono::days{1}) {
@@ -245,13 +252,13 @@ TEST(CommandLine, EveryDayOfTheRangeBothWays) {
         const auto gy = static_cast<int>(g.year());
         const auto gm = static_cast<unsigned>(g.month());
         const auto gd = static_cast<unsigned>(g.day());
-        std::snprintf(line, sizeof line, "%d/%u/%u\n", year, month, d);
-        solar_lines += line;
-        std::snprintf(line, sizeof line, "%d-%u-%u\n", gy, gm, gd);
-        gregorian_lines += line;
-        std::snprintf(line, sizeof line, "%04d/%02u/%02u %s %04d-%02u-%02u\n", year, month, d,
-                      weekdays[chrono::weekday{day}.c_encoding()].data(), gy, gm, gd);
-        answers += line;
+        std::snprintf(line.data(), line.size(), "%d/%u/%u\n", year, month, d);
+        solar_lines += line.data();
+        std::snprintf(line.data(), line.size(), "%d-%u-%u\n", gy, gm, gd);
+        gregorian_lines += line.data();
+        std::snprintf(line.data(), line.size(), "%04d/%02u/%02u %s %04d-%02u-%02u\n", year, month,
+                      d, weekdays[chrono::weekday{day}.c_encoding()].data(), gy, gm, gd);
+        answers += line.data();
       }
     }
   }
@@ -410,11 +417,7 @@ TEST(CommandLine, FailedReadsAndWritesExitOne) {
     SCOPED_TRACE(c.what);
     std::vector<std::string> args = c.args;
     args.insert(args.begin(), "shamsi-weekday");
-    std::vector<char*> argv;
-    for (std::string& arg : args) {
-      argv.push_back(arg.data());
-    }
-    argv.push_back(nullptr);
+    std::vector<char*> argv = argv_of(args);
     memory::input in{c.input, std::string::npos, c.read_error};
     memory::output out{c.room};
     memory::output err;

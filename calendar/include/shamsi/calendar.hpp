@@ -164,8 +164,11 @@ class year_month_day {
   }
 
   friend constexpr bool operator==(const year_month_day&, const year_month_day&) noexcept = default;
+  // clang-tidy 14 takes the 0 of a defaulted <=> for a null pointer.
+  // NOLINTBEGIN(modernize-use-nullptr)
   friend constexpr auto operator<=>(const year_month_day&,
                                     const year_month_day&) noexcept = default;
+  // NOLINTEND(modernize-use-nullptr)
 
  private:
   [[nodiscard]] static constexpr year_month_day from_days(std::chrono::sys_days day) noexcept {
