@@ -30,7 +30,7 @@ struct batch {
   void refuse(std::string_view reason) noexcept {
     any_refused = true;
     const std::string what = "line " + std::to_string(line);
-    complain(err, what, reason);
+    complain(out, err, what, reason);
   }
 
   void answer(const char* begin, const char* end) noexcept {
@@ -156,7 +156,9 @@ inline const char* read_plain_line(const char* p, unsigned& year, unsigned& mont
 
 }  // namespace
 
-void complain(output_buffer& err, std::string_view what, std::string_view reason) noexcept {
+void complain(output_buffer& out, output_buffer& err, std::string_view what,
+              std::string_view reason) noexcept {
+  out.flush();
   err.append("shamsi-weekday: ");
   err.append(what);
   err.append(": ");

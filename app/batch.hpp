@@ -22,7 +22,11 @@ struct batch_outcome {
 [[nodiscard]] batch_outcome answer_lines(byte_input& in, output_buffer& out, output_buffer& err,
                                          date_kind kind, today_source today) noexcept;
 
-// Writes "shamsi-weekday: <what>: <reason>\n" to err.
-void complain(output_buffer& err, std::string_view what, std::string_view reason) noexcept;
+// Writes "shamsi-weekday: <what>: <reason>\n" to err. The answers held in
+// out go first, so that where both streams meet, on a terminal or in one
+// file, the message comes after the answers to the dates before it; what
+// err holds thus always precedes what out holds, and is flushed first.
+void complain(output_buffer& out, output_buffer& err, std::string_view what,
+              std::string_view reason) noexcept;
 
 }  // namespace shamsi

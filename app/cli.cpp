@@ -23,6 +23,7 @@ namespace {
 constexpr std::string_view usage =
     "Usage: shamsi-weekday [-y YEAR]\n"
     "  or:  shamsi-weekday [-g] DATE...\n"
+    "  or:  shamsi-weekday [-g] -\n"
     "Without a DATE, ask for a month and day of the Solar Hijri year 1402, or\n"
     "of YEAR, and tell its weekday. With DATEs, write for each the Solar Hijri\n"
     "date, its weekday and the Gregorian date, one line each:\n"
@@ -36,7 +37,7 @@ constexpr std::string_view usage =
     "A DATE is YEAR/MONTH/DAY or YEAR-MONTH-DAY, in ASCII, Persian or\n"
     "Arabic-Indic digits, or the word today. With DATE -, read dates from\n"
     "standard input, one a line. The years served are 1 to 3177 (Gregorian\n"
-    "622-03-22 to 3799-03-19).\n"
+    "0622-03-22 to 3799-03-19).\n"
     "\n"
     "Exit status: 0 when every date was answered, 1 when a date was refused or\n"
     "reading or writing failed, 2 for a usage error.\n";
@@ -55,11 +56,16 @@ int usage_error(output_buffer& err, std::string_view message) {
   return 2;
 }
 
+// what is "read" or "write".
 int failure(output_buffer& err, std::string_view what, int code) {
   err.append("shamsi-weekday: ");
   err.append(what);
   err.append(" error: ");
-  err.append(code != 0 ? std::strerror(code) : "stream failed");
+  if (code != 0) {
+    err.append(std::strerror(code));
+  } else {
+    err.append(what == "read" ? "input stream failed" : "output stream failed");
+  }
   err.append("\n");
   err.flush();
   return 1;
@@ -150,6 +156,7 @@ int run(int argc, char** argv, byte_input& in, byte_output& out_sink, byte_outpu
       const batch_outcome outcome = answer_lines(in, out, err, chosen.kind, local_today);
       any_refused = any_refused || outcome.any_refused;
       if (outcome.end == batch_end::read_failed) {
+        err.flush();
         out.flush();
         return failure(err, "read", outcome.error);
       }
@@ -161,7 +168,7 @@ int run(int argc, char** argv, byte_input& in, byte_output& out_sink, byte_outpu
     const date_reading reading = read_date(operand, chosen.kind, local_today);
     if (reading.why != refusal::none) {
       any_refused = true;
-      complain(err, operand, explain(reading, chosen.kind));
+      complain(out, err, operand, explain(reading, chosen.kind));
       continue;
     }
     out.commit(write_answer(reading.day, out.reserve(answer_room)));
@@ -169,10 +176,10 @@ int run(int argc, char** argv, byte_input& in, byte_output& out_sink, byte_outpu
       break;
     }
   }
+  err.flush();
   if (!out.flush()) {
     return failure(err, "write", out.error());
   }
-  err.flush();
   return any_refused ? 1 : 0;
 }
 

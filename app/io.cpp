@@ -33,6 +33,9 @@ bool fd_output::write(const char* data, std::size_t size) noexcept {
 }
 
 void output_buffer::append(std::string_view text) noexcept {
+  if (text.empty()) {
+    return;  // its data() may be null, which memcpy must not be given
+  }
   if (text.size() > capacity - used_) {
     if (!flush()) {
       return;

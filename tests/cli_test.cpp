@@ -445,3 +445,37 @@ TEST(CommandLine, AnswersAreWrittenInBlocks) {
 }
 
 }  // namespace
+
+namespace {
+
+// Standard output and standard error on one terminal or file: each message
+// comes where its date was, among the answers.
+TEST(CommandLine, MessagesAndAnswersMeetInOrder) {
+  struct shared_case {
+    std::vector<std::string> args;
+    std::string input;
+    std::string both;
+  };
+  const std::string esfand = "shamsi-weekday: 1404/12/30: no such date: Esfand 1404 has 29 days\n";
+  const auto cases = std::to_array<shared_case>({
+      {{"1402/1/1", "1404/12/30", "1402/1/2"},
+       "",
+       "1402/01/01 Tuesday 2023-03-21\n" + esfand + "1402/01/02 Wednesday 2023-03-22\n"},
+      {{"1404/12/30", "-", "1402/1/2"},
+       "1402/1/1\nx\n",
+       esfand + "1402/01/01 Tuesday 2023-03-21\n" +
+           "shamsi-weekday: line 2: not a date: give YEAR/MONTH/DAY, such as 1405/10/01\n" +
+           "1402/01/02 Wednesday 2023-03-22\n"},
+  });
+  for (const shared_case& c : cases) {
+    std::vector<std::string> args = c.args;
+    args.insert(args.begin(), "shamsi-weekday");
+    std::vector<char*> argv = argv_of(args);
+    memory::input in{c.input};
+    memory::output both;
+    EXPECT_EQ(shamsi::run(static_cast<int>(args.size()), argv.data(), in, both, both), 1);
+    EXPECT_EQ(both.text, c.both);
+  }
+}
+
+}  // namespace
