@@ -55,6 +55,14 @@ struct operand_case {
   int status;
 };
 
+void expect_run(const operand_case& c) {
+  SCOPED_TRACE(c.args.back());
+  const outcome r = run(c.args);
+  EXPECT_EQ(r.out, c.out);
+  EXPECT_EQ(r.err, c.err);
+  EXPECT_EQ(r.status, c.status);
+}
+
 // Days from published tables and calendars, in every form a date may take.
 TEST(CommandLine, DateOperands) {
   const std::string tuesday = "1405/10/01 Tuesday 2026-12-22\n";
@@ -82,11 +90,7 @@ TEST(CommandLine, DateOperands) {
       {{"--", "1402/1/1"}, "1402/01/01 Tuesday 2023-03-21\n", "", 0},
   });
   for (const operand_case& c : cases) {
-    SCOPED_TRACE(c.args.back());
-    const outcome r = run(c.args);
-    EXPECT_EQ(r.out, c.out);
-    EXPECT_EQ(r.err, c.err);
-    EXPECT_EQ(r.status, c.status);
+    expect_run(c);
   }
 }
 
@@ -138,11 +142,7 @@ TEST(CommandLine, RefusedOperandsSayWhyAndTheRestAreAnswered) {
        1},
   });
   for (const operand_case& c : cases) {
-    SCOPED_TRACE(c.args.back());
-    const outcome r = run(c.args);
-    EXPECT_EQ(r.out, c.out);
-    EXPECT_EQ(r.err, c.err);
-    EXPECT_EQ(r.status, c.status);
+    expect_run(c);
   }
 
   // Not of the forms at all.
