@@ -233,7 +233,8 @@ batch_outcome answer_lines(byte_input& in, output_buffer& out, output_buffer& er
     }
 
     // Keep what has come of the next line, without its leading blanks and
-    // with a run of blanks at its end as one: either way it reads the same.
+    // with each run of blanks as one blank: a line reads the same either
+    // way, so only its text counts against the limit, not its blanks.
     if (overlong) {
       kept = 0;
       continue;
@@ -241,17 +242,16 @@ batch_outcome answer_lines(byte_input& in, output_buffer& out, output_buffer& er
     while (p != end && blank(*p)) {
       ++p;
     }
-    const char* rest_end = end;
-    while (rest_end - p >= 2 && blank(rest_end[-1]) && blank(rest_end[-2])) {
-      --rest_end;
+    char* to = buf.data();  // never ahead of p, so copying forward is safe
+    for (; p != end && static_cast<std::size_t>(to - buf.data()) <= longest_date; ++p) {
+      if (!blank(*p) || p + 1 == end || !blank(p[1])) {
+        *to++ = *p;
+      }
     }
-    const auto rest = static_cast<std::size_t>(rest_end - p);
-    if (rest > longest_date) {
+    kept = static_cast<std::size_t>(to - buf.data());
+    if (kept > longest_date) {
       overlong = true;
       kept = 0;
-    } else {
-      std::memmove(buf.data(), p, rest);
-      kept = rest;
     }
   }
 }

@@ -101,18 +101,27 @@ date_reading check_gregorian(date_reading r) noexcept {
     r.why = refusal::unsupported_year;
     return r;
   }
-  const chrono::year_month_day date{chrono::year{static_cast<int>(r.year)}, chrono::month{r.month},
-                                    chrono::day{r.day_of_month}};
-  if (!date.month().ok()) {
+  // std::chrono::month and day keep a byte: check their range first.
+  if (r.month < 1 || r.month > 12) {
     r.why = refusal::no_such_month;
-  } else if (r.day_of_month == 0) {
+    return r;
+  }
+  if (r.day_of_month == 0) {
     r.why = refusal::no_day_zero;
-  } else if (!date.ok()) {
+    return r;
+  }
+  const chrono::year_month_day_last last{chrono::year{static_cast<int>(r.year)} /
+                                         chrono::month{r.month} / chrono::last};
+  if (r.day_of_month > static_cast<unsigned>(last.day())) {
     r.why = refusal::past_month_end;
-  } else if (chrono::sys_days{date} < first_day || chrono::sys_days{date} > last_day) {
+    return r;
+  }
+  const chrono::sys_days day =
+      chrono::year_month_day{last.year(), last.month(), chrono::day{r.day_of_month}};
+  if (day < first_day || day > last_day) {
     r.why = refusal::unsupported_year;
   } else {
-    r.day = date;
+    r.day = day;
   }
   return r;
 }
