@@ -33,6 +33,7 @@ struct batch {
     complain(out, err, what, reason);
   }
 
+  // Any line, the text [begin, end) before its line feed.
   void answer(const char* begin, const char* end) noexcept {
     if (begin != end && end[-1] == '\r') {
       --end;
@@ -58,7 +59,6 @@ struct batch {
   // A line read by the plain reader below: its numbers, and its date as
   // the text [begin, end).
   void answer(unsigned y, unsigned m, unsigned d, const char* begin, const char* end) noexcept {
-    ++line;
     // The common case first, without a reading's detour: a real Solar
     // Hijri date written as the answer writes it, but for its separators.
     if (kind == date_kind::solar_hijri && end - begin == 10 && y - min_year < max_year &&
@@ -213,6 +213,7 @@ batch_outcome answer_lines(byte_input& in, output_buffer& out, output_buffer& er
       const char* date_end = nullptr;
       const char* next = overlong ? nullptr : read_plain_line(p, year, month, day, date_end);
       if (next != nullptr && next <= end) {
+        ++b.line;
         b.answer(year, month, day, p, date_end);
         p = next;
         continue;
