@@ -5,7 +5,9 @@
 #include <cerrno>
 #include <cstring>
 #include <istream>
+#include <optional>
 #include <ostream>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -94,14 +96,13 @@ struct options {
   int year = 0;  // 0: none given
 };
 
-}  // namespace
-
-int run(int argc, char** argv, byte_input& in, byte_output& out_sink, byte_output& err_sink) {
-  output_buffer out{out_sink};
-  output_buffer err{err_sink};
-
+// Reads the options into chosen, leaving ::optind at the first operand.
+// Gives an exit status when the run ends with them: --help, --version or
+// a usage error.
+std::optional<int> read_options(int argc, char** argv, output_buffer& out, output_buffer& err,
+                                options& chosen) {
   static char program_name[] = "shamsi-weekday";  // NOLINT(*-avoid-c-arrays)
-  argv[0] = program_name;
+  argv[0] = program_name;  // for getopt_long's messages, however it was called
   constexpr const char* short_options = "y:ghV";
   const ::option long_options[] = {// NOLINT(*-avoid-c-arrays)
                                    {"year", required_argument, nullptr, 'y'},
@@ -109,8 +110,6 @@ int run(int argc, char** argv, byte_input& in, byte_output& out_sink, byte_outpu
                                    {"help", no_argument, nullptr, 'h'},
                                    {"version", no_argument, nullptr, 'V'},
                                    {nullptr, 0, nullptr, 0}};
-
-  options chosen;
   ::optind = 0;  // a full restart of getopt's scan, for every call
   ::opterr = 1;
   for (int option = 0;
@@ -137,23 +136,17 @@ int run(int argc, char** argv, byte_input& in, byte_output& out_sink, byte_outpu
         return usage_error(err, {});  // getopt_long has said what is wrong
     }
   }
+  return std::nullopt;
+}
 
-  const int operands = argc - ::optind;
-  if (operands == 0) {
-    if (chosen.kind == date_kind::gregorian) {
-      return usage_error(err, "--gregorian needs a DATE or -");
-    }
-    return run_dialogue(in, out, err, chosen.year != 0 ? chosen.year : dialogue_year);
-  }
-  if (chosen.year != 0) {
-    return usage_error(err, "--year is for the dialogue and takes no DATE");
-  }
-
+// One answer line for each operand, and for each line of standard input
+// where an operand is "-".
+int answer_operands(std::span<char* const> operands, date_kind kind, byte_input& in,
+                    output_buffer& out, output_buffer& err) {
   bool any_refused = false;
-  for (int i = ::optind; i < argc; ++i) {
-    const std::string_view operand = argv[i];
+  for (const std::string_view operand : operands) {
     if (operand == "-") {
-      const batch_outcome outcome = answer_lines(in, out, err, chosen.kind, local_today);
+      const batch_outcome outcome = answer_lines(in, out, err, kind, local_today);
       any_refused = any_refused || outcome.any_refused;
       if (outcome.end == batch_end::read_failed) {
         err.flush();
@@ -165,10 +158,10 @@ int run(int argc, char** argv, byte_input& in, byte_output& out_sink, byte_outpu
       }
       continue;
     }
-    const date_reading reading = read_date(operand, chosen.kind, local_today);
+    const date_reading reading = read_date(operand, kind, local_today);
     if (reading.why != refusal::none) {
       any_refused = true;
-      complain(out, err, operand, explain(reading, chosen.kind));
+      complain(out, err, operand, explain(reading, kind));
       continue;
     }
     out.commit(write_answer(reading.day, out.reserve(answer_room)));
@@ -181,6 +174,28 @@ int run(int argc, char** argv, byte_input& in, byte_output& out_sink, byte_outpu
     return failure(err, "write", out.error());
   }
   return any_refused ? 1 : 0;
+}
+
+}  // namespace
+
+int run(int argc, char** argv, byte_input& in, byte_output& out_sink, byte_output& err_sink) {
+  output_buffer out{out_sink};
+  output_buffer err{err_sink};
+  options chosen;
+  if (const std::optional<int> status = read_options(argc, argv, out, err, chosen)) {
+    return *status;
+  }
+  const std::span<char* const> operands{argv + ::optind, argv + argc};
+  if (operands.empty()) {
+    if (chosen.kind == date_kind::gregorian) {
+      return usage_error(err, "--gregorian needs a DATE or -");
+    }
+    return run_dialogue(in, out, err, chosen.year != 0 ? chosen.year : dialogue_year);
+  }
+  if (chosen.year != 0) {
+    return usage_error(err, "--year is for the dialogue and takes no DATE");
+  }
+  return answer_operands(operands, chosen.kind, in, out, err);
 }
 
 }  // namespace shamsi
