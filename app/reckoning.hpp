@@ -42,10 +42,11 @@ inline constexpr std::string_view esfand_30_notice = "esfand have 30 days!\n\n";
 // beyond 12 is taken as 12. No year is needed: months 1 to 11 have the
 // same length in every year.
 [[nodiscard]] constexpr std::int32_t day_number(std::int32_t m, std::int32_t d) noexcept {
-  const std::int32_t month = m < 1 ? 1 : (m > 12 ? 12 : m);
-  // (m - 1) x 31 before month 7; 186 = 6 x 31, plus 30 for each month after.
-  const std::int32_t before = month <= 7 ? (month - 1) * 31 : 186 + (month - 7) * 30;
-  return before + d;
+  const auto month = static_cast<unsigned>(m < 1 ? 1 : (m > 12 ? 12 : m));
+  // The days before the month, [0, 336], as the calendar counts them.
+  const std::chrono::sys_days year_start = year_month_day{dialogue_year, 1, 1};
+  const std::chrono::sys_days month_start = year_month_day{dialogue_year, month, 1};
+  return static_cast<std::int32_t>((month_start - year_start).count()) + d;
 }
 
 // The weekday line of day n of the year, or nothing for a day outside it.
