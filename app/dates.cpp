@@ -20,6 +20,15 @@ constexpr chrono::sys_days last_day = year_month_day{max_year, 12, 29};
 static_assert(chrono::year_month_day{first_day} == chrono::year{622} / chrono::March / 22);
 static_assert(chrono::year_month_day{last_day} == chrono::year{3799} / chrono::March / 19);
 
+// Takes a day for the reading when the calendar serves it.
+void take_if_served(date_reading& r, chrono::sys_days day) noexcept {
+  if (day < first_day || day > last_day) {
+    r.why = refusal::unsupported_year;
+  } else {
+    r.day = day;
+  }
+}
+
 // Reads a decimal number of one or more digits at text[at], moving at past
 // it. A digit is ASCII, or a two-byte UTF-8 Persian (DB B0 to DB B9) or
 // Arabic-Indic (D9 A0 to D9 A9) digit.
@@ -116,13 +125,7 @@ date_reading check_gregorian(date_reading r) noexcept {
     r.why = refusal::past_month_end;
     return r;
   }
-  const chrono::sys_days day =
-      chrono::year_month_day{last.year(), last.month(), chrono::day{r.day_of_month}};
-  if (day < first_day || day > last_day) {
-    r.why = refusal::unsupported_year;
-  } else {
-    r.day = day;
-  }
+  take_if_served(r, chrono::year_month_day{last.year(), last.month(), chrono::day{r.day_of_month}});
   return r;
 }
 
@@ -155,12 +158,7 @@ bool read_number(std::string_view text, unsigned& value) noexcept {
 date_reading read_date(std::string_view text, date_kind kind, today_source today) noexcept {
   date_reading r;
   if (text == "today") {
-    const chrono::sys_days day = today();
-    if (day < first_day || day > last_day) {
-      r.why = refusal::unsupported_year;
-    } else {
-      r.day = day;
-    }
+    take_if_served(r, today());
     return r;
   }
   std::size_t at = 0;
