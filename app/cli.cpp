@@ -2,8 +2,6 @@
 
 #include <getopt.h>
 
-#include <cerrno>
-#include <cstring>
 #include <istream>
 #include <optional>
 #include <ostream>
@@ -58,17 +56,9 @@ int usage_error(output_buffer& err, std::string_view message) {
   return 2;
 }
 
-// what is "read" or "write".
+// Reports a failed read or write, what being "read" or "write".
 int failure(output_buffer& err, std::string_view what, int code) {
-  err.append("shamsi-weekday: ");
-  err.append(what);
-  err.append(" error: ");
-  if (code != 0) {
-    err.append(std::strerror(code));
-  } else {
-    err.append(what == "read" ? "input stream failed" : "output stream failed");
-  }
-  err.append("\n");
+  err.append(failure_line(what, code));
   err.flush();
   return 1;
 }

@@ -2,12 +2,12 @@
 
 #include <cerrno>
 #include <cstdint>
-#include <cstring>
 #include <istream>
 #include <limits>
 #include <ostream>
 #include <string_view>
 
+#include "io.hpp"
 #include "reckoning.hpp"
 
 namespace shamsi {
@@ -32,21 +32,14 @@ constexpr std::string_view re_prompt =
 
 // Reports a failed read or write; errno, as the failed call left it, says
 // why.
-[[nodiscard]] int failure(std::ostream& err, std::string_view what, std::string_view stream) {
-  const int code = errno;
-  err << "shamsi-weekday: " << what << " error: ";
-  if (code != 0) {
-    err << std::strerror(code);
-  } else {
-    err << stream << " stream failed";
-  }
-  err << '\n';
+[[nodiscard]] int failure(std::ostream& err, std::string_view what) {
+  err << failure_line(what, errno);
   err.flush();
   return 1;
 }
 
-[[nodiscard]] int write_error(std::ostream& err) { return failure(err, "write", "output"); }
-[[nodiscard]] int read_error(std::ostream& err) { return failure(err, "read", "input"); }
+[[nodiscard]] int write_error(std::ostream& err) { return failure(err, "write"); }
+[[nodiscard]] int read_error(std::ostream& err) { return failure(err, "read"); }
 
 // Ends a run cut short by the end of input, after its last line feed.
 [[nodiscard]] int stop(std::ostream& out, std::ostream& err) {

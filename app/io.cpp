@@ -5,8 +5,19 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <string>
 
 namespace shamsi {
+
+std::string failure_line(std::string_view what, int code) {
+  std::string line = "shamsi-weekday: ";
+  line += what;
+  line += " error: ";
+  line += code != 0 ? std::strerror(code)
+                    : (what == "read" ? "input stream failed" : "output stream failed");
+  line += '\n';
+  return line;
+}
 
 std::ptrdiff_t fd_input::read(char* buf, std::size_t size) noexcept {
   for (;;) {
@@ -102,9 +113,7 @@ input_streambuf::int_type input_streambuf::underflow() {
   }
   const std::ptrdiff_t n = in_->read(data_, capacity);
   if (n < 0) {
-    const int code = errno;
     setg(data_, data_, data_);
-    errno = code;
     throw read_failure{};  // NOLINT(hicpp-exception-baseclass): istream only sets badbit
   }
   if (n == 0) {

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <streambuf>
+#include <string>
 #include <string_view>
 
 namespace shamsi {
@@ -25,6 +26,11 @@ class byte_output {
   virtual ~byte_output() = default;
   [[nodiscard]] virtual bool write(const char* data, std::size_t size) noexcept = 0;
 };
+
+// The line that reports a failed read or write, what being "read" or
+// "write" and code the errno of the failure (0 when none was given):
+// "shamsi-weekday: read error: Is a directory\n".
+[[nodiscard]] std::string failure_line(std::string_view what, int code);
 
 class fd_input final : public byte_input {
  public:
