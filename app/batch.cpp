@@ -27,7 +27,8 @@ struct batch {
   unsigned long line = 0;  // number of the line at hand, from 1
   bool any_refused = false;
 
-  void refuse(std::string_view reason) noexcept {
+  // Cold: kept out of the line loop, whose every instruction counts.
+  [[gnu::cold]] void refuse(std::string_view reason) noexcept {
     any_refused = true;
     const std::string what = "line " + std::to_string(line);
     complain(out, err, what, reason);
