@@ -7,6 +7,8 @@
 
 #include <shamsi/calendar.hpp>
 
+#include "names.hpp"
+
 namespace shamsi {
 namespace {
 
@@ -58,15 +60,10 @@ bool read_digits(std::string_view text, std::size_t& at, unsigned& value) noexce
   return at != start;
 }
 
-constexpr std::array<std::string_view, 12> solar_months{
-    "Farvardin", "Ordibehesht", "Khordad", "Tir", "Mordad", "Shahrivar",
-    "Mehr",      "Aban",        "Azar",    "Dey", "Bahman", "Esfand"};  // index month - 1
-constexpr std::array<std::string_view, 12> gregorian_months{
-    "January", "February", "March",     "April",   "May",      "June",
-    "July",    "August",   "September", "October", "November", "December"};  // index month - 1
-// Indexed by std::chrono::weekday's C encoding, 0 for Sunday.
-constexpr std::array<std::string_view, 7> weekdays{"Sunday",   "Monday", "Tuesday", "Wednesday",
-                                                   "Thursday", "Friday", "Saturday"};
+// The answer line and the reasons are English.
+constexpr const auto& solar_months = english_names.solar_months;
+constexpr const auto& gregorian_months = english_names.gregorian_months;
+constexpr const auto& weekdays = english_names.weekdays;
 
 // The weekdays between their blanks, each in 16 bytes so that one fixed
 // copy moves any of them; the line then goes on after its length.
