@@ -66,7 +66,8 @@ set(CPACK_DEBIAN_DEVELOPMENT_DESCRIPTION
 A header-only C++20 library for the Solar Hijri (Iranian) calendar: dates of
 the calendar as values that convert to and from std::chrono::sys_days, and
 their weekdays. Its CMake package lets a project use find_package and link
-shamsi::calendar.")
+shamsi::calendar; its pkg-config file, shamsi-calendar, serves other build
+systems.")
 
 # Without SOURCE_DATE_EPOCH, cpack dates the packages' files by the
 # changelog's latest entry, as Debian's tools do.
