@@ -5,6 +5,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include <shamsi/calendar.hpp>
 
@@ -76,6 +77,9 @@ TEST(Calendar, KnownDays) {
     EXPECT_EQ(chrono::year_month_day{day}, c.gregorian);
     EXPECT_EQ(chrono::weekday{day}, c.weekday);
     EXPECT_EQ(year_month_day{chrono::sys_days{c.gregorian}}, c.date);
+    // A local day is the same count of days, both ways.
+    EXPECT_EQ(chrono::local_days{c.date}, chrono::local_days{c.gregorian});
+    EXPECT_EQ(year_month_day{chrono::local_days{c.gregorian}}, c.date);
   }
 }
 
@@ -169,5 +173,8 @@ TEST(Calendar, WalkOfEveryDay) {
 
 static_assert(year_month_day{1402, 9, 12}.ok());
 static_assert(!year_month_day{1404, 12, 30}.ok());
+// As in <chrono>, a local day converts only when asked to.
+static_assert(!std::is_convertible_v<chrono::local_days, year_month_day>);
+static_assert(!std::is_convertible_v<year_month_day, chrono::local_days>);
 
 }  // namespace

@@ -139,6 +139,11 @@ class year_month_day {
   // NOLINTNEXTLINE(google-explicit-constructor): implicit, as in <chrono>
   constexpr year_month_day(std::chrono::sys_days day) noexcept : year_month_day{from_days(day)} {}
 
+  // The date of a local day: as in <chrono>, local_days counts the same
+  // days as sys_days, so both give the same date.
+  constexpr explicit year_month_day(std::chrono::local_days day) noexcept
+      : year_month_day{std::chrono::sys_days{day.time_since_epoch()}} {}
+
   [[nodiscard]] constexpr int year() const noexcept { return year_; }
   [[nodiscard]] constexpr unsigned month() const noexcept { return month_; }
   [[nodiscard]] constexpr unsigned day() const noexcept { return day_; }
@@ -161,6 +166,11 @@ class year_month_day {
         std::int64_t{detail::year_starts[static_cast<std::size_t>(year - min_year)]} +
         detail::days_before(month) + day_ - 1;
     return std::chrono::sys_days{std::chrono::days{days}};
+  }
+
+  // The local day of this date, the same count of days as its sys_days.
+  constexpr explicit operator std::chrono::local_days() const noexcept {
+    return std::chrono::local_days{std::chrono::sys_days{*this}.time_since_epoch()};
   }
 
   friend constexpr bool operator==(const year_month_day&, const year_month_day&) noexcept = default;
@@ -206,5 +216,13 @@ static_assert(std::chrono::weekday{std::chrono::sys_days{year_month_day{1402, 9,
               std::chrono::Sunday);
 static_assert(year_month_day{std::chrono::sys_days{year_month_day{1403, 12, 30}}} ==
               year_month_day{1403, 12, 30});
+// 1 Farvardin 1404 is 21 March 2025, as a local day too, and a local day
+// is the same count of days as the sys_days of the date.
+static_assert(std::chrono::local_days{year_month_day{1404, 1, 1}} ==
+              std::chrono::local_days{std::chrono::year{2025} / 3 / 21});
+static_assert(year_month_day{std::chrono::local_days{std::chrono::year{2025} / 3 / 21}} ==
+              year_month_day{1404, 1, 1});
+static_assert(std::chrono::local_days{year_month_day{1405, 10, 1}}.time_since_epoch() ==
+              std::chrono::sys_days{year_month_day{1405, 10, 1}}.time_since_epoch());
 
 }  // namespace shamsi
