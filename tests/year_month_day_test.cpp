@@ -83,6 +83,50 @@ TEST(Calendar, KnownDays) {
   }
 }
 
+// Nowruz (1 Farvardin) and whether the year is leap, by the break-year rule,
+// for the years around every break from 1635 on and a spread of others:
+// no day after 1502 is in the table above, and an off-by-one break year
+// turns decades of answers.
+TEST(Calendar, NowruzAfter1502) {
+  using namespace std::chrono_literals;
+  struct nowruz {
+    int year;
+    chrono::year_month_day gregorian;
+    bool leap;
+  };
+  constexpr bool L = true;
+  constexpr bool c = false;
+  const auto cases = std::to_array<nowruz>({
+      {1503, 2124y / 3 / 21, c}, {1600, 2221y / 3 / 21, c}, {1630, 2251y / 3 / 21, L},
+      {1634, 2255y / 3 / 21, c}, {1635, 2256y / 3 / 20, L}, {1636, 2257y / 3 / 21, c},
+      {1639, 2260y / 3 / 20, L}, {1700, 2321y / 3 / 21, c}, {1800, 2421y / 3 / 20, L},
+      {2000, 2621y / 3 / 21, c}, {2055, 2676y / 3 / 20, L}, {2059, 2680y / 3 / 20, c},
+      {2060, 2681y / 3 / 20, L}, {2061, 2682y / 3 / 21, c}, {2064, 2685y / 3 / 20, L},
+      {2092, 2713y / 3 / 21, L}, {2096, 2717y / 3 / 21, c}, {2097, 2718y / 3 / 21, L},
+      {2098, 2719y / 3 / 22, c}, {2101, 2722y / 3 / 21, L}, {2187, 2808y / 3 / 20, L},
+      {2191, 2812y / 3 / 20, c}, {2192, 2813y / 3 / 20, L}, {2193, 2814y / 3 / 21, c},
+      {2196, 2817y / 3 / 20, L}, {2257, 2878y / 3 / 20, L}, {2261, 2882y / 3 / 20, c},
+      {2262, 2883y / 3 / 20, L}, {2263, 2884y / 3 / 20, c}, {2266, 2887y / 3 / 20, L},
+      {2319, 2940y / 3 / 20, L}, {2323, 2944y / 3 / 20, c}, {2324, 2945y / 3 / 20, L},
+      {2325, 2946y / 3 / 21, c}, {2328, 2949y / 3 / 20, L}, {2389, 3010y / 3 / 21, L},
+      {2393, 3014y / 3 / 21, c}, {2394, 3015y / 3 / 21, L}, {2395, 3016y / 3 / 21, c},
+      {2398, 3019y / 3 / 21, L}, {2451, 3072y / 3 / 20, L}, {2455, 3076y / 3 / 20, c},
+      {2456, 3077y / 3 / 20, L}, {2457, 3078y / 3 / 21, c}, {2460, 3081y / 3 / 20, L},
+      {2500, 3121y / 3 / 21, c}, {2800, 3421y / 3 / 21, c}, {3000, 3621y / 3 / 20, L},
+      {3100, 3721y / 3 / 21, c}, {3176, 3797y / 3 / 20, c}, {3177, 3798y / 3 / 20, c},
+  });
+  for (const nowruz& n : cases) {
+    SCOPED_TRACE(n.year);
+    const year_month_day first{n.year, 1, 1};
+    const chrono::sys_days day = first;
+    EXPECT_EQ(chrono::year_month_day{day}, n.gregorian);
+    // The weekday as <chrono> reckons it from the Gregorian date alone.
+    EXPECT_EQ(chrono::weekday{day}, chrono::weekday{chrono::sys_days{n.gregorian}});
+    EXPECT_EQ(shamsi::is_leap(n.year), n.leap);
+    EXPECT_EQ(year_month_day{chrono::sys_days{n.gregorian}}, first);
+  }
+}
+
 TEST(Calendar, DatesThatAreNotOk) {
   const auto cases = std::to_array<year_month_day>({
       {1404, 12, 30},  // 1404 is a common year
@@ -120,6 +164,26 @@ TEST(Calendar, DaysPastTheMonthCountOn) {
   for (const same_day& c : cases) {
     SCOPED_TRACE(text_of(c.given));
     EXPECT_EQ(year_month_day{chrono::sys_days{c.given}}, c.real);
+  }
+}
+
+// A year or month outside its range converts as the nearest one in it:
+// month 0 as Farvardin, 13 as Esfand, year 0 as year 1 and 3178 as 3177.
+TEST(Calendar, YearsAndMonthsOutsideTheirRangeConvertAsTheNearest) {
+  using namespace std::chrono_literals;
+  struct clamped_day {
+    year_month_day given;
+    chrono::year_month_day gregorian;
+  };
+  const auto cases = std::to_array<clamped_day>({
+      {{1402, 0, 1}, 2023y / chrono::March / 21},      // 1402/1/1
+      {{1402, 13, 1}, 2024y / chrono::February / 20},  // 1402/12/1
+      {{0, 1, 1}, 622y / chrono::March / 22},          // 1/1/1
+      {{3178, 1, 1}, 3798y / chrono::March / 20},      // 3177/1/1
+  });
+  for (const clamped_day& c : cases) {
+    SCOPED_TRACE(text_of(c.given));
+    EXPECT_EQ(chrono::year_month_day{chrono::sys_days{c.given}}, c.gregorian);
   }
 }
 
