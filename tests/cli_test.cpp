@@ -85,6 +85,14 @@ TEST(CommandLine, DateOperands) {
       {{"-g", "2025-03-21"}, "1404/01/01 Friday 2025-03-21\n", "", 0},
       {{"-g", "1925-03-21"}, "1304/01/01 Saturday 1925-03-21\n", "", 0},
       {{"-g", "2124-03-19"}, "1502/12/29 Sunday 2124-03-19\n", "", 0},
+      // Nowruz after 1502 by the break-year rule, and the days around the
+      // breaks of 1635, 2098 and 2394; weekdays as GNU date gives them.
+      {{"1635/1/1"}, "1635/01/01 Thursday 2256-03-20\n", "", 0},
+      {{"2098/1/1"}, "2098/01/01 Saturday 2719-03-22\n", "", 0},
+      {{"-g", "3015-03-20"}, "2393/12/29 Monday 3015-03-20\n", "", 0},
+      {{"2394/1/1"}, "2394/01/01 Tuesday 3015-03-21\n", "", 0},
+      {{"2394/12/30"}, "2394/12/30 Wednesday 3016-03-20\n", "", 0},
+      {{"-g", "3798-03-20"}, "3177/01/01 Tuesday 3798-03-20\n", "", 0},
       // Options among operands apply to them all, as GNU tools do.
       {{"2026-12-22", "-g", "2025-03-21"}, tuesday + "1404/01/01 Friday 2025-03-21\n", "", 0},
       {{"--", "1402/1/1"}, "1402/01/01 Tuesday 2023-03-21\n", "", 0},
@@ -107,6 +115,8 @@ TEST(CommandLine, RefusedOperandsSayWhyAndTheRestAreAnswered) {
        1},
       {{"1403/13/1"}, "", "shamsi-weekday: 1403/13/1: no such month: 13; months are 1 to 12\n", 1},
       {{"1403/0/1"}, "", "shamsi-weekday: 1403/0/1: no such month: 0; months are 1 to 12\n", 1},
+      // The month is judged before the day.
+      {{"1402/13/0"}, "", "shamsi-weekday: 1402/13/0: no such month: 13; months are 1 to 12\n", 1},
       {{"1402/1/0"}, "", "shamsi-weekday: 1402/1/0: no such date: days start at 1\n", 1},
       {{"3178/1/1"},
        "",
@@ -135,6 +145,16 @@ TEST(CommandLine, RefusedOperandsSayWhyAndTheRestAreAnswered) {
       {{"-g", "3799-03-20"},
        "",
        "shamsi-weekday: 3799-03-20: outside the supported days 0622-03-22 to 3799-03-19\n",
+       1},
+      // Five-digit years; std::chrono::year's 16 bits would take 67559
+      // (2023 + 2^16) for 2023.
+      {{"-g", "67559-03-21"},
+       "",
+       "shamsi-weekday: 67559-03-21: outside the supported days 0622-03-22 to 3799-03-19\n",
+       1},
+      {{"-g", "10000-01-01"},
+       "",
+       "shamsi-weekday: 10000-01-01: outside the supported days 0622-03-22 to 3799-03-19\n",
        1},
       // Beyond what std::chrono::month and day hold in their byte.
       {{"-g", "2023-257-1"},
@@ -219,6 +239,20 @@ TEST(CommandLine, DatesFromStandardInput) {
        "1402/01/01 Tuesday 2023-03-21\n" + sunday + "1404/01/01 Friday 2025-03-21\n",
        "",
        0},
+      // A refused operand fails the run whatever the lines say, before
+      // them or after.
+      {"a refused operand, then lines",
+       {"1404/12/30", "-"},
+       "1402/1/1\n",
+       "1402/01/01 Tuesday 2023-03-21\n",
+       "shamsi-weekday: 1404/12/30: no such date: Esfand 1404 has 29 days\n",
+       1},
+      {"lines, then a refused operand",
+       {"-", "1404/12/30"},
+       "1402/1/1\n",
+       "1402/01/01 Tuesday 2023-03-21\n",
+       "shamsi-weekday: 1404/12/30: no such date: Esfand 1404 has 29 days\n",
+       1},
       {"no input", {"-"}, "", "", "", 0},
       {"blanks far beyond a block around a date",
        {"-"},
