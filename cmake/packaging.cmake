@@ -1,5 +1,6 @@
 # Two Debian packages from one cpack run (cmake --workflow --preset package):
-#   shamsi-weekday          component program: the program and its manual page
+#   shamsi-weekday          component program: the program, its manual page and
+#                           its bash completion
 #   libshamsi-calendar-dev  component development: the calendar header and its
 #                           CMake package, for every architecture
 set(SHAMSI_WEEKDAY_MAINTAINER
