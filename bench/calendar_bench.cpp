@@ -153,9 +153,9 @@ int main(int argc, char** argv) {
   using namespace std::chrono;
   // The first and last days of the supported range in the Gregorian
   // calendar, as the Iranian calendar's own tables give them.
-  const sys_days first{year{622} / March / 22};
-  const sys_days last{year{3799} / March / 19};
-  const auto count = static_cast<std::size_t>((last - first).count() + 1);
+  const sys_days first_day{year{622} / March / 22};
+  const sys_days last_day{year{3799} / March / 19};
+  const auto count = static_cast<std::size_t>((last_day - first_day).count() + 1);
 
   std::vector<shamsi::year_month_day> shamsi_dates;
   std::vector<std::chrono::year_month_day> chrono_dates;
@@ -181,19 +181,19 @@ int main(int argc, char** argv) {
   // Every conversion, both ways, against the day counted from the start.
   std::uint64_t checksum = 0;
   for (std::size_t i = 0; i < count; ++i) {
-    const sys_days expected = first + days{static_cast<days::rep>(i)};
+    const sys_days expected = first_day + days{static_cast<days::rep>(i)};
     if (sys_days{shamsi_dates[i]} != expected || sys_days{chrono_dates[i]} != expected ||
         shamsi::year_month_day{expected} != shamsi_dates[i] ||
         std::chrono::year_month_day{expected} != chrono_dates[i]) {
       return fail("a conversion disagrees with the day counted from the start");
     }
     const shamsi::year_month_day& date = shamsi_dates[i];
-    checksum = checksum * 31 + static_cast<std::uint64_t>(date.year()) * 400 + date.month() * 32 +
-               date.day();
+    checksum = checksum * 31 + static_cast<std::uint64_t>(date.year()) * 400 +
+               static_cast<std::uint64_t>(date.month()) * 32 + date.day();
   }
 
-  const day_range range{static_cast<std::int32_t>(first.time_since_epoch().count()),
-                        static_cast<std::int32_t>(last.time_since_epoch().count())};
+  const day_range range{static_cast<std::int32_t>(first_day.time_since_epoch().count()),
+                        static_cast<std::int32_t>(last_day.time_since_epoch().count())};
   if (argc < 2) {
     std::printf("%zu days, checksum %016llx\n", count, static_cast<unsigned long long>(checksum));
     return 0;

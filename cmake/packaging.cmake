@@ -1,5 +1,6 @@
 # Two Debian packages from one cpack run (cmake --workflow --preset package):
-#   shamsi-weekday          component program: the program and its manual page
+#   shamsi-weekday          component program: the program, its manual page and
+#                           its bash completion
 #   libshamsi-calendar-dev  component development: the calendar header and its
 #                           CMake package, for every architecture
 set(SHAMSI_WEEKDAY_MAINTAINER
@@ -52,11 +53,21 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PROGRAM_PACKAGE_NAME shamsi-weekday)
 set(CPACK_DEBIAN_PROGRAM_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PROGRAM_DESCRIPTION
-    "weekday of a date in the Solar Hijri calendar
-shamsi-weekday asks on the console for a month and a day of the Solar Hijri
-(Iranian) calendar, in Month/Day form such as 9/12, and answers with the
-weekday on which that date falls. It reads standard input and writes standard
-output, so it works the same in a terminal and in a pipe.")
+    "Solar Hijri dates to weekday and Gregorian date and back
+shamsi-weekday answers dates of the Solar Hijri (Iranian) calendar, of any
+year from 1 to 3177, with their weekday and Gregorian date, and Gregorian
+dates with their Solar Hijri date (-g). It takes dates as arguments or as
+lines of standard input, in Latin or Persian digits, and words such as today
+and tomorrow.
+
+It counts in days: a date plus or minus a number of days (1405/10/01+40), a
+range of days one line each, and the days between two dates. A +FORMAT
+argument lays out each answer as date(1) does, with the calendar's month and
+weekday names in Persian or English and Persian digits. With -m it shows a
+month, or a whole year, as a grid of weeks from Saturday to Friday.
+
+Without arguments it holds a small dialogue on the console: it asks for a
+month and a day of one year and tells the weekday.")
 
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_NAME libshamsi-calendar-dev)
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_SECTION libdevel)

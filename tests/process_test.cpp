@@ -272,8 +272,9 @@ TEST(Program, UsageErrorsNameTheOption) {
 }
 
 // A person typing dates into `-` gets each answer as the line is ended,
-// not when the input ends.
-TEST(Program, LinesAreAnsweredAsTheyCome) {
+// not when the input ends. Serial: a message is awaited for a short while
+// only, which a loaded machine could outlast.
+TEST(SerialProgram, LinesAreAnsweredAsTheyCome) {
   child::process p = child::start({.args = {"-"}});
   ASSERT_TRUE(child::send(p, "1402/9/12\n"));
   const std::string first = "1402/09/12 Sunday 2023-12-03\n";

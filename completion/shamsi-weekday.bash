@@ -1,0 +1,84 @@
+# bash completion for shamsi-weekday                       -*- shell-script -*-
+#
+# Options, long and short, and the DATE words today, yesterday and tomorrow,
+# also as the second end of a range (1405/10/01..tomorrow). Nothing after
+# -y/--year (a year is the user's to type) and nothing for a +FORMAT, and
+# never file names: the operands are dates. Nothing the user typed is
+# expanded or run; the completions are this file's own words.
+#
+# Uses bash-completion's _init_completion where it is loaded, else the bare
+# COMP_WORDS.
+
+_shamsi_weekday()
+{
+    local cur prev words cword split=false
+    if declare -F _init_completion >/dev/null; then
+        _init_completion -s || return
+    else
+        cur=${COMP_WORDS[COMP_CWORD]-}
+        prev=${COMP_WORDS[COMP_CWORD - 1]-}
+        words=("${COMP_WORDS[@]}")
+        cword=$COMP_CWORD
+        # Bash breaks --year=1402 into --year, = and 1402.
+        if [[ $cur == = ]]; then
+            prev=${COMP_WORDS[COMP_CWORD - 1]-}
+            cur=
+            split=true
+        elif [[ $prev == = ]]; then
+            prev=${COMP_WORDS[COMP_CWORD - 2]-}
+            split=true
+        fi
+    fi
+
+    case $prev in
+        -y | --year | -h | --help | -V | --version)
+            return
+            ;;
+    esac
+    if $split; then
+        return
+    fi
+
+    # -- ends the options: what follows is an operand even if it starts
+    # with -.
+    local i options=true
+    for ((i = 1; i < cword; i++)); do
+        if [[ ${words[i]} == -- ]]; then
+            options=false
+            break
+        fi
+    done
+
+    local -a found
+    case $cur in
+        +*)
+            # A +FORMAT is the user's own text.
+            return
+            ;;
+        -*)
+            if $options; then
+                mapfile -t found < <(compgen -W '-y --year= -g --gregorian -m --month
+                    --between -h --help -V --version --' -- "$cur")
+                COMPREPLY=("${found[@]}")
+                if [[ ${#COMPREPLY[@]} -eq 1 && ${COMPREPLY[0]} == *= ]]; then
+                    compopt -o nospace 2>/dev/null
+                fi
+            fi
+            return
+            ;;
+        *..*)
+            # The second end of a range A..B; A stays as typed.
+            local word
+            mapfile -t found < <(compgen -W 'today yesterday tomorrow' -- "${cur##*..}")
+            for word in "${found[@]}"; do
+                COMPREPLY+=("${cur%..*}..$word")
+            done
+            return
+            ;;
+    esac
+    mapfile -t found < <(compgen -W 'today yesterday tomorrow' -- "$cur")
+    COMPREPLY=("${found[@]}")
+} &&
+    complete -F _shamsi_weekday shamsi-weekday
+
+# ex: filetype=sh
