@@ -426,9 +426,22 @@ std::size_t write_answer(const year_month_day& solar, chrono::sys_days day, char
   return 10 + write_answer_tail(day, p);
 }
 
+std::size_t write_answer(const dated_day& day, char* out) noexcept {
+  char* p = put4(out, static_cast<unsigned>(day.solar.year()));
+  *p++ = '/';
+  p = put2(p, day.solar.month());
+  *p++ = '/';
+  p = put2(p, day.solar.day());
+  return 10 + write_answer_tail(day.gregorian, day.weekday, p);
+}
+
 std::size_t write_answer_tail(chrono::sys_days day, char* out) noexcept {
-  const chrono::year_month_day gregorian{day};
-  const padded_name& weekday = padded_weekdays[chrono::weekday{day}.c_encoding()];
+  return write_answer_tail(chrono::year_month_day{day}, chrono::weekday{day}, out);
+}
+
+std::size_t write_answer_tail(const chrono::year_month_day& gregorian, chrono::weekday day_of_week,
+                              char* out) noexcept {
+  const padded_name& weekday = padded_weekdays[day_of_week.c_encoding()];
   std::memcpy(out, weekday.text.data(), weekday.text.size());
   char* p = out + weekday.size;
   p = put4(p, static_cast<unsigned>(static_cast<int>(gregorian.year())));

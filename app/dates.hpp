@@ -109,6 +109,24 @@ inline constexpr std::size_t answer_room = 48;
 // The answer line after its Solar Hijri date: " Tuesday 2026-12-22\n".
 // out has room for answer_room - 10 bytes.
 [[nodiscard]] std::size_t write_answer_tail(std::chrono::sys_days day, char* out) noexcept;
+[[nodiscard]] std::size_t write_answer_tail(const std::chrono::year_month_day& gregorian,
+                                            std::chrono::weekday weekday, char* out) noexcept;
+
+// A day of the supported range in both calendars, and its weekday: all that
+// its answer line tells.
+struct dated_day {
+  std::chrono::sys_days day;
+  year_month_day solar;
+  std::chrono::year_month_day gregorian;
+  std::chrono::weekday weekday;
+};
+
+[[nodiscard]] constexpr dated_day date_of(std::chrono::sys_days day) noexcept {
+  return {day, year_month_day{day}, std::chrono::year_month_day{day}, std::chrono::weekday{day}};
+}
+
+// The same answer line, for a day whose dates are known already.
+[[nodiscard]] std::size_t write_answer(const dated_day& day, char* out) noexcept;
 
 // Today in the local time zone, as the C library reads TZ.
 [[nodiscard]] std::chrono::sys_days local_today() noexcept;
