@@ -36,6 +36,7 @@ outcome run(std::vector<std::string> args, std::string input = {},
             std::size_t chunk = std::string::npos, std::size_t room = std::string::npos) {
   args.insert(args.begin(), "shamsi-weekday");
   std::vector<char*> argv;
+  argv.reserve(args.size() + 1);
   for (std::string& arg : args) {
     argv.push_back(arg.data());
   }
@@ -164,8 +165,8 @@ TEST(DayCounts, TheWholeRangeEitherWayAnswersEachDay) {
   ASSERT_EQ(down.status, 0);
   std::string reversed;
   reversed.reserve(up.out.size());
-  for (auto line = lines.rbegin(); line != lines.rend(); ++line) {
-    reversed.append(*line);
+  for (std::size_t i = lines.size(); i > 0; --i) {
+    reversed.append(lines[i - 1]);
   }
   EXPECT_TRUE(down.out == reversed) << "counting down is not counting up reversed";
 }
@@ -365,7 +366,7 @@ TEST(DayCounts, WordsAreTheDaysOfDateInTheLocalTimeZone) {
   constexpr child::milliseconds patience{10000};
   for (const std::string tz : {"UTC", "Asia/Tehran", "Pacific/Kiritimati", "Etc/GMT+12"}) {
     for (const std::string word : {"yesterday", "today", "tomorrow"}) {
-      SCOPED_TRACE(tz + " " + word);
+      SCOPED_TRACE(std::string{tz}.append(" ").append(word));
       const std::string before = system_date(tz, word);
       const child::run_result r = child::run({}, patience, {.args = {word}, .env = {"TZ=" + tz}});
       if (system_date(tz, word) != before) {
