@@ -15,7 +15,7 @@ enum class date_kind { solar_hijri, gregorian };
 // Why a text names no day the calendar serves.
 enum class refusal {
   none,
-  not_a_date,        // not YEAR/MONTH/DAY, YEAR-MONTH-DAY or today
+  not_a_date,        // not YEAR/MONTH/DAY, YEAR-MONTH-DAY or a word for a day
   no_such_month,     // month 0 or beyond 12
   no_day_zero,       // day 0
   past_month_end,    // a day its month does not have
@@ -29,6 +29,8 @@ enum class refusal {
 
 // A number of more than number_digits digits, leading zeros aside, is read
 // as number_too_long: too long for a reason to show, and beyond every limit.
+// Nine digits are enough for any number a date may hold, and for a reason
+// to quote what was typed, as "year 1234567".
 inline constexpr unsigned number_digits = 9;
 inline constexpr unsigned number_too_long = 4'294'967'295U;
 static_assert(number_too_long > 999'999'999U);
@@ -43,7 +45,7 @@ struct date_reading {
   unsigned day_of_month = 0;
 };
 
-// Gives today's date; asked only for the word "today".
+// Gives today's date; asked only for the words today, yesterday and tomorrow.
 using today_source = std::chrono::sys_days (*)() noexcept;
 
 // Reads a whole text as a date of the given kind. Numbers are decimal, in
@@ -110,7 +112,7 @@ inline constexpr std::size_t answer_room = 48;
 // out has room for answer_room - 10 bytes.
 [[nodiscard]] std::size_t write_answer_tail(std::chrono::sys_days day, char* out) noexcept;
 [[nodiscard]] std::size_t write_answer_tail(const std::chrono::year_month_day& gregorian,
-                                            std::chrono::weekday weekday, char* out) noexcept;
+                                            std::chrono::weekday day_of_week, char* out) noexcept;
 
 // A day of the supported range in both calendars, and its weekday: all that
 // its answer line tells.
