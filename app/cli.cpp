@@ -92,8 +92,9 @@ int run_dialogue(byte_input& in, output_buffer& out, output_buffer& err, int yea
 
 struct options {
   date_kind kind = date_kind::solar_hijri;
-  int year = 0;          // 0: none given
-  bool between = false;  // --between: the days between two DATEs
+  int year = 0;  // 0: none given
+  // --between: the days from one DATE to another, instead of answers
+  bool between = false;
 };
 
 // getopt_long's value for --between, which has no short form.
@@ -189,13 +190,13 @@ int tell_days_between(std::span<char* const> operands, date_kind kind, output_bu
   if (operands.size() != 2) {
     return usage_error(err, "--between takes two DATEs");
   }
+  if (std::string_view{operands[0]} == "-" || std::string_view{operands[1]} == "-") {
+    return usage_error(err, "--between takes two DATEs, not -");
+  }
   std::array<std::chrono::sys_days, 2> days{};
   bool any_refused = false;
   for (std::size_t i = 0; i < days.size(); ++i) {
     const std::string_view operand = operands[i];
-    if (operand == "-") {
-      return usage_error(err, "--between takes two DATEs, not -");
-    }
     days_reading reading = read_days(operand, kind, local_today);
     if (reading.why == refusal::none && reading.range) {
       reading.why = refusal::range_not_allowed;

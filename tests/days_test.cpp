@@ -450,6 +450,7 @@ TEST(DaysBetween, TwoDatesOrAUsageError) {
       {{"--between", "1405/1/1", "1406/1/1", "1407/1/1"}, "--between takes two DATEs\n"},
       {{"--between", "-", "1406/1/1"}, "--between takes two DATEs, not -\n"},
       {{"--between", "1405/1/1", "-"}, "--between takes two DATEs, not -\n"},
+      {{"--between", "1404/12/30", "-"}, "--between takes two DATEs, not -\n"},
       {{"-y", "1403", "--between", "1405/1/1", "1406/1/1"},
        "--year is for the dialogue, not --between\n"},
   });
