@@ -10,6 +10,8 @@
 
 #include <shamsi/calendar.hpp>
 
+#include "days.hpp"
+
 namespace shamsi {
 namespace {
 
@@ -49,12 +51,12 @@ struct batch {
       return;  // a line of blanks
     }
     const std::string_view text{begin, static_cast<std::size_t>(end - begin)};
-    const date_reading reading = read_date(text, kind, today);
+    const days_reading reading = read_days(text, kind, today);
     if (reading.why != refusal::none) {
       refuse(explain(reading, kind));
       return;
     }
-    out.commit(write_answer(reading.day, out.reserve(answer_room)));
+    answer_days(out, reading);
   }
 
   // A line read by the plain reader below: its numbers, and its date as

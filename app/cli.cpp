@@ -2,6 +2,8 @@
 
 #include <getopt.h>
 
+#include <array>
+#include <chrono>
 #include <istream>
 #include <optional>
 #include <ostream>
@@ -11,6 +13,7 @@
 
 #include "batch.hpp"
 #include "dates.hpp"
+#include "days.hpp"
 #include "dialogue.hpp"
 
 #ifndef SHAMSI_WEEKDAY_VERSION
@@ -24,6 +27,7 @@ constexpr std::string_view usage =
     "Usage: shamsi-weekday [-y YEAR]\n"
     "  or:  shamsi-weekday [-g] DATE...\n"
     "  or:  shamsi-weekday [-g] -\n"
+    "  or:  shamsi-weekday [-g] --between DATE DATE\n"
     "Without a DATE, ask for a month and day of the Solar Hijri year 1402, or\n"
     "of YEAR, and tell its weekday. With DATEs, write for each the Solar Hijri\n"
     "date, its weekday and the Gregorian date, one line each:\n"
@@ -31,13 +35,18 @@ constexpr std::string_view usage =
     "\n"
     "  -y, --year=YEAR   the year the dialogue asks about (1 to 3177)\n"
     "  -g, --gregorian   the DATEs are Gregorian\n"
+    "      --between     write the number of days from the first DATE to the\n"
+    "                    second, negative when the second is earlier\n"
     "  -h, --help        show this help and exit\n"
     "  -V, --version     show the version and exit\n"
     "\n"
     "A DATE is YEAR/MONTH/DAY or YEAR-MONTH-DAY, in ASCII, Persian or\n"
-    "Arabic-Indic digits, or the word today. With DATE -, read dates from\n"
-    "standard input, one a line. The years served are 1 to 3177 (Gregorian\n"
-    "0622-03-22 to 3799-03-19).\n"
+    "Arabic-Indic digits, or the word today, yesterday or tomorrow. DATE+N and\n"
+    "DATE-N are N days after and before DATE: 1405/10/01+40 is the fortieth\n"
+    "day after 1405/10/01. A..B stands for every day from A to B, counting\n"
+    "down when B is earlier: 1405/10/01..1405/10/01+6 is a week. With DATE -,\n"
+    "read these from standard input, one a line. The years served are 1 to\n"
+    "3177 (Gregorian 0622-03-22 to 3799-03-19).\n"
     "\n"
     "Exit status: 0 when every date was answered, 1 when a date was refused or\n"
     "reading or writing failed, 2 for a usage error.\n";
@@ -84,7 +93,12 @@ int run_dialogue(byte_input& in, output_buffer& out, output_buffer& err, int yea
 struct options {
   date_kind kind = date_kind::solar_hijri;
   int year = 0;  // 0: none given
+  // --between: the days from one DATE to another, instead of answers
+  bool between = false;
 };
+
+// getopt_long's value for --between, which has no short form.
+constexpr int between_option = 256;
 
 // Reads the options into chosen, leaving ::optind at the first operand.
 // Gives an exit status when the run ends with them: --help, --version or
@@ -97,6 +111,7 @@ std::optional<int> read_options(int argc, char** argv, output_buffer& out, outpu
   const ::option long_options[] = {// NOLINT(*-avoid-c-arrays)
                                    {"year", required_argument, nullptr, 'y'},
                                    {"gregorian", no_argument, nullptr, 'g'},
+                                   {"between", no_argument, nullptr, between_option},
                                    {"help", no_argument, nullptr, 'h'},
                                    {"version", no_argument, nullptr, 'V'},
                                    {nullptr, 0, nullptr, 0}};
@@ -117,6 +132,9 @@ std::optional<int> read_options(int argc, char** argv, output_buffer& out, outpu
       }
       case 'g':
         chosen.kind = date_kind::gregorian;
+        break;
+      case between_option:
+        chosen.between = true;
         break;
       case 'h':
         return say(out, err, usage);
@@ -148,13 +166,13 @@ int answer_operands(std::span<char* const> operands, date_kind kind, byte_input&
       }
       continue;
     }
-    const date_reading reading = read_date(operand, kind, local_today);
+    const days_reading reading = read_days(operand, kind, local_today);
     if (reading.why != refusal::none) {
       any_refused = true;
       complain(out, err, operand, explain(reading, kind));
       continue;
     }
-    out.commit(write_answer(reading.day, out.reserve(answer_room)));
+    answer_days(out, reading);
     if (out.error() != 0) {
       break;
     }
@@ -164,6 +182,38 @@ int answer_operands(std::span<char* const> operands, date_kind kind, byte_input&
     return failure(err, "write", out.error());
   }
   return any_refused ? 1 : 0;
+}
+
+// --between A B: one line, the signed number of days from A to B.
+int tell_days_between(std::span<char* const> operands, date_kind kind, output_buffer& out,
+                      output_buffer& err) {
+  if (operands.size() != 2) {
+    return usage_error(err, "--between takes two DATEs");
+  }
+  if (std::string_view{operands[0]} == "-" || std::string_view{operands[1]} == "-") {
+    return usage_error(err, "--between takes two DATEs, not -");
+  }
+  std::array<std::chrono::sys_days, 2> days{};
+  bool any_refused = false;
+  for (std::size_t i = 0; i < days.size(); ++i) {
+    const std::string_view operand = operands[i];
+    days_reading reading = read_days(operand, kind, local_today);
+    if (reading.why == refusal::none && reading.range) {
+      reading.why = refusal::range_not_allowed;
+    }
+    if (reading.why != refusal::none) {
+      any_refused = true;
+      complain(out, err, operand, explain(reading, kind));
+    }
+    days[i] = reading.first;
+  }
+  err.flush();
+  if (any_refused) {
+    return 1;
+  }
+  out.append(std::to_string((days[1] - days[0]).count()));
+  out.append("\n");
+  return out.flush() ? 0 : failure(err, "write", out.error());
 }
 
 }  // namespace
@@ -176,6 +226,10 @@ int run(int argc, char** argv, byte_input& in, byte_output& out_sink, byte_outpu
     return *status;
   }
   const std::span<char* const> operands{argv + ::optind, argv + argc};
+  if (chosen.between) {
+    return chosen.year != 0 ? usage_error(err, "--year is for the dialogue, not --between")
+                            : tell_days_between(operands, chosen.kind, out, err);
+  }
   if (operands.empty()) {
     if (chosen.kind == date_kind::gregorian) {
       return usage_error(err, "--gregorian needs a DATE or -");

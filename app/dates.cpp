@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstring>
 #include <ctime>
 
@@ -13,8 +14,6 @@ namespace shamsi {
 namespace {
 
 namespace chrono = std::chrono;
-
-constexpr unsigned saturation = 999999;
 
 // The first and last day that the calendar serves: 1/1/1 and 3177/12/29.
 constexpr chrono::sys_days first_day = year_month_day{min_year, 1, 1};
@@ -31,33 +30,176 @@ void take_if_served(date_reading& r, chrono::sys_days day) noexcept {
   }
 }
 
-// Reads a decimal number of one or more digits at text[at], moving at past
-// it. A digit is ASCII, or a two-byte UTF-8 Persian (DB B0 to DB B9) or
-// Arabic-Indic (D9 A0 to D9 A9) digit.
-bool read_digits(std::string_view text, std::size_t& at, unsigned& value) noexcept {
-  const std::size_t start = at;
-  unsigned v = 0;
-  while (at < text.size()) {
-    const auto c = static_cast<unsigned char>(text[at]);
-    unsigned digit = 0;
-    if (c - unsigned{'0'} < 10) {
-      digit = c - unsigned{'0'};
-      at += 1;
-    } else if ((c == 0xDB || c == 0xD9) && at + 1 < text.size()) {
-      const auto next = static_cast<unsigned char>(text[at + 1]);
-      const unsigned zero = c == 0xDB ? 0xB0 : 0xA0;
-      if (next - zero >= 10) {
+// The invisible marks read as nothing anywhere in a date: U+200E
+// LEFT-TO-RIGHT MARK (E2 80 8E), U+200F RIGHT-TO-LEFT MARK (E2 80 8F) and
+// U+061C ARABIC LETTER MARK (D8 9C), which Persian text carries around its
+// digits. Gives the length of the mark at text[at], 0 for none.
+std::size_t mark_at(std::string_view text, std::size_t at) noexcept {
+  const std::string_view rest = text.substr(at);
+  if (rest.starts_with("\u200e") || rest.starts_with("\u200f")) {
+    return 3;
+  }
+  return rest.starts_with("\u061c") ? 2 : 0;
+}
+
+// The text without a byte-order mark (U+FEFF) at its start, and without the
+// blanks and marks around it. Blanks are space, tab and the no-break spaces
+// U+00A0 and U+202F.
+std::string_view trimmed(std::string_view text) noexcept {
+  constexpr std::array<std::string_view, 7> around{" ",      "\t",     "\u00a0", "\u202f",
+                                                   "\u200e", "\u200f", "\u061c"};
+  if (text.starts_with("\ufeff")) {
+    text.remove_prefix(3);
+  }
+  for (bool more = true; more;) {
+    more = false;
+    for (const std::string_view piece : around) {
+      if (text.starts_with(piece)) {
+        text.remove_prefix(piece.size());
+        more = true;
+      }
+      if (text.ends_with(piece)) {
+        text.remove_suffix(piece.size());
+        more = true;
+      }
+    }
+  }
+  return text;
+}
+
+// Reads a text from its start, passing over marks wherever they stand.
+struct cursor {
+  std::string_view text;
+  std::size_t at = 0;
+
+  void skip_marks() noexcept {
+    for (std::size_t n = 0; (n = mark_at(text, at)) != 0;) {
+      at += n;
+    }
+  }
+  [[nodiscard]] bool at_end() noexcept {
+    skip_marks();
+    return at == text.size();
+  }
+  // The next character, or NUL at the end.
+  [[nodiscard]] char peek() noexcept {
+    skip_marks();
+    return at < text.size() ? text[at] : '\0';
+  }
+  bool take(char c) noexcept {
+    if (at_end() || text[at] != c) {
+      return false;
+    }
+    ++at;
+    return true;
+  }
+  bool take(std::string_view word) noexcept {
+    skip_marks();
+    if (!text.substr(at).starts_with(word)) {
+      return false;
+    }
+    at += word.size();
+    return true;
+  }
+
+  // Reads a decimal number of one or more digits. A digit is ASCII, or a
+  // two-byte UTF-8 Persian (DB B0 to DB B9) or Arabic-Indic (D9 A0 to D9
+  // A9) digit.
+  bool number(unsigned& value) noexcept {
+    constexpr unsigned largest = 999'999'999;  // number_digits nines
+    static_assert(largest / 100'000'000 == 9 && number_digits == 9);
+    bool any = false;
+    unsigned v = 0;
+    for (skip_marks(); at < text.size(); skip_marks()) {
+      const auto c = static_cast<unsigned char>(text[at]);
+      unsigned digit = 0;
+      if (c - unsigned{'0'} < 10) {
+        digit = c - unsigned{'0'};
+        at += 1;
+      } else if ((c == 0xDB || c == 0xD9) && at + 1 < text.size()) {
+        const auto next = static_cast<unsigned char>(text[at + 1]);
+        const unsigned zero = c == 0xDB ? 0xB0 : 0xA0;
+        if (next - zero >= 10) {
+          break;
+        }
+        digit = next - zero;
+        at += 2;
+      } else {
         break;
       }
-      digit = next - zero;
-      at += 2;
-    } else {
+      any = true;
+      // number_too_long is above largest, so it stays once reached.
+      v = v > (largest - digit) / 10 ? number_too_long : v * 10 + digit;
+    }
+    value = v;
+    return any;
+  }
+};
+
+// One end of what a text names, as written: a date or a word for a day
+// around today, and a count of days after or before it.
+struct end_form {
+  bool word = false;
+  int word_offset = 0;  // [-1, 1]: yesterday, today, tomorrow
+  date_reading numbers{};
+  bool counted = false;
+  bool back = false;   // the count is of days before
+  unsigned count = 0;  // [0, 999999999] or number_too_long
+};
+
+// Reads a date and a count at c, up to what follows them.
+refusal read_end(cursor& c, end_form& e) noexcept {
+  constexpr std::array<std::string_view, 3> words{"yesterday", "today", "tomorrow"};
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    if (c.take(words[i])) {
+      e.word = true;
+      e.word_offset = static_cast<int>(i) - 1;
       break;
     }
-    v = std::min(v * 10 + digit, saturation);  // v <= saturation before: no overflow
   }
-  value = v;
-  return at != start;
+  if (!e.word) {
+    if (!c.number(e.numbers.year)) {
+      return refusal::not_a_date;
+    }
+    const char separator = c.peek();
+    if ((separator != '/' && separator != '-') || !c.take(separator) ||
+        !c.number(e.numbers.month) || !c.take(separator) || !c.number(e.numbers.day_of_month)) {
+      return refusal::not_a_date;
+    }
+  }
+  const char sign = c.peek();
+  if (sign == '+' || sign == '-') {
+    c.take(sign);
+    e.counted = true;
+    e.back = sign == '-';
+    if (!c.number(e.count)) {
+      return refusal::not_a_day_count;
+    }
+  }
+  return refusal::none;
+}
+
+// The day an end names: its date checked, then counted on from.
+date_reading day_of_end(const end_form& e, date_kind kind, today_source today) noexcept {
+  date_reading r = e.numbers;
+  if (e.word) {
+    take_if_served(r, today() + chrono::days{e.word_offset});
+  } else {
+    r = check_date(r, kind);
+  }
+  if (r.why != refusal::none || !e.counted) {
+    return r;
+  }
+  // Both within a few million days of 1970: no overflow.
+  const std::int64_t count = e.back ? -std::int64_t{e.count} : std::int64_t{e.count};
+  const std::int64_t reached = std::int64_t{r.day.time_since_epoch().count()} + count;
+  if (reached < first_day.time_since_epoch().count() ||
+      reached > last_day.time_since_epoch().count()) {
+    r.why = refusal::outside_days;
+  } else {
+    r.day = chrono::sys_days{chrono::days{static_cast<chrono::days::rep>(reached)}};
+  }
+  return r;
 }
 
 // The answer line and the reasons are English.
@@ -148,28 +290,64 @@ char* put4(char* out, unsigned v) noexcept { return put2(put2(out, v / 100), v %
 }  // namespace
 
 bool read_number(std::string_view text, unsigned& value) noexcept {
-  std::size_t at = 0;
-  return read_digits(text, at, value) && at == text.size();
+  cursor c{trimmed(text)};
+  return c.number(value) && c.at_end();
 }
 
 date_reading read_date(std::string_view text, date_kind kind, today_source today) noexcept {
-  date_reading r;
-  if (text == "today") {
-    take_if_served(r, today());
-    return r;
-  }
-  std::size_t at = 0;
-  if (!read_digits(text, at, r.year) || at == text.size() || (text[at] != '/' && text[at] != '-')) {
+  cursor c{trimmed(text)};
+  end_form e;
+  if (read_end(c, e) != refusal::none || e.counted || !c.at_end()) {
+    date_reading r;
     r.why = refusal::not_a_date;
     return r;
   }
-  const char separator = text[at++];
-  if (!read_digits(text, at, r.month) || at == text.size() || text[at++] != separator ||
-      !read_digits(text, at, r.day_of_month) || at != text.size()) {
-    r.why = refusal::not_a_date;
+  return day_of_end(e, kind, today);
+}
+
+days_reading read_days(std::string_view text, date_kind kind, today_source today) noexcept {
+  days_reading r;
+  const auto refuse = [&r](refusal why) {
+    r.why = why;
+    r.date.why = why;
     return r;
+  };
+  cursor c{trimmed(text)};
+  if (c.take("..")) {
+    return refuse(refusal::not_a_range);
   }
-  return check_date(r, kind);
+  std::array<end_form, 2> ends{};
+  for (end_form& e : ends) {
+    if (const refusal why = read_end(c, e); why != refusal::none) {
+      return refuse(why);
+    }
+    if (c.at_end()) {
+      break;
+    }
+    if (r.range || !c.take("..")) {
+      // What follows is neither the end nor a range's second end.
+      return refuse(c.take("..") ? refusal::not_a_range
+                    : e.counted  ? refusal::not_a_day_count
+                                 : refusal::not_a_date);
+    }
+    r.range = true;
+    if (c.at_end()) {
+      return refuse(refusal::not_a_range);
+    }
+  }
+  for (std::size_t i = 0; i < (r.range ? 2 : 1); ++i) {
+    const date_reading end = day_of_end(ends[i], kind, today);
+    if (end.why != refusal::none) {
+      r.date = end;
+      r.why = end.why;
+      return r;
+    }
+    (i == 0 ? r.first : r.last) = end.day;
+  }
+  if (!r.range) {
+    r.last = r.first;
+  }
+  return r;
 }
 
 date_reading check_date(date_reading reading, date_kind kind) noexcept {
@@ -185,6 +363,9 @@ std::string explain(const date_reading& reading, date_kind kind) {
       return solar ? "not a date: give YEAR/MONTH/DAY, such as 1405/10/01"
                    : "not a date: give YEAR-MONTH-DAY, such as 2026-12-22";
     case refusal::no_such_month:
+      if (reading.month == number_too_long) {
+        return "no such month: the month has more than 9 digits; months are 1 to 12";
+      }
       return "no such month: " + std::to_string(reading.month) + "; months are 1 to 12";
     case refusal::no_day_zero:
       return "no such date: days start at 1";
@@ -204,11 +385,32 @@ std::string explain(const date_reading& reading, date_kind kind) {
              std::to_string(static_cast<unsigned>(last.day())) + " days";
     }
     case refusal::unsupported_year:
-      return solar ? "year " + std::to_string(reading.year) +
-                         " is outside the supported years 1 to 3177"
-                   : std::string{"outside the supported days 0622-03-22 to 3799-03-19"};
+      if (!solar) {
+        return "outside the supported days 0622-03-22 to 3799-03-19";
+      }
+      if (reading.year == number_too_long) {
+        return "the year has more than 9 digits: the supported years are 1 to 3177";
+      }
+      return "year " + std::to_string(reading.year) + " is outside the supported years 1 to 3177";
+    case refusal::outside_days:
+      return solar ? "the day reached is outside the supported days 1/1/1 to 3177/12/29"
+                   : "the day reached is outside the supported days 0622-03-22 to 3799-03-19";
+    case refusal::not_a_day_count:
+      return solar ? "not a count of days: give DATE+N or DATE-N, such as 1405/10/01+40"
+                   : "not a count of days: give DATE+N or DATE-N, such as 2026-12-22+40";
+    case refusal::not_a_range:
+      return solar ? "not a range: give FIRST..LAST, such as 1405/10/01..1405/10/07"
+                   : "not a range: give FIRST..LAST, such as 2026-12-22..2026-12-28";
+    case refusal::range_not_allowed:
+      return "a range where one date is due";
   }
   return {};
+}
+
+std::string explain(const days_reading& reading, date_kind kind) {
+  date_reading date = reading.date;
+  date.why = reading.why;
+  return explain(date, kind);
 }
 
 std::size_t write_answer(chrono::sys_days day, char* out) noexcept {
@@ -224,9 +426,22 @@ std::size_t write_answer(const year_month_day& solar, chrono::sys_days day, char
   return 10 + write_answer_tail(day, p);
 }
 
+std::size_t write_answer(const dated_day& day, char* out) noexcept {
+  char* p = put4(out, static_cast<unsigned>(day.solar.year()));
+  *p++ = '/';
+  p = put2(p, day.solar.month());
+  *p++ = '/';
+  p = put2(p, day.solar.day());
+  return 10 + write_answer_tail(day.gregorian, day.weekday, p);
+}
+
 std::size_t write_answer_tail(chrono::sys_days day, char* out) noexcept {
-  const chrono::year_month_day gregorian{day};
-  const padded_name& weekday = padded_weekdays[chrono::weekday{day}.c_encoding()];
+  return write_answer_tail(chrono::year_month_day{day}, chrono::weekday{day}, out);
+}
+
+std::size_t write_answer_tail(const chrono::year_month_day& gregorian, chrono::weekday day_of_week,
+                              char* out) noexcept {
+  const padded_name& weekday = padded_weekdays[day_of_week.c_encoding()];
   std::memcpy(out, weekday.text.data(), weekday.text.size());
   char* p = out + weekday.size;
   p = put4(p, static_cast<unsigned>(static_cast<int>(gregorian.year())));

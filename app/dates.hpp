@@ -15,44 +15,83 @@ enum class date_kind { solar_hijri, gregorian };
 // Why a text names no day the calendar serves.
 enum class refusal {
   none,
-  not_a_date,       // not YEAR/MONTH/DAY, YEAR-MONTH-DAY or today
-  no_such_month,    // month 0 or beyond 12
-  no_day_zero,      // day 0
-  past_month_end,   // a day its month does not have
-  unsupported_year  // a Solar Hijri year outside 1 to 3177, or a Gregorian
-                    // date outside the days of those years
+  not_a_date,        // not YEAR/MONTH/DAY, YEAR-MONTH-DAY or a word for a day
+  no_such_month,     // month 0 or beyond 12
+  no_day_zero,       // day 0
+  past_month_end,    // a day its month does not have
+  unsupported_year,  // a Solar Hijri year outside 1 to 3177, or a Gregorian
+                     // date outside the days of those years
+  outside_days,      // a count of days that leads outside the supported days
+  not_a_day_count,   // a sign not followed by a whole number: 1405/10/01+
+  not_a_range,       // ".." without a day on each side
+  range_not_allowed  // a range where one day is due
 };
+
+// A number of more than number_digits digits, leading zeros aside, is read
+// as number_too_long: too long for a reason to show, and beyond every limit.
+// Nine digits are enough for any number a date may hold, and for a reason
+// to quote what was typed, as "year 1234567".
+inline constexpr unsigned number_digits = 9;
+inline constexpr unsigned number_too_long = 4'294'967'295U;
+static_assert(number_too_long > 999'999'999U);
 
 struct date_reading {
   refusal why = refusal::none;
   std::chrono::sys_days day{};  // the day named, when why is none
-  // The numbers as read, saturated at 999999, for the reason's text.
+  // The numbers as read, exact up to number_digits digits and
+  // number_too_long beyond, for the reason's text.
   unsigned year = 0;
   unsigned month = 0;
   unsigned day_of_month = 0;
 };
 
-// Gives today's date; asked only for the word "today".
+// Gives today's date; asked only for the words today, yesterday and tomorrow.
 using today_source = std::chrono::sys_days (*)() noexcept;
 
 // Reads a whole text as a date of the given kind. Numbers are decimal, in
 // ASCII, Persian (U+06F0 to U+06F9) or Arabic-Indic (U+0660 to U+0669)
 // digits, UTF-8 encoded; both separators are '/' or both '-'. The word
-// "today" stands for the day that today() gives.
+// "today" stands for the day that today() gives, "yesterday" and
+// "tomorrow" for the days around it.
+//
+// Text copied from Persian pages is read as it comes: a byte-order mark
+// (U+FEFF) may open the text, blanks (space, tab, the no-break spaces
+// U+00A0 and U+202F) may stand around it, and the bidirectional marks
+// U+200E, U+200F and U+061C anywhere in it.
 [[nodiscard]] date_reading read_date(std::string_view text, date_kind kind,
+                                     today_source today) noexcept;
+
+// The days a text names: one day, or a range of days from first to last.
+struct days_reading {
+  refusal why = refusal::none;
+  std::chrono::sys_days first{};  // the day named, or the range's first end
+  std::chrono::sys_days last{};   // == first for one day; before it for a range counting down
+  bool range = false;             // written A..B, even when A and B are one day
+  date_reading date{};            // the date a refusal is about, with its numbers as read
+};
+
+// Reads a whole text as the days it names, read_date's forms and:
+//   DATE+N, DATE-N  N days after or before DATE, N in the same digits; a
+//                   Y-M-D date has two separators, so a third '-' is a sign
+//   A..B            every day from A to B, each end a DATE, DATE+N or DATE-N
+// A DATE must be a real date even when a count follows it, and every day
+// named must be a supported one.
+[[nodiscard]] days_reading read_days(std::string_view text, date_kind kind,
                                      today_source today) noexcept;
 
 // Checks the numbers of a reading as a date of the kind, setting why and,
 // for a real date, day.
 [[nodiscard]] date_reading check_date(date_reading reading, date_kind kind) noexcept;
 
-// Reads a whole text as a number of the same digits, as for a year;
-// gives false when it is none. Saturates at 999999.
+// Reads a whole text as a number of the same digits, as for a year, with
+// the same marks and blanks allowed; gives false when it is none. Gives
+// number_too_long for more than number_digits digits.
 [[nodiscard]] bool read_number(std::string_view text, unsigned& value) noexcept;
 
 // What a person can act on, for a refused reading: "no such date: Esfand
 // 1404 has 29 days".
 [[nodiscard]] std::string explain(const date_reading& reading, date_kind kind);
+[[nodiscard]] std::string explain(const days_reading& reading, date_kind kind);
 
 // The longest answer line: "1405/10/01 Wednesday 2026-12-22\n".
 inline constexpr std::size_t max_answer_size = 32;
@@ -72,6 +111,24 @@ inline constexpr std::size_t answer_room = 48;
 // The answer line after its Solar Hijri date: " Tuesday 2026-12-22\n".
 // out has room for answer_room - 10 bytes.
 [[nodiscard]] std::size_t write_answer_tail(std::chrono::sys_days day, char* out) noexcept;
+[[nodiscard]] std::size_t write_answer_tail(const std::chrono::year_month_day& gregorian,
+                                            std::chrono::weekday day_of_week, char* out) noexcept;
+
+// A day of the supported range in both calendars, and its weekday: all that
+// its answer line tells.
+struct dated_day {
+  std::chrono::sys_days day;
+  year_month_day solar;
+  std::chrono::year_month_day gregorian;
+  std::chrono::weekday weekday;
+};
+
+[[nodiscard]] constexpr dated_day date_of(std::chrono::sys_days day) noexcept {
+  return {day, year_month_day{day}, std::chrono::year_month_day{day}, std::chrono::weekday{day}};
+}
+
+// The same answer line, for a day whose dates are known already.
+[[nodiscard]] std::size_t write_answer(const dated_day& day, char* out) noexcept;
 
 // Today in the local time zone, as the C library reads TZ.
 [[nodiscard]] std::chrono::sys_days local_today() noexcept;

@@ -128,7 +128,8 @@ TEST(CommandLine, RefusedOperandsSayWhyAndTheRestAreAnswered) {
        1},
       {{"99999999999/1/1"},
        "",
-       "shamsi-weekday: 99999999999/1/1: year 999999 is outside the supported years 1 to 3177\n",
+       "shamsi-weekday: 99999999999/1/1: the year has more than 9 digits: the supported years are "
+       "1 to 3177\n",
        1},
       {{"-g", "2023-02-29"},
        "",
@@ -181,8 +182,8 @@ TEST(CommandLine, RefusedOperandsSayWhyAndTheRestAreAnswered) {
   // Not of the forms at all.
   const std::string solar_form = ": not a date: give YEAR/MONTH/DAY, such as 1405/10/01\n";
   for (const std::string text :
-       {"", "1402", "1402/9", "1402/9/12/1", "1402/9-12", "1402/ 9/12", " 1402/9/12", "1402/9/12x",
-        "+1402/9/12", "1402.9.12", "Today", "\xdb\xb1\xdb", "1402/\xd9\xaa/1"}) {
+       {"", "1402", "1402/9", "1402/9/12/1", "1402/9-12", "1402/ 9/12", "1402/9/12x", "+1402/9/12",
+        "1402.9.12", "Today", "\xdb\xb1\xdb", "1402/\xd9\xaa/1"}) {
     SCOPED_TRACE(text);
     const outcome r = run({text});
     EXPECT_EQ(r.out, "");
