@@ -12,6 +12,7 @@
 #include "batch.hpp"
 #include "dates.hpp"
 #include "dialogue.hpp"
+#include "month_view.hpp"
 
 #ifndef SHAMSI_WEEKDAY_VERSION
 #error "the build defines SHAMSI_WEEKDAY_VERSION"
@@ -24,6 +25,7 @@ constexpr std::string_view usage =
     "Usage: shamsi-weekday [-y YEAR]\n"
     "  or:  shamsi-weekday [-g] DATE...\n"
     "  or:  shamsi-weekday [-g] -\n"
+    "  or:  shamsi-weekday -m [-g] [MONTH|YEAR|DATE]...\n"
     "Without a DATE, ask for a month and day of the Solar Hijri year 1402, or\n"
     "of YEAR, and tell its weekday. With DATEs, write for each the Solar Hijri\n"
     "date, its weekday and the Gregorian date, one line each:\n"
@@ -31,6 +33,9 @@ constexpr std::string_view usage =
     "\n"
     "  -y, --year=YEAR   the year the dialogue asks about (1 to 3177)\n"
     "  -g, --gregorian   the DATEs are Gregorian\n"
+    "  -m, --month       show the month of each operand as a grid of weeks,\n"
+    "                    Saturday first: YEAR/MONTH (1405/10), the month of a\n"
+    "                    DATE, a whole YEAR (1405), or without one this month\n"
     "  -h, --help        show this help and exit\n"
     "  -V, --version     show the version and exit\n"
     "\n"
@@ -84,6 +89,7 @@ int run_dialogue(byte_input& in, output_buffer& out, output_buffer& err, int yea
 struct options {
   date_kind kind = date_kind::solar_hijri;
   int year = 0;  // 0: none given
+  bool month = false;
 };
 
 // Reads the options into chosen, leaving ::optind at the first operand.
@@ -93,13 +99,12 @@ std::optional<int> read_options(int argc, char** argv, output_buffer& out, outpu
                                 options& chosen) {
   static char program_name[] = "shamsi-weekday";  // NOLINT(*-avoid-c-arrays)
   argv[0] = program_name;  // for getopt_long's messages, however it was called
-  constexpr const char* short_options = "y:ghV";
-  const ::option long_options[] = {// NOLINT(*-avoid-c-arrays)
-                                   {"year", required_argument, nullptr, 'y'},
-                                   {"gregorian", no_argument, nullptr, 'g'},
-                                   {"help", no_argument, nullptr, 'h'},
-                                   {"version", no_argument, nullptr, 'V'},
-                                   {nullptr, 0, nullptr, 0}};
+  constexpr const char* short_options = "y:gmhV";
+  const ::option long_options[] = {
+      // NOLINT(*-avoid-c-arrays)
+      {"year", required_argument, nullptr, 'y'}, {"gregorian", no_argument, nullptr, 'g'},
+      {"month", no_argument, nullptr, 'm'},      {"help", no_argument, nullptr, 'h'},
+      {"version", no_argument, nullptr, 'V'},    {nullptr, 0, nullptr, 0}};
   ::optind = 0;  // a full restart of getopt's scan, for every call
   ::opterr = 1;
   for (int option = 0;
@@ -117,6 +122,9 @@ std::optional<int> read_options(int argc, char** argv, output_buffer& out, outpu
       }
       case 'g':
         chosen.kind = date_kind::gregorian;
+        break;
+      case 'm':
+        chosen.month = true;
         break;
       case 'h':
         return say(out, err, usage);
@@ -166,9 +174,37 @@ int answer_operands(std::span<char* const> operands, date_kind kind, byte_input&
   return any_refused ? 1 : 0;
 }
 
+// The month or year view of each operand, or of this month.
+int show_views(std::span<char* const> operands, const options& chosen, output_buffer& out,
+               output_buffer& err, const surroundings& around) {
+  if (chosen.year != 0) {
+    return usage_error(err, "--month takes no --year: give the year as an operand, such as 1405");
+  }
+  for (const std::string_view operand : operands) {
+    if (operand.starts_with('+')) {
+      return usage_error(err, "--month takes no +FORMAT");
+    }
+    if (operand == "-") {
+      return usage_error(err, "--month reads no standard input: give its months as operands");
+    }
+  }
+  // Asked once, and only here: the other modes need neither.
+  view_style style{language_from_environment(around.getenv), std::nullopt};
+  if (around.stdout_is_terminal() && shows_reverse_video(around.getenv("TERM"))) {
+    style.today = local_today();
+  }
+  const bool all_shown = write_views(operands, chosen.kind, style, local_today, out, err);
+  err.flush();
+  if (!out.flush()) {
+    return failure(err, "write", out.error());
+  }
+  return all_shown ? 0 : 1;
+}
+
 }  // namespace
 
-int run(int argc, char** argv, byte_input& in, byte_output& out_sink, byte_output& err_sink) {
+int run(int argc, char** argv, byte_input& in, byte_output& out_sink, byte_output& err_sink,
+        const surroundings& around) {
   output_buffer out{out_sink};
   output_buffer err{err_sink};
   options chosen;
@@ -176,6 +212,9 @@ int run(int argc, char** argv, byte_input& in, byte_output& out_sink, byte_outpu
     return *status;
   }
   const std::span<char* const> operands{argv + ::optind, argv + argc};
+  if (chosen.month) {
+    return show_views(operands, chosen, out, err, around);
+  }
   if (operands.empty()) {
     if (chosen.kind == date_kind::gregorian) {
       return usage_error(err, "--gregorian needs a DATE or -");

@@ -6,10 +6,21 @@
 
 namespace shamsi {
 
+// What a run may ask of its surroundings beyond its streams, asked only
+// by the modes that need it: the environment's variables and whether
+// standard output is a terminal. main gives the process's own; the
+// default is an empty environment and no terminal.
+struct surroundings {
+  const char* (*getenv)(const char* name) noexcept = [](const char*) noexcept -> const
+      char* { return nullptr; };
+  bool (*stdout_is_terminal)() noexcept = []() noexcept { return false; };
+};
+
 // Runs the program on argv with the given standard streams and gives its
 // exit status: 0 when every date was answered, 1 when one was refused or a
 // read or write failed, 2 for a usage error. getopt_long's own messages go
 // to the C library's stderr. argv[0] is replaced by the program's name.
-[[nodiscard]] int run(int argc, char** argv, byte_input& in, byte_output& out, byte_output& err);
+[[nodiscard]] int run(int argc, char** argv, byte_input& in, byte_output& out, byte_output& err,
+                      const surroundings& around = {});
 
 }  // namespace shamsi
