@@ -100,11 +100,15 @@ std::optional<int> read_options(int argc, char** argv, output_buffer& out, outpu
   static char program_name[] = "shamsi-weekday";  // NOLINT(*-avoid-c-arrays)
   argv[0] = program_name;  // for getopt_long's messages, however it was called
   constexpr const char* short_options = "y:gmhV";
-  const ::option long_options[] = {
-      // NOLINT(*-avoid-c-arrays)
-      {"year", required_argument, nullptr, 'y'}, {"gregorian", no_argument, nullptr, 'g'},
-      {"month", no_argument, nullptr, 'm'},      {"help", no_argument, nullptr, 'h'},
-      {"version", no_argument, nullptr, 'V'},    {nullptr, 0, nullptr, 0}};
+  // clang-format off
+  const ::option long_options[] = {// NOLINT(*-avoid-c-arrays)
+                                   {"year", required_argument, nullptr, 'y'},
+                                   {"gregorian", no_argument, nullptr, 'g'},
+                                   {"month", no_argument, nullptr, 'm'},
+                                   {"help", no_argument, nullptr, 'h'},
+                                   {"version", no_argument, nullptr, 'V'},
+                                   {nullptr, 0, nullptr, 0}};
+  // clang-format on
   ::optind = 0;  // a full restart of getopt's scan, for every call
   ::opterr = 1;
   for (int option = 0;
@@ -191,9 +195,9 @@ int show_views(std::span<char* const> operands, const options& chosen, output_bu
   // Asked once, and only here: the other modes need neither.
   view_style style{language_from_environment(around.getenv), std::nullopt};
   if (around.stdout_is_terminal() && shows_reverse_video(around.getenv("TERM"))) {
-    style.today = local_today();
+    style.today = around.today();
   }
-  const bool all_shown = write_views(operands, chosen.kind, style, local_today, out, err);
+  const bool all_shown = write_views(operands, chosen.kind, style, around.today, out, err);
   err.flush();
   if (!out.flush()) {
     return failure(err, "write", out.error());

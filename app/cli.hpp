@@ -2,18 +2,24 @@
 // given as operands or read from standard input.
 #pragma once
 
+#include "dates.hpp"
 #include "io.hpp"
 
 namespace shamsi {
 
+// An environment without variables, and an output that is no terminal.
+[[nodiscard]] inline const char* no_variable(const char* /*name*/) noexcept { return nullptr; }
+[[nodiscard]] inline bool no_terminal() noexcept { return false; }
+
 // What a run may ask of its surroundings beyond its streams, asked only
-// by the modes that need it: the environment's variables and whether
-// standard output is a terminal. main gives the process's own; the
-// default is an empty environment and no terminal.
+// by the modes that need it: the environment's variables, whether
+// standard output is a terminal and, for the month views, today's date.
+// main gives the process's own; the default is an empty environment, no
+// terminal and the local date.
 struct surroundings {
-  const char* (*getenv)(const char* name) noexcept = [](const char*) noexcept -> const
-      char* { return nullptr; };
-  bool (*stdout_is_terminal)() noexcept = []() noexcept { return false; };
+  const char* (*getenv)(const char* name) noexcept = no_variable;
+  bool (*stdout_is_terminal)() noexcept = no_terminal;
+  today_source today = local_today;
 };
 
 // Runs the program on argv with the given standard streams and gives its

@@ -10,6 +10,6 @@ int main(int argc, char** argv) {
   shamsi::fd_output err{2};
   const shamsi::surroundings around{
       [](const char* name) noexcept -> const char* { return std::getenv(name); },
-      []() noexcept { return ::isatty(1) == 1; }};
+      []() noexcept { return ::isatty(1) == 1; }, shamsi::local_today};
   return shamsi::run(argc, argv, in, out, err, around);
 }
