@@ -112,7 +112,7 @@ class view_line {
   // Persian (U+06F0 to U+06F9, UTF-8 DB B0 to DB B9).
   void number(unsigned v) noexcept {
     const int count = digit_count(v);
-    const int width = lang_ == language::persian ? 2 : 1;
+    const std::ptrdiff_t width = lang_ == language::persian ? 2 : 1;
     char* digit = at_ + count * width;
     at_ = digit;
     columns_ += count;

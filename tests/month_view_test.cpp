@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "child.hpp"
 #include "cli.hpp"
 #include "memory_io.hpp"
 
@@ -40,6 +41,7 @@ outcome run(std::vector<std::string> args, const setting& how = {},
   current = how;
   args.insert(args.begin(), "shamsi-weekday");
   std::vector<char*> argv;
+  argv.reserve(args.size() + 1);
   for (std::string& arg : args) {
     argv.push_back(arg.data());
   }
@@ -253,6 +255,245 @@ TEST(MonthView, YearView) {
   const outcome farsi = run({"-m", "\u06f1\u06f4\u06f0\u06f5"}, persian);
   EXPECT_EQ(farsi.out, farsi_1405);
   EXPECT_EQ(farsi.status, 0);
+}
+
+// Every form of an operand that names Dey 1405, in every kind of digit.
+TEST(MonthView, OperandForms) {
+  const auto cases = std::to_array<std::vector<std::string>>({
+      {"-m", "1405/10"},
+      {"-m", "1405-10"},
+      {"-m", "01405/010"},
+      {"-m", "\u06f1\u06f4\u06f0\u06f5/\u06f1\u06f0"},  // ۱۴۰۵/۱۰
+      {"-m", "\u0661\u0664\u0660\u0665-\u0661\u0660"},  // ١٤٠٥-١٠
+      {"-m", "1405/10/01"},
+      {"-m", "1405-10-30"},
+      {"-m", "\u06f1\u06f4\u06f0\u06f5/\u06f1\u06f0/\u06f1\u06f5"},
+      {"-m", "today"},  // 1 Dey 1405 here
+      {"-m"},           // this month, as for today
+      {"1405/10", "--month"},
+      // With -g a Gregorian full date, for the Solar Hijri month holding it:
+      // 1 Dey is 22 December 2026, 30 Dey 20 January 2027.
+      {"-m", "-g", "2026-12-22"},
+      {"-mg", "2027/1/20"},
+      {"-g", "-m", "\u06f2\u06f0\u06f2\u06f7-\u06f0\u06f1-\u06f0\u06f1"},
+      {"-g", "-m", "today"},
+      {"-g", "-m"},
+  });
+  for (const std::vector<std::string>& args : cases) {
+    SCOPED_TRACE(args.back());
+    const outcome r = run(args);
+    EXPECT_EQ(r.out, dey_1405);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.status, 0);
+  }
+}
+
+// Views one after another, one empty line between them; a refused operand
+// gets its message and the others are still shown.
+TEST(MonthView, SeveralOperands) {
+  const std::string bahman_1405 = "    Bahman 1405\n" + english_heads +
+                                  "                1  2\n"
+                                  " 3  4  5  6  7  8  9\n"
+                                  "10 11 12 13 14 15 16\n"
+                                  "17 18 19 20 21 22 23\n"
+                                  "24 25 26 27 28 29 30\n";
+  const outcome two = run({"-m", "1405/10", "1405/11"});
+  EXPECT_EQ(two.out, dey_1405 + "\n" + bahman_1405);
+  EXPECT_EQ(two.status, 0);
+
+  const outcome some_refused = run({"-m", "abc", "1405/10", "1405/13", "1405/11/30"});
+  EXPECT_EQ(some_refused.out, dey_1405 + "\n" + bahman_1405);
+  EXPECT_EQ(some_refused.err,
+            "shamsi-weekday: abc: not a month: give YEAR/MONTH, YEAR or YEAR/MONTH/DAY, such as "
+            "1405/10\n"
+            "shamsi-weekday: 1405/13: no such month: 13; months are 1 to 12\n");
+  EXPECT_EQ(some_refused.status, 1);
+
+  // -g, wherever it stands, is for every operand, as for dates.
+  const outcome gregorian = run({"-m", "1405/10", "2026-12-22", "-g", "2027-01-21"});
+  EXPECT_EQ(gregorian.out, dey_1405 + "\n" + bahman_1405);
+  EXPECT_EQ(gregorian.err,
+            "shamsi-weekday: 1405/10: not a date: give YEAR-MONTH-DAY, such as 2026-12-22\n");
+  EXPECT_EQ(gregorian.status, 1);
+
+  const outcome year_and_month = run({"-m", "1405/11", "1405"});
+  EXPECT_EQ(year_and_month.out.substr(0, bahman_1405.size() + 1), bahman_1405 + "\n");
+  EXPECT_EQ(year_and_month.out.substr(bahman_1405.size() + 1, 35), std::string(30, ' ') + "1405\n");
+}
+
+struct refused_case {
+  std::vector<std::string> args;
+  std::string err;
+};
+
+// One message line each, as for dates; status 1; the views that can be
+// shown still are.
+TEST(MonthView, RefusedOperands) {
+  const auto cases = std::to_array<refused_case>({
+      {{"1405/13"}, "1405/13: no such month: 13; months are 1 to 12"},
+      {{"1405/0"}, "1405/0: no such month: 0; months are 1 to 12"},
+      {{"3178"}, "3178: year 3178 is outside the supported years 1 to 3177"},
+      {{"3178/1"}, "3178/1: year 3178 is outside the supported years 1 to 3177"},
+      {{"0"}, "0: year 0 is outside the supported years 1 to 3177"},
+      {{"0/1"}, "0/1: year 0 is outside the supported years 1 to 3177"},
+      {{"99999999999"}, "99999999999: year 999999 is outside the supported years 1 to 3177"},
+      {{"1404/12/30"}, "1404/12/30: no such date: Esfand 1404 has 29 days"},
+      {{"1405/1/0"}, "1405/1/0: no such date: days start at 1"},
+      {{"3178/1/1"}, "3178/1/1: year 3178 is outside the supported years 1 to 3177"},
+      {{"abc"}, "abc: not a month: give YEAR/MONTH, YEAR or YEAR/MONTH/DAY, such as 1405/10"},
+      {{""}, ": not a month: give YEAR/MONTH, YEAR or YEAR/MONTH/DAY, such as 1405/10"},
+      {{"1405/"}, "1405/: not a month: give YEAR/MONTH, YEAR or YEAR/MONTH/DAY, such as 1405/10"},
+      {{"/10"}, "/10: not a month: give YEAR/MONTH, YEAR or YEAR/MONTH/DAY, such as 1405/10"},
+      {{"1405/10-1"},
+       "1405/10-1: not a month: give YEAR/MONTH, YEAR or YEAR/MONTH/DAY, such as 1405/10"},
+      {{"1405/10/"},
+       "1405/10/: not a month: give YEAR/MONTH, YEAR or YEAR/MONTH/DAY, such as 1405/10"},
+      {{"1405 "}, "1405 : not a month: give YEAR/MONTH, YEAR or YEAR/MONTH/DAY, such as 1405/10"},
+      {{"Today"}, "Today: not a month: give YEAR/MONTH, YEAR or YEAR/MONTH/DAY, such as 1405/10"},
+      // A Gregorian month spans two Solar Hijri ones: with -g, full dates only.
+      {{"-g", "2026-12"}, "2026-12: not a date: give YEAR-MONTH-DAY, such as 2026-12-22"},
+      {{"-g", "2026"}, "2026: not a date: give YEAR-MONTH-DAY, such as 2026-12-22"},
+      {{"-g", "2025-02-29"}, "2025-02-29: no such date: February 2025 has 28 days"},
+      {{"-g", "3799-03-20"}, "3799-03-20: outside the supported days 0622-03-22 to 3799-03-19"},
+  });
+  for (const refused_case& c : cases) {
+    SCOPED_TRACE(c.args.back());
+    std::vector<std::string> args{"-m"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    args.emplace_back(args.size() == 3 ? "2026-12-22" : "1405/10");  // shown all the same
+    const outcome r = run(args);
+    EXPECT_EQ(r.out, dey_1405);
+    EXPECT_EQ(r.err, "shamsi-weekday: " + c.err + "\n");
+    EXPECT_EQ(r.status, 1);
+  }
+}
+
+// Nothing is shown for a usage error, not even the views before it.
+TEST(MonthView, UsageErrorsExitTwo) {
+  const std::string try_help = "Try 'shamsi-weekday --help' for more information.\n";
+  const auto cases = std::to_array<refused_case>({
+      {{"-m", "-y", "1405"}, "--month takes no --year: give the year as an operand, such as 1405"},
+      {{"-y", "1405", "-m", "1405/10"},
+       "--month takes no --year: give the year as an operand, such as 1405"},
+      {{"-m", "+%A"}, "--month takes no +FORMAT"},
+      {{"-m", "1405/10", "+%Y"}, "--month takes no +FORMAT"},
+      {{"-m", "1405/10", "-"}, "--month reads no standard input: give its months as operands"},
+  });
+  for (const refused_case& c : cases) {
+    SCOPED_TRACE(c.args.back());
+    const outcome r = run(c.args);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "shamsi-weekday: " + c.err + "\n" + try_help);
+    EXPECT_EQ(r.status, 2);
+  }
+}
+
+// Today, 1 Dey 1405 here, in reverse video only on a terminal that shows
+// it, and only in the month holding it.
+TEST(MonthView, TodayInReverseVideoOnATerminal) {
+  const std::string marked = "      Dey 1405\n" + english_heads +
+                             "          \x1b[7m1\x1b[27m  2  3  4\n"
+                             " 5  6  7  8  9 10 11\n"
+                             "12 13 14 15 16 17 18\n"
+                             "19 20 21 22 23 24 25\n"
+                             "26 27 28 29 30\n";
+  const setting terminal{.term = "xterm-256color", .terminal = true};
+  EXPECT_EQ(run({"-m"}, terminal).out, marked);
+  EXPECT_EQ(run({"-m", "1405/10"}, terminal).out, marked);
+  EXPECT_EQ(run({"-m", "1405/11"}, terminal).out.find('\x1b'), std::string::npos);
+  EXPECT_EQ(run({"-m", "1404/10"}, terminal).out.find('\x1b'), std::string::npos);
+  EXPECT_EQ(run({"-m"}, {.term = "dumb", .terminal = true}).out, dey_1405);
+  EXPECT_EQ(run({"-m"}, {.term = "", .terminal = true}).out, dey_1405);
+  EXPECT_EQ(run({"-m"}, {.terminal = true}).out, dey_1405);
+  EXPECT_EQ(run({"-m"}, {.term = "xterm"}).out, dey_1405);  // a pipe or a file
+
+  // In the year view, once; in Persian, with Persian digits.
+  const std::string year = run({"-m", "1405"}, terminal).out;
+  EXPECT_EQ(year.find("\x1b[7m"), year.rfind("\x1b[7m"));
+  EXPECT_NE(
+      year.find("      \x1b[7m1\x1b[27m  2  3  4                  1  2   1  2  3  4  5  6  7\n"),
+      std::string::npos);
+  const outcome farsi = run({"-m"}, {.lang = "fa", .term = "xterm", .terminal = true});
+  EXPECT_NE(farsi.out.find("          \x1b[7m\u06f1\x1b[27m  \u06f2  \u06f3  \u06f4\n"),
+            std::string::npos);
+}
+
+TEST(MonthView, FailedWriteExitsOne) {
+  for (const std::string operand : {"1405/10", "1405"}) {
+    const outcome r = run({"-m", operand}, {}, 0);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "shamsi-weekday: write error: No space left on device\n");
+  }
+}
+
+TEST(MonthView, HelpNamesTheOption) {
+  const outcome r = run({"--help"});
+  EXPECT_NE(r.out.find("  or:  shamsi-weekday -m [-g] [MONTH|YEAR|DATE]...\n"), std::string::npos);
+  EXPECT_NE(r.out.find("  -m, --month "), std::string::npos);
+}
+
+// The built program, with its own environment and terminal.
+
+constexpr child::milliseconds patience{10000};
+
+// The language comes from the process's environment.
+TEST(MonthViewProgram, LanguageFromTheEnvironment) {
+  const std::string farsi_dey = "      دی ۱۴۰۵\n" + persian_heads + persian_digits(dey_1405_weeks);
+  struct language_case {
+    std::vector<std::string> env;
+    std::string out;
+  };
+  const auto cases = std::to_array<language_case>({
+      {{"LC_ALL=fa_IR.UTF-8"}, farsi_dey},
+      {{"LC_ALL=", "LC_TIME=fa_IR", "LANG=C"}, farsi_dey},
+      {{"LC_ALL=C.UTF-8", "LANG=fa_IR.UTF-8"}, dey_1405},
+      {{"LC_ALL=", "LC_TIME=", "LANG=en_US.UTF-8"}, dey_1405},
+  });
+  for (const language_case& c : cases) {
+    SCOPED_TRACE(c.env.front());
+    const child::run_result r = child::run({}, patience, {.args = {"-m", "1405/10"}, .env = c.env});
+    EXPECT_EQ(r.out, c.out);
+    EXPECT_EQ(r.status, 0);
+  }
+}
+
+// Today is marked on a terminal whose TERM is not dumb, and nowhere else.
+// The day is the one the answer to "today" names, in the same time zone.
+TEST(MonthViewProgram, TodayMarkedOnATerminalOnly) {
+  const std::vector<std::string> env{"TZ=Asia/Tehran", "LC_ALL=C", "TERM=xterm"};
+  const auto today = [&] { return child::run({}, patience, {.args = {"today"}, .env = env}).out; };
+  const auto on_terminal = [&](std::vector<std::string> extra) {
+    extra.insert(extra.end(), env.begin(), env.end());
+    child::process p = child::start_on_terminal({.args = {"-m"}, .env = extra});
+    std::string seen = child::receive(p.out, std::string::npos, patience);
+    EXPECT_EQ(child::exit_status(p, patience), 0);
+    child::stop(p);
+    return seen;
+  };
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    const std::string answer = today();  // "1405/10/01 Tuesday 2026-12-22\n"
+    const std::string marked = on_terminal({});
+    const std::string dumb = on_terminal({"TERM=dumb"});
+    const child::run_result piped = child::run({}, patience, {.args = {"-m"}, .env = env});
+    const child::run_result month = child::run({}, patience, {.args = {"-m", "today"}, .env = env});
+    if (today() != answer) {
+      continue;  // midnight passed meanwhile
+    }
+    ASSERT_GE(answer.size(), 10U);
+    const std::string day = std::to_string(std::stoi(answer.substr(8, 2)));
+    EXPECT_NE(marked.find((day.size() == 1 ? " " : "") + std::string{"\x1b[7m"} + day + "\x1b[27m"),
+              std::string::npos)
+        << marked;
+    EXPECT_EQ(marked.find("\x1b[7m"), marked.rfind("\x1b[7m"));
+    EXPECT_EQ(dumb.find('\x1b'), std::string::npos) << dumb;
+    EXPECT_NE(dumb.find(english_heads.substr(0, 20)), std::string::npos) << dumb;
+    EXPECT_EQ(piped.status, 0);
+    EXPECT_EQ(piped.out.find('\x1b'), std::string::npos);
+    EXPECT_EQ(piped.out, month.out);
+    EXPECT_NE(piped.out.find(english_heads), std::string::npos);
+    return;
+  }
+  FAIL() << "the date kept changing";
 }
 
 }  // namespace
