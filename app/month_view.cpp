@@ -74,12 +74,87 @@ struct month_grid {
   return {length, column, (column + length + 6) / 7, marked};
 }
 
+// A short text made at compile time, with the columns it takes.
+struct fixed_text {
+  std::array<char, 32> bytes{};
+  std::size_t size = 0;
+  int columns = 0;
+
+  constexpr void add(std::string_view s) noexcept {
+    for (const char c : s) {
+      bytes[size++] = c;
+    }
+    columns += characters(s);
+  }
+  constexpr void add_digit(language lang, unsigned digit) noexcept {
+    if (lang == language::persian) {  // U+06F0 + digit: DB B0 to DB B9
+      bytes[size++] = '\xdb';
+      bytes[size++] = static_cast<char>(0xb0 + digit);
+    } else {
+      bytes[size++] = static_cast<char>('0' + digit);
+    }
+    ++columns;
+  }
+  [[nodiscard]] constexpr std::string_view view() const noexcept { return {bytes.data(), size}; }
+};
+
+// Each day's cell, right-aligned in its 2 columns, index day - 1 for days
+// 1 to 31: " 1" to "31", or in Persian digits, " ۱" (3 bytes) to "۳۱" (4).
+[[nodiscard]] constexpr std::array<fixed_text, 31> day_cells(language lang) noexcept {
+  std::array<fixed_text, 31> cells{};
+  for (unsigned d = 1; d <= 31; ++d) {
+    fixed_text& cell = cells[d - 1];
+    if (d < 10) {
+      cell.add(" ");
+    } else {
+      cell.add_digit(lang, d / 10);
+    }
+    cell.add_digit(lang, d % 10);
+  }
+  return cells;
+}
+constexpr std::array<std::array<fixed_text, 31>, 2> cells_by_language{day_cells(language::english),
+                                                                      day_cells(language::persian)};
+static_assert(cells_by_language[0][30].view() == "31" && cells_by_language[0][0].view() == " 1");
+static_assert(cells_by_language[1][0].view() == " \u06f1" && cells_by_language[1][0].columns == 2);
+
+// The line of weekday heads, Saturday first, each right-aligned in 2
+// columns: "Sa Su Mo Tu We Th Fr", or " ش  ی  د  س  چ  پ  ج".
+[[nodiscard]] constexpr fixed_text heads_line(const calendar_names& names) noexcept {
+  fixed_text line;
+  for (unsigned column = 0; column < 7; ++column) {
+    if (column > 0) {
+      line.add(" ");
+    }
+    const std::string_view head =
+        names.weekday_heads[(chrono::Saturday + chrono::days{column}).c_encoding()];
+    for (int pad = characters(head); pad < day_columns; ++pad) {
+      line.add(" ");
+    }
+    line.add(head);
+  }
+  return line;
+}
+constexpr std::array<fixed_text, 2> heads_by_language{heads_line(english_names),
+                                                      heads_line(persian_names)};
+static_assert(heads_by_language[0].view() == "Sa Su Mo Tu We Th Fr");
+static_assert(heads_by_language[0].columns == block_columns &&
+              heads_by_language[1].columns == block_columns);
+
+[[nodiscard]] constexpr std::size_t index_of(language lang) noexcept {
+  return lang == language::persian ? 1 : 0;
+}
+
 // One line of a view, written into the output buffer's room and counted
 // in columns.
 class view_line {
  public:
   view_line(output_buffer& out, language lang) noexcept
-      : out_{&out}, start_{out.reserve(line_room)}, at_{start_}, lang_{lang} {}
+      : out_{&out},
+        start_{out.reserve(line_room)},
+        at_{start_},
+        lang_{lang},
+        cells_{&cells_by_language[index_of(lang)]} {}
   view_line(const view_line&) = delete;
   view_line& operator=(const view_line&) = delete;
   // Ends the line: no blank before its line feed.
@@ -127,19 +202,28 @@ class view_line {
     }
   }
 
-  // A day right-aligned in its 2 columns, its number in reverse video
-  // when marked.
+  void text(const fixed_text& t) noexcept {
+    std::memcpy(at_, t.bytes.data(), t.size);
+    at_ += t.size;
+    columns_ += t.columns;
+  }
+
+  // A day, [1, 31], right-aligned in its 2 columns, its number in reverse
+  // video when marked.
   void day(unsigned d, bool marked) noexcept {
-    blanks(day_columns - digit_count(d));
-    if (marked) {
+    if (marked) [[unlikely]] {
+      blanks(day_columns - digit_count(d));
       std::memcpy(at_, reverse_on.data(), reverse_on.size());
       at_ += reverse_on.size();
-    }
-    number(d);
-    if (marked) {
+      number(d);
       std::memcpy(at_, reverse_off.data(), reverse_off.size());
       at_ += reverse_off.size();
+      return;
     }
+    const fixed_text& cell = (*cells_)[d - 1];
+    std::memcpy(at_, cell.bytes.data(), 4);  // 4 bytes at most, within the room
+    at_ += cell.size;
+    columns_ += day_columns;
   }
 
  private:
@@ -148,39 +232,21 @@ class view_line {
   char* at_;
   int columns_ = 0;
   language lang_;
+  const std::array<fixed_text, 31>* cells_;
 };
 
-// The weekday heads, Saturday first, each right-aligned in 2 columns.
-void write_heads(view_line& line, const calendar_names& names) noexcept {
-  for (unsigned column = 0; column < 7; ++column) {
-    if (column > 0) {
-      line.blanks(1);
-    }
-    const std::string_view head =
-        names.weekday_heads[(chrono::Saturday + chrono::days{column}).c_encoding()];
-    line.blanks(day_columns - characters(head));
-    line.text(head);
-  }
-}
-
-// Week line week ([0, grid.weeks)) of a month: blanks under the weekdays
-// before day 1, nothing after the last day.
+// Week line week ([0, grid.weeks)) of a month: blank cells under the
+// weekdays before day 1, nothing after the last day.
 void write_week(view_line& line, const month_grid& grid, unsigned week) noexcept {
-  for (unsigned column = 0; column < 7; ++column) {
-    // Day number plus first_column, so that it stays unsigned: [1, 42].
-    const unsigned shifted = 7 * week + column + 1;
-    if (shifted > grid.length + grid.first_column) {
-      return;
-    }
-    if (column > 0) {
-      line.blanks(1);
-    }
-    if (shifted <= grid.first_column) {
-      line.blanks(day_columns);
-    } else {
-      const unsigned d = shifted - grid.first_column;
-      line.day(d, d == grid.marked);
-    }
+  // A blank cell and the blank after it take 3 columns; only the first
+  // week has them.
+  unsigned column = week == 0 ? grid.first_column : 0;
+  line.blanks(static_cast<int>(3 * column));
+  unsigned d = 7 * week + column + 1 - grid.first_column;  // [1, 31]
+  line.day(d, d == grid.marked);
+  while (++column < 7 && ++d <= grid.length) {
+    line.blanks(1);
+    line.day(d, d == grid.marked);
   }
 }
 
@@ -244,7 +310,7 @@ void write_month_view(output_buffer& out, int year, unsigned month,
   }
   {
     view_line heads{out, style.lang};
-    write_heads(heads, names);
+    heads.text(heads_by_language[index_of(style.lang)]);
   }
   for (unsigned week = 0; week < grid.weeks; ++week) {
     view_line line{out, style.lang};
@@ -278,7 +344,7 @@ void write_year_view(output_buffer& out, int year, const view_style& style) noex
           line.blanks((block_columns - characters(name)) / 2);
           line.text(name);
         } else if (at == 1) {
-          write_heads(line, names);
+          line.text(heads_by_language[index_of(style.lang)]);
         } else if (at - 2 < grids[i].weeks) {
           write_week(line, grids[i], at - 2);
         }
