@@ -430,6 +430,8 @@ TEST(MonthView, HelpNamesTheOption) {
   const outcome r = run({"--help"});
   EXPECT_NE(r.out.find("  or:  shamsi-weekday -m [-g] [MONTH|YEAR|DATE]...\n"), std::string::npos);
   EXPECT_NE(r.out.find("  -m, --month "), std::string::npos);
+  EXPECT_NE(r.out.find("        Dey 1405\n  Sa Su Mo Tu We Th Fr\n            1  2  3  4\n"),
+            std::string::npos);
 }
 
 // The built program, with its own environment and terminal.
