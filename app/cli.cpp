@@ -15,6 +15,7 @@
 #include "dates.hpp"
 #include "days.hpp"
 #include "dialogue.hpp"
+#include "month_view.hpp"
 
 #ifndef SHAMSI_WEEKDAY_VERSION
 #error "the build defines SHAMSI_WEEKDAY_VERSION"
@@ -28,6 +29,7 @@ constexpr std::string_view usage =
     "  or:  shamsi-weekday [-g] DATE...\n"
     "  or:  shamsi-weekday [-g] -\n"
     "  or:  shamsi-weekday [-g] --between DATE DATE\n"
+    "  or:  shamsi-weekday -m [-g] [MONTH|YEAR|DATE]...\n"
     "Without a DATE, ask for a month and day of the Solar Hijri year 1402, or\n"
     "of YEAR, and tell its weekday. With DATEs, write for each the Solar Hijri\n"
     "date, its weekday and the Gregorian date, one line each:\n"
@@ -37,6 +39,9 @@ constexpr std::string_view usage =
     "  -g, --gregorian   the DATEs are Gregorian\n"
     "      --between     write the number of days from the first DATE to the\n"
     "                    second, negative when the second is earlier\n"
+    "  -m, --month       show months as grids of weeks, Saturday first:\n"
+    "                    YEAR/MONTH (1405/10), the month of a DATE (1405/10/15),\n"
+    "                    a whole YEAR (1405), or without an operand this month\n"
     "  -h, --help        show this help and exit\n"
     "  -V, --version     show the version and exit\n"
     "\n"
@@ -47,6 +52,16 @@ constexpr std::string_view usage =
     "down when B is earlier: 1405/10/01..1405/10/01+6 is a week. With DATE -,\n"
     "read these from standard input, one a line. The years served are 1 to\n"
     "3177 (Gregorian 0622-03-22 to 3799-03-19).\n"
+    "\n"
+    "With -m, the month of each operand, or each month of a YEAR; for 1405/10:\n"
+    "        Dey 1405\n"
+    "  Sa Su Mo Tu We Th Fr\n"
+    "            1  2  3  4\n"
+    "   5  6  7  8  9 10 11\n"
+    "  12 13 14 15 16 17 18\n"
+    "  19 20 21 22 23 24 25\n"
+    "  26 27 28 29 30\n"
+    "Names and digits are Persian when LC_ALL, LC_TIME or LANG names fa.\n"
     "\n"
     "Exit status: 0 when every date was answered, 1 when a date was refused or\n"
     "reading or writing failed, 2 for a usage error.\n";
@@ -95,6 +110,7 @@ struct options {
   int year = 0;  // 0: none given
   // --between: the days from one DATE to another, instead of answers
   bool between = false;
+  bool month = false;
 };
 
 // getopt_long's value for --between, which has no short form.
@@ -107,14 +123,17 @@ std::optional<int> read_options(int argc, char** argv, output_buffer& out, outpu
                                 options& chosen) {
   static char program_name[] = "shamsi-weekday";  // NOLINT(*-avoid-c-arrays)
   argv[0] = program_name;  // for getopt_long's messages, however it was called
-  constexpr const char* short_options = "y:ghV";
+  constexpr const char* short_options = "y:gmhV";
+  // clang-format off
   const ::option long_options[] = {// NOLINT(*-avoid-c-arrays)
                                    {"year", required_argument, nullptr, 'y'},
                                    {"gregorian", no_argument, nullptr, 'g'},
                                    {"between", no_argument, nullptr, between_option},
+                                   {"month", no_argument, nullptr, 'm'},
                                    {"help", no_argument, nullptr, 'h'},
                                    {"version", no_argument, nullptr, 'V'},
                                    {nullptr, 0, nullptr, 0}};
+  // clang-format on
   ::optind = 0;  // a full restart of getopt's scan, for every call
   ::opterr = 1;
   for (int option = 0;
@@ -135,6 +154,9 @@ std::optional<int> read_options(int argc, char** argv, output_buffer& out, outpu
         break;
       case between_option:
         chosen.between = true;
+        break;
+      case 'm':
+        chosen.month = true;
         break;
       case 'h':
         return say(out, err, usage);
@@ -216,9 +238,37 @@ int tell_days_between(std::span<char* const> operands, date_kind kind, output_bu
   return out.flush() ? 0 : failure(err, "write", out.error());
 }
 
+// The month or year view of each operand, or of this month.
+int show_views(std::span<char* const> operands, const options& chosen, output_buffer& out,
+               output_buffer& err, const surroundings& around) {
+  if (chosen.year != 0) {
+    return usage_error(err, "--month takes no --year: give the year as an operand, such as 1405");
+  }
+  for (const std::string_view operand : operands) {
+    if (operand.starts_with('+')) {
+      return usage_error(err, "--month takes no +FORMAT");
+    }
+    if (operand == "-") {
+      return usage_error(err, "--month reads no standard input: give its months as operands");
+    }
+  }
+  // Asked once, and only here: the other modes need neither.
+  view_style style{language_from_environment(around.getenv), std::nullopt};
+  if (around.stdout_is_terminal() && shows_reverse_video(around.getenv("TERM"))) {
+    style.today = around.today();
+  }
+  const bool all_shown = write_views(operands, chosen.kind, style, around.today, out, err);
+  err.flush();
+  if (!out.flush()) {
+    return failure(err, "write", out.error());
+  }
+  return all_shown ? 0 : 1;
+}
+
 }  // namespace
 
-int run(int argc, char** argv, byte_input& in, byte_output& out_sink, byte_output& err_sink) {
+int run(int argc, char** argv, byte_input& in, byte_output& out_sink, byte_output& err_sink,
+        const surroundings& around) {
   output_buffer out{out_sink};
   output_buffer err{err_sink};
   options chosen;
@@ -226,9 +276,15 @@ int run(int argc, char** argv, byte_input& in, byte_output& out_sink, byte_outpu
     return *status;
   }
   const std::span<char* const> operands{argv + ::optind, argv + argc};
+  if (chosen.between && chosen.month) {
+    return usage_error(err, "--between and --month do not go together");
+  }
   if (chosen.between) {
     return chosen.year != 0 ? usage_error(err, "--year is for the dialogue, not --between")
                             : tell_days_between(operands, chosen.kind, out, err);
+  }
+  if (chosen.month) {
+    return show_views(operands, chosen, out, err, around);
   }
   if (operands.empty()) {
     if (chosen.kind == date_kind::gregorian) {

@@ -2,14 +2,31 @@
 // given as operands or read from standard input.
 #pragma once
 
+#include "dates.hpp"
 #include "io.hpp"
 
 namespace shamsi {
+
+// An environment without variables, and an output that is no terminal.
+[[nodiscard]] inline const char* no_variable(const char* /*name*/) noexcept { return nullptr; }
+[[nodiscard]] inline bool no_terminal() noexcept { return false; }
+
+// What a run may ask of its surroundings beyond its streams, asked only
+// by the modes that need it: the environment's variables, whether
+// standard output is a terminal and, for the month views, today's date.
+// main gives the process's own; the default is an empty environment, no
+// terminal and the local date.
+struct surroundings {
+  const char* (*getenv)(const char* name) noexcept = no_variable;
+  bool (*stdout_is_terminal)() noexcept = no_terminal;
+  today_source today = local_today;
+};
 
 // Runs the program on argv with the given standard streams and gives its
 // exit status: 0 when every date was answered, 1 when one was refused or a
 // read or write failed, 2 for a usage error. getopt_long's own messages go
 // to the C library's stderr. argv[0] is replaced by the program's name.
-[[nodiscard]] int run(int argc, char** argv, byte_input& in, byte_output& out, byte_output& err);
+[[nodiscard]] int run(int argc, char** argv, byte_input& in, byte_output& out, byte_output& err,
+                      const surroundings& around = {});
 
 }  // namespace shamsi

@@ -104,13 +104,31 @@ process start(const options& how) {
   return {pid, in[1], out[0], err[0]};
 }
 
-process start_on_terminal() {
+process start_on_terminal(const options& how) {
   ::signal(SIGPIPE, SIG_IGN);
+  std::vector<std::string> argv_text{SHAMSI_WEEKDAY_EXE};
+  argv_text.insert(argv_text.end(), how.args.begin(), how.args.end());
+  std::vector<char*> argv;
+  argv.reserve(argv_text.size() + 1);
+  for (std::string& arg : argv_text) {
+    argv.push_back(arg.data());
+  }
+  argv.push_back(nullptr);
+  std::vector<std::string> env_text = how.env;
+  std::vector<char*> envp;
+  envp.reserve(env_text.size());
+  for (std::string& e : env_text) {
+    envp.push_back(e.data());
+  }
+  for (char** e = environ; *e != nullptr; ++e) {
+    envp.push_back(*e);
+  }
+  envp.push_back(nullptr);
   int terminal = -1;
   const pid_t pid = ::forkpty(&terminal, nullptr, nullptr, nullptr);
   if (pid == 0) {
     ::signal(SIGPIPE, SIG_DFL);
-    ::execl(SHAMSI_WEEKDAY_EXE, SHAMSI_WEEKDAY_EXE, static_cast<char*>(nullptr));
+    ::execve(SHAMSI_WEEKDAY_EXE, argv.data(), envp.data());
     ::_exit(127);
   }
   if (pid < 0) {

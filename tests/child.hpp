@@ -38,8 +38,8 @@ struct options {
 
 // Starts the program on a pseudo-terminal, as a person at a console runs
 // it: in and out are both the terminal, which echoes what is typed and
-// shows each line end as "\r\n".
-[[nodiscard]] process start_on_terminal();
+// shows each line end as "\r\n". Of how, args and env are taken.
+[[nodiscard]] process start_on_terminal(const options& how = {});
 
 // Writes all of text to the program's input.
 [[nodiscard]] bool send(const process& p, std::string_view text);

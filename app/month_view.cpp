@@ -1,0 +1,392 @@
+#include "month_view.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+#include <shamsi/calendar.hpp>
+
+#include "batch.hpp"
+
+namespace shamsi {
+namespace {
+
+namespace chrono = std::chrono;
+
+// A month is a block of 7 days, each right-aligned in 2 columns with a
+// blank between them: 20 columns, as cal's. The year view joins three
+// blocks with 2 blanks between them: 64 columns.
+constexpr int day_columns = 2;
+constexpr int block_columns = 7 * day_columns + 6;
+constexpr int block_gap = 2;
+constexpr int year_columns = 3 * block_columns + 2 * block_gap;
+static_assert(block_columns == 20 && year_columns == 64);
+
+// Room for one line. The longest is a week line of the year view: three
+// blocks of 7 Persian days (two digits of two bytes each) and 6 blanks,
+// two gaps, one day's marks and the line feed: 3 x 34 + 2 x 2 + 9 + 1 =
+// 116 bytes. A title line is shorter: 3 x (20 + 8) + 4 + 1, the 8 being
+// what اردیبهشت's 16 bytes take beyond its 8 columns.
+constexpr std::size_t line_room = 256;
+
+// Reverse video on and off, as ECMA-48 has them (SGR 7 and 27).
+constexpr std::string_view reverse_on = "\x1b[7m";
+constexpr std::string_view reverse_off = "\x1b[27m";
+static_assert(3 * (7 * 2 * 2 + 6) + 2 * block_gap + reverse_on.size() + reverse_off.size() + 1 <=
+              line_room);
+
+// Characters in UTF-8 text: the bytes that begin a code point. Every
+// character of the names and digits here takes one column.
+[[nodiscard]] constexpr int characters(std::string_view text) noexcept {
+  int count = 0;
+  for (const char c : text) {
+    count += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
+  }
+  return count;
+}
+static_assert(characters("Dey") == 3 && characters("\u0627\u0633\u0641\u0646\u062f") == 5);
+
+// Digits of a number in [0, 9999]: [1, 4].
+[[nodiscard]] constexpr int digit_count(unsigned v) noexcept {
+  return v < 10 ? 1 : v < 100 ? 2 : v < 1000 ? 3 : 4;
+}
+
+// A month as its grid shows it.
+struct month_grid {
+  unsigned length;        // [29, 31]
+  unsigned first_column;  // of day 1: [0, 6], 0 being Saturday
+  unsigned weeks;         // lines of days: [5, 6]
+  unsigned marked;        // the day in reverse video, 0 for none
+};
+
+[[nodiscard]] month_grid grid_of(int year, unsigned month, const view_style& style) noexcept {
+  const chrono::sys_days first = year_month_day{year, month, 1};
+  // weekday subtraction counts the days forward from Saturday: [0, 6].
+  const auto column = static_cast<unsigned>((chrono::weekday{first} - chrono::Saturday).count());
+  const unsigned length = month_length(year, month);
+  unsigned marked = 0;
+  if (style.today) {
+    const year_month_day today{*style.today};
+    if (today.year() == year && today.month() == month) {
+      marked = today.day();
+    }
+  }
+  return {length, column, (column + length + 6) / 7, marked};
+}
+
+// A short text made at compile time, with the columns it takes.
+struct fixed_text {
+  std::array<char, 32> bytes{};
+  std::size_t size = 0;
+  int columns = 0;
+
+  constexpr void add(std::string_view s) noexcept {
+    for (const char c : s) {
+      bytes[size++] = c;
+    }
+    columns += characters(s);
+  }
+  constexpr void add_digit(language lang, unsigned digit) noexcept {
+    if (lang == language::persian) {  // U+06F0 + digit: DB B0 to DB B9
+      bytes[size++] = '\xdb';
+      bytes[size++] = static_cast<char>(0xb0 + digit);
+    } else {
+      bytes[size++] = static_cast<char>('0' + digit);
+    }
+    ++columns;
+  }
+  [[nodiscard]] constexpr std::string_view view() const noexcept { return {bytes.data(), size}; }
+};
+
+// Each day's cell, right-aligned in its 2 columns, index day - 1 for days
+// 1 to 31: " 1" to "31", or in Persian digits, " ۱" (3 bytes) to "۳۱" (4).
+[[nodiscard]] constexpr std::array<fixed_text, 31> day_cells(language lang) noexcept {
+  std::array<fixed_text, 31> cells{};
+  for (unsigned d = 1; d <= 31; ++d) {
+    fixed_text& cell = cells[d - 1];
+    if (d < 10) {
+      cell.add(" ");
+    } else {
+      cell.add_digit(lang, d / 10);
+    }
+    cell.add_digit(lang, d % 10);
+  }
+  return cells;
+}
+constexpr std::array<std::array<fixed_text, 31>, 2> cells_by_language{day_cells(language::english),
+                                                                      day_cells(language::persian)};
+static_assert(cells_by_language[0][30].view() == "31" && cells_by_language[0][0].view() == " 1");
+static_assert(cells_by_language[1][0].view() == " \u06f1" && cells_by_language[1][0].columns == 2);
+
+// The line of weekday heads, Saturday first, each right-aligned in 2
+// columns: "Sa Su Mo Tu We Th Fr", or " ش  ی  د  س  چ  پ  ج".
+[[nodiscard]] constexpr fixed_text heads_line(const calendar_names& names) noexcept {
+  fixed_text line;
+  for (unsigned column = 0; column < 7; ++column) {
+    if (column > 0) {
+      line.add(" ");
+    }
+    const std::string_view head =
+        names.weekday_heads[(chrono::Saturday + chrono::days{column}).c_encoding()];
+    for (int pad = characters(head); pad < day_columns; ++pad) {
+      line.add(" ");
+    }
+    line.add(head);
+  }
+  return line;
+}
+constexpr std::array<fixed_text, 2> heads_by_language{heads_line(english_names),
+                                                      heads_line(persian_names)};
+static_assert(heads_by_language[0].view() == "Sa Su Mo Tu We Th Fr");
+static_assert(heads_by_language[0].columns == block_columns &&
+              heads_by_language[1].columns == block_columns);
+
+[[nodiscard]] constexpr std::size_t index_of(language lang) noexcept {
+  return lang == language::persian ? 1 : 0;
+}
+
+// One line of a view, written into the output buffer's room and counted
+// in columns.
+class view_line {
+ public:
+  view_line(output_buffer& out, language lang) noexcept
+      : out_{&out},
+        start_{out.reserve(line_room)},
+        at_{start_},
+        lang_{lang},
+        cells_{&cells_by_language[index_of(lang)]} {}
+  view_line(const view_line&) = delete;
+  view_line& operator=(const view_line&) = delete;
+  // Ends the line: no blank before its line feed.
+  ~view_line() {
+    while (at_ != start_ && at_[-1] == ' ') {
+      --at_;
+    }
+    *at_++ = '\n';
+    out_->commit(static_cast<std::size_t>(at_ - start_));
+  }
+
+  [[nodiscard]] int columns() const noexcept { return columns_; }
+
+  void blanks(int count) noexcept {
+    if (count > 0) {
+      std::memset(at_, ' ', static_cast<std::size_t>(count));
+      at_ += count;
+      columns_ += count;
+    }
+  }
+  void pad_to(int column) noexcept { blanks(column - columns_); }
+
+  void text(std::string_view s) noexcept {
+    std::memcpy(at_, s.data(), s.size());
+    at_ += s.size();
+    columns_ += characters(s);
+  }
+
+  // A number in [0, 9999], in the digits of the language: ASCII, or
+  // Persian (U+06F0 to U+06F9, UTF-8 DB B0 to DB B9).
+  void number(unsigned v) noexcept {
+    const int count = digit_count(v);
+    const std::ptrdiff_t width = lang_ == language::persian ? 2 : 1;
+    char* digit = at_ + count * width;
+    at_ = digit;
+    columns_ += count;
+    for (int i = 0; i < count; ++i, v /= 10) {
+      digit -= width;
+      if (width == 2) {
+        digit[0] = '\xdb';
+        digit[1] = static_cast<char>(0xb0 + v % 10);
+      } else {
+        digit[0] = static_cast<char>('0' + v % 10);
+      }
+    }
+  }
+
+  void text(const fixed_text& t) noexcept {
+    std::memcpy(at_, t.bytes.data(), t.size);
+    at_ += t.size;
+    columns_ += t.columns;
+  }
+
+  // A day, [1, 31], right-aligned in its 2 columns, its number in reverse
+  // video when marked.
+  void day(unsigned d, bool marked) noexcept {
+    if (marked) [[unlikely]] {
+      blanks(day_columns - digit_count(d));
+      std::memcpy(at_, reverse_on.data(), reverse_on.size());
+      at_ += reverse_on.size();
+      number(d);
+      std::memcpy(at_, reverse_off.data(), reverse_off.size());
+      at_ += reverse_off.size();
+      return;
+    }
+    const fixed_text& cell = (*cells_)[d - 1];
+    std::memcpy(at_, cell.bytes.data(), 4);  // 4 bytes at most, within the room
+    at_ += cell.size;
+    columns_ += day_columns;
+  }
+
+ private:
+  output_buffer* out_;
+  char* start_;
+  char* at_;
+  int columns_ = 0;
+  language lang_;
+  const std::array<fixed_text, 31>* cells_;
+};
+
+// Week line week ([0, grid.weeks)) of a month: blank cells under the
+// weekdays before day 1, nothing after the last day.
+void write_week(view_line& line, const month_grid& grid, unsigned week) noexcept {
+  // A blank cell and the blank after it take 3 columns; only the first
+  // week has them.
+  unsigned column = week == 0 ? grid.first_column : 0;
+  line.blanks(static_cast<int>(3 * column));
+  unsigned d = 7 * week + column + 1 - grid.first_column;  // [1, 31]
+  line.day(d, d == grid.marked);
+  while (++column < 7 && ++d <= grid.length) {
+    line.blanks(1);
+    line.day(d, d == grid.marked);
+  }
+}
+
+}  // namespace
+
+view_operand read_view_operand(std::string_view text, date_kind kind, today_source today) noexcept {
+  view_operand operand;
+  operand.reading = read_days(text, kind, today);
+  if (operand.reading.why == refusal::none && operand.reading.range) {
+    operand.reading.why = refusal::range_not_allowed;  // which month would it be?
+  }
+  if (operand.reading.why == refusal::none) {
+    const year_month_day date{operand.reading.first};
+    operand.year = date.year();
+    operand.month = date.month();
+    return operand;
+  }
+  // A Gregorian month spans two Solar Hijri ones: only full dates then.
+  if (operand.reading.why != refusal::not_a_date || kind != date_kind::solar_hijri) {
+    return operand;
+  }
+  date_reading numbers;
+  const std::size_t separator = text.find_first_of("/-");
+  const bool has_month = separator != std::string_view::npos;
+  const bool read = has_month ? read_number(text.substr(0, separator), numbers.year) &&
+                                    read_number(text.substr(separator + 1), numbers.month)
+                              : read_number(text, numbers.year);
+  if (!read) {
+    return operand;  // not a date, nor a month or a year
+  }
+  if (numbers.year < unsigned{min_year} || numbers.year > unsigned{max_year}) {
+    numbers.why = refusal::unsupported_year;
+  } else if (has_month && (numbers.month < 1 || numbers.month > 12)) {
+    numbers.why = refusal::no_such_month;
+  }
+  operand.reading.why = numbers.why;
+  operand.reading.date = numbers;
+  if (numbers.why == refusal::none) {
+    operand.year = static_cast<int>(numbers.year);
+    operand.month = has_month ? numbers.month : 0;
+  }
+  return operand;
+}
+
+std::string explain(const view_operand& operand, date_kind kind) {
+  if (operand.reading.why == refusal::not_a_date && kind == date_kind::solar_hijri) {
+    return "not a month: give YEAR/MONTH, YEAR or YEAR/MONTH/DAY, such as 1405/10";
+  }
+  return explain(operand.reading, kind);
+}
+
+void write_month_view(output_buffer& out, int year, unsigned month,
+                      const view_style& style) noexcept {
+  const calendar_names& names = names_of(style.lang);
+  const month_grid grid = grid_of(year, month, style);
+  {
+    view_line title{out, style.lang};
+    const std::string_view name = names.solar_months[month - 1];
+    const int length = characters(name) + 1 + digit_count(static_cast<unsigned>(year));
+    title.blanks((block_columns - length) / 2);
+    title.text(name);
+    title.blanks(1);
+    title.number(static_cast<unsigned>(year));
+  }
+  {
+    view_line heads{out, style.lang};
+    heads.text(heads_by_language[index_of(style.lang)]);
+  }
+  for (unsigned week = 0; week < grid.weeks; ++week) {
+    view_line line{out, style.lang};
+    write_week(line, grid, week);
+  }
+}
+
+void write_year_view(output_buffer& out, int year, const view_style& style) noexcept {
+  const calendar_names& names = names_of(style.lang);
+  {
+    view_line title{out, style.lang};
+    title.blanks((year_columns - digit_count(static_cast<unsigned>(year))) / 2);
+    title.number(static_cast<unsigned>(year));
+  }
+  for (unsigned row = 0; row < 4; ++row) {
+    out.append("\n");  // after the year, and between rows
+    std::array<month_grid, 3> grids{};
+    unsigned weeks = 0;
+    for (unsigned i = 0; i < 3; ++i) {
+      grids[i] = grid_of(year, 3 * row + i + 1, style);
+      weeks = std::max(weeks, grids[i].weeks);
+    }
+    // The title, the heads, and as many week lines as the tallest month.
+    for (unsigned at = 0; at < 2 + weeks; ++at) {
+      view_line line{out, style.lang};
+      for (unsigned i = 0; i < 3; ++i) {
+        const int left = static_cast<int>(i) * (block_columns + block_gap);
+        line.pad_to(left);
+        if (at == 0) {
+          const std::string_view name = names.solar_months[3 * row + i];
+          line.blanks((block_columns - characters(name)) / 2);
+          line.text(name);
+        } else if (at == 1) {
+          line.text(heads_by_language[index_of(style.lang)]);
+        } else if (at - 2 < grids[i].weeks) {
+          write_week(line, grids[i], at - 2);
+        }
+      }
+    }
+  }
+}
+
+bool write_views(std::span<char* const> operands, date_kind kind, const view_style& style,
+                 today_source today, output_buffer& out, output_buffer& err) {
+  bool all_shown = true;
+  bool any_shown = false;
+  const auto show = [&](std::string_view text) {
+    const view_operand operand = read_view_operand(text, kind, today);
+    if (operand.reading.why != refusal::none) {
+      all_shown = false;
+      complain(out, err, text, explain(operand, kind));
+      return;
+    }
+    if (any_shown) {
+      out.append("\n");
+    }
+    any_shown = true;
+    if (operand.month == 0) {
+      write_year_view(out, operand.year, style);
+    } else {
+      write_month_view(out, operand.year, operand.month, style);
+    }
+  };
+  if (operands.empty()) {
+    show("today");  // the current month
+  }
+  for (const std::string_view operand : operands) {
+    show(operand);
+    if (out.error() != 0) {
+      break;
+    }
+  }
+  return all_shown;
+}
+
+}  // namespace shamsi

@@ -1,0 +1,262 @@
+// Feeds arbitrary operands to -m and checks the shape of what it writes.
+//
+// The first byte steers the run, the rest holds the operands, one a line:
+//   bit 0  -g: the operands are Gregorian
+//   bit 1  the language is Persian
+//   bit 2  standard output is a terminal, so today is marked
+// For any operands it must hold that:
+//   - the status is 0 when every operand was shown, 1 when one was refused
+//     (each with one line "shamsi-weekday: <operand>: <reason>\n"), and 2,
+//     with nothing on standard output, for a +FORMAT operand or "-";
+//   - no line ends in a blank, and none is wider than 64 columns (20 for a
+//     month's lines), reverse video aside;
+//   - reverse video shows once for each view of today's month or year,
+//     and only on a terminal;
+//   - each view holds the days of its month or year, each once, in order.
+#include <algorithm>
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <shamsi/calendar.hpp>
+
+#include "cli.hpp"
+#include "month_view.hpp"
+
+namespace {
+
+namespace chrono = std::chrono;
+
+void require(bool holds) {
+  if (!holds) {
+    std::abort();
+  }
+}
+
+// Today in every run: 1 Dey 1405, Tuesday 22 December 2026.
+chrono::sys_days fixed_today() noexcept { return chrono::year{2026} / chrono::December / 22; }
+
+bool persian = false;
+bool terminal = false;
+const char* fuzz_getenv(const char* name) noexcept {
+  const std::string_view n{name};
+  if (n == "LANG") {
+    return persian ? "fa_IR.UTF-8" : "C";
+  }
+  return n == "TERM" ? "xterm" : nullptr;
+}
+bool fuzz_terminal() noexcept { return terminal; }
+
+class collected final : public shamsi::byte_output {
+ public:
+  bool write(const char* data, std::size_t size) noexcept override {
+    text.append(data, size);
+    return true;
+  }
+  std::string text;
+};
+
+class no_input final : public shamsi::byte_input {
+ public:
+  std::ptrdiff_t read(char* /*buf*/, std::size_t /*size*/) noexcept override { return 0; }
+};
+
+// Columns of a line: its characters, the reverse video's bytes aside.
+std::size_t columns(std::string_view line) {
+  std::size_t count = 0;
+  for (std::size_t at = 0; at < line.size(); ++at) {
+    if (line[at] == '\x1b') {
+      at = line.find('m', at);
+      require(at != std::string_view::npos);
+      continue;
+    }
+    count += (static_cast<unsigned char>(line[at]) & 0xC0) != 0x80 ? 1 : 0;
+  }
+  return count;
+}
+
+// The day numbers of a view's week lines, in the order written: the lines
+// whose every character is a digit, a blank or reverse video. In a year
+// view they come row by row, three months side by side, so they are
+// gathered per block of 22 columns.
+std::vector<std::vector<unsigned>> days_of(const std::vector<std::string>& lines) {
+  std::vector<std::vector<unsigned>> blocks(3);
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    std::string plain;
+    for (std::size_t at = 0; at < lines[i].size(); ++at) {
+      const char c = lines[i][at];
+      if (c == '\x1b') {
+        at = lines[i].find('m', at);
+        continue;
+      }
+      if (c == '\xdb' && at + 1 < lines[i].size()) {  // a Persian digit
+        plain += static_cast<char>('0' + (static_cast<unsigned char>(lines[i][++at]) - 0xb0));
+        continue;
+      }
+      plain += c;
+    }
+    if (plain.empty() || plain.find_first_not_of(" 0123456789") != std::string::npos) {
+      continue;
+    }
+    if (i == 0) {
+      continue;  // the year view's title
+    }
+    for (std::size_t block = 0; block < 3; ++block) {
+      const std::size_t left = 22 * block;
+      if (left >= plain.size()) {
+        break;
+      }
+      const std::string part = plain.substr(left, 20);
+      for (std::size_t at = 0; at < part.size();) {
+        at = part.find_first_not_of(' ', at);
+        if (at == std::string::npos) {
+          break;
+        }
+        const std::size_t end = part.find(' ', at);
+        blocks[block].push_back(static_cast<unsigned>(
+            std::stoul(part.substr(at, end == std::string::npos ? end : end - at))));
+        at = end == std::string::npos ? part.size() : end;
+      }
+    }
+  }
+  return blocks;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size == 0) {
+    return 0;
+  }
+  const unsigned steer = data[0];
+  const bool gregorian = (steer & 1U) != 0;
+  persian = (steer & 2U) != 0;
+  terminal = (steer & 4U) != 0;
+  // NOLINTNEXTLINE(cppcoreguidelines-pro-type-reinterpret-cast): bytes as text
+  const std::string_view rest{reinterpret_cast<const char*>(data + 1), size - 1};
+  std::vector<std::string> operands;
+  for (std::size_t at = 0; at <= rest.size() && operands.size() < 8;) {
+    const std::size_t end = std::min(rest.find('\n', at), rest.size());
+    std::string operand{rest.substr(at, end - at)};
+    if (operand.find('\0') == std::string::npos) {
+      operands.push_back(operand);
+    }
+    at = end + 1;
+  }
+
+  std::vector<std::string> args{"shamsi-weekday", "-m"};
+  if (gregorian) {
+    args.emplace_back("-g");
+  }
+  args.emplace_back("--");
+  args.insert(args.end(), operands.begin(), operands.end());
+  std::vector<char*> argv;
+  argv.reserve(args.size() + 1);
+  for (std::string& arg : args) {
+    argv.push_back(arg.data());
+  }
+  argv.push_back(nullptr);
+  no_input in;
+  collected out;
+  collected err;
+  const int status = shamsi::run(static_cast<int>(args.size()), argv.data(), in, out, err,
+                                 {fuzz_getenv, fuzz_terminal, fixed_today});
+
+  const auto kind = gregorian ? shamsi::date_kind::gregorian : shamsi::date_kind::solar_hijri;
+  bool usage = false;
+  for (const std::string& operand : operands) {
+    usage = usage || operand.starts_with('+') || operand == "-";
+  }
+  if (usage) {
+    require(status == 2 && out.text.empty());
+    return 0;
+  }
+
+  // What each operand should show, as the operand reader says.
+  std::string messages;
+  std::vector<shamsi::view_operand> shown;
+  for (const std::string& operand : operands) {
+    const shamsi::view_operand v = shamsi::read_view_operand(operand, kind, fixed_today);
+    if (v.reading.why != shamsi::refusal::none) {
+      messages += "shamsi-weekday: " + operand + ": " + shamsi::explain(v, kind) + "\n";
+    } else {
+      shown.push_back(v);
+    }
+  }
+  if (operands.empty()) {
+    shown.push_back(shamsi::read_view_operand("today", kind, fixed_today));
+  }
+  require(err.text == messages);
+  require(status == (messages.empty() ? 0 : 1));
+
+  // The views, one empty line between them: split where the next view's
+  // title follows an empty line. A year view's rows are separated by
+  // empty lines too; its row titles are wider than 20 columns.
+  std::vector<std::string> lines;
+  for (std::size_t at = 0; at < out.text.size();) {
+    const std::size_t end = out.text.find('\n', at);
+    require(end != std::string::npos);  // every line ends
+    lines.push_back(out.text.substr(at, end - at));
+    at = end + 1;
+  }
+  std::size_t at = 0;
+  std::size_t marks = 0;
+  for (const shamsi::view_operand& v : shown) {
+    const bool year = v.month == 0;
+    std::vector<std::string> view;
+    // A month ends at the next empty line; a year after its fourth row.
+    std::size_t empties = 0;
+    for (; at < lines.size(); ++at) {
+      if (lines[at].empty()) {
+        ++empties;
+        if (!year || empties == 5) {
+          break;
+        }
+      }
+      view.push_back(lines[at]);
+    }
+    ++at;  // the empty line between views
+    for (const std::string& line : view) {
+      require(line.empty() || line.back() != ' ');
+      require(columns(line) <= (year ? 64U : 20U));
+      for (std::size_t m = line.find('\x1b'); m != std::string::npos;
+           m = line.find('\x1b', m + 1)) {
+        ++marks;
+      }
+    }
+    const std::vector<std::vector<unsigned>> blocks = days_of(view);
+    // The months in the order their days were gathered: row by row, each
+    // block of a row in turn.
+    if (!year) {
+      std::vector<unsigned> want;
+      for (unsigned d = 1; d <= shamsi::month_length(v.year, v.month); ++d) {
+        want.push_back(d);
+      }
+      require(blocks[0] == want && blocks[1].empty() && blocks[2].empty());
+    } else {
+      for (unsigned block = 0; block < 3; ++block) {
+        std::vector<unsigned> want;
+        for (unsigned row = 0; row < 4; ++row) {
+          for (unsigned d = 1; d <= shamsi::month_length(v.year, 3 * row + block + 1); ++d) {
+            want.push_back(d);
+          }
+        }
+        require(blocks[block] == want);
+      }
+    }
+  }
+  require(at >= lines.size());
+  // Two escapes a mark: on and off.
+  std::size_t want_marks = 0;
+  if (terminal) {
+    for (const shamsi::view_operand& v : shown) {
+      want_marks += v.year == 1405 && (v.month == 0 || v.month == 10) ? 2 : 0;
+    }
+  }
+  require(marks == want_marks);
+  return 0;
+}
