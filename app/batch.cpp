@@ -24,6 +24,7 @@ struct batch {
   output_buffer& err;
   date_kind kind;
   today_source today;
+  answer_style style;
   unsigned long line = 0;  // number of the line at hand, from 1
   bool any_refused = false;
 
@@ -54,7 +55,7 @@ struct batch {
       refuse(explain(reading, kind));
       return;
     }
-    out.commit(write_answer(reading.day, out.reserve(answer_room)));
+    write_day(style, reading.day, out);
   }
 
   // A line read by the plain reader below: its numbers, and its date as
@@ -64,6 +65,11 @@ struct batch {
     // Hijri date written as the answer writes it, but for its separators.
     if (kind == date_kind::solar_hijri && end - begin == 10 && y - min_year < max_year &&
         m - 1 < 12 && d - 1 < month_length(static_cast<int>(y), m)) {
+      if (style.format != nullptr) {
+        const year_month_day solar{static_cast<int>(y), m, d};
+        style.format->write(solar, std::chrono::sys_days{solar}, out);
+        return;
+      }
       char* at = out.reserve(answer_room);
       std::memcpy(at, begin, 10);
       at[4] = '/';
@@ -81,7 +87,7 @@ struct batch {
       refuse(explain(reading, kind));
       return;
     }
-    out.commit(write_answer(reading.day, out.reserve(answer_room)));
+    write_day(style, reading.day, out);
   }
 };
 
@@ -168,13 +174,13 @@ void complain(output_buffer& out, output_buffer& err, std::string_view what,
 }
 
 batch_outcome answer_lines(byte_input& in, output_buffer& out, output_buffer& err, date_kind kind,
-                           today_source today) noexcept {
+                           today_source today, answer_style style) noexcept {
   constexpr std::size_t capacity = std::size_t{1} << 16;  // 64 KiB
   // The block, and behind it room for the plain reader to look past the
   // end, starting with a byte that ends any date.
   constexpr std::size_t slack = 16;
   std::array<char, capacity + slack> buf;  // NOLINT(*-member-init): filled by read
-  batch b{out, err, kind, today};
+  batch b{out, err, kind, today, style};
   std::size_t kept = 0;   // [0, longest_date + 1]: an unfinished line at the front
   bool overlong = false;  // within a line too long to be a date, up to its end
 

@@ -2,6 +2,8 @@
 
 #include <getopt.h>
 
+#include <array>
+#include <cstdlib>
 #include <istream>
 #include <optional>
 #include <ostream>
@@ -12,6 +14,8 @@
 #include "batch.hpp"
 #include "dates.hpp"
 #include "dialogue.hpp"
+#include "format.hpp"
+#include "names.hpp"
 
 #ifndef SHAMSI_WEEKDAY_VERSION
 #error "the build defines SHAMSI_WEEKDAY_VERSION"
@@ -22,8 +26,9 @@ namespace {
 
 constexpr std::string_view usage =
     "Usage: shamsi-weekday [-y YEAR]\n"
-    "  or:  shamsi-weekday [-g] DATE...\n"
-    "  or:  shamsi-weekday [-g] -\n"
+    "  or:  shamsi-weekday [-g] [+FORMAT] DATE...\n"
+    "  or:  shamsi-weekday [-g] [+FORMAT] -\n"
+    "  or:  shamsi-weekday +FORMAT\n"
     "Without a DATE, ask for a month and day of the Solar Hijri year 1402, or\n"
     "of YEAR, and tell its weekday. With DATEs, write for each the Solar Hijri\n"
     "date, its weekday and the Gregorian date, one line each:\n"
@@ -38,6 +43,23 @@ constexpr std::string_view usage =
     "Arabic-Indic digits, or the word today. With DATE -, read dates from\n"
     "standard input, one a line. The years served are 1 to 3177 (Gregorian\n"
     "0622-03-22 to 3799-03-19).\n"
+    "\n"
+    "With +FORMAT, write FORMAT for each date instead, its conversions\n"
+    "expanded, and for today when no DATE is given. Of the Solar Hijri date:\n"
+    "  %Y  year, 4 digits              %y  year of the century, 2 digits\n"
+    "  %m  month, 2 digits             %d  day of the month, 2 digits\n"
+    "  %e  day, padded with a blank    %j  day of the year, 3 digits\n"
+    "  %B  month name; %b, %h too      %A  weekday name\n"
+    "  %a  abbreviated weekday name    %u  weekday, Monday 1 to Sunday 7\n"
+    "  %w  weekday, Sunday 0 to 6      %F  %Y-%m-%d\n"
+    "  %x  %Y/%m/%d, as the answer line writes it\n"
+    "  %n  line feed   %t  tab   %%  a percent sign\n"
+    "E before Y y m d e j B b h F takes them of the Gregorian date instead,\n"
+    "and %Ex is the Gregorian date as %EF; O before Y y m d e j u w writes\n"
+    "Persian digits. Between % and those may come the flags - (no padding),\n"
+    "_ (blanks), 0 (zeros) and ^ (upper case), then a width of at most 99\n"
+    "characters. Names are Persian when the first of LC_ALL, LC_TIME and LANG\n"
+    "that is set names the language fa, such as fa_IR.UTF-8, else English.\n"
     "\n"
     "Exit status: 0 when every date was answered, 1 when a date was refused or\n"
     "reading or writing failed, 2 for a usage error.\n";
@@ -132,11 +154,15 @@ std::optional<int> read_options(int argc, char** argv, output_buffer& out, outpu
 // One answer line for each operand, and for each line of standard input
 // where an operand is "-".
 int answer_operands(std::span<char* const> operands, date_kind kind, byte_input& in,
-                    output_buffer& out, output_buffer& err) {
+                    output_buffer& out, output_buffer& err, today_source today,
+                    answer_style style) {
   bool any_refused = false;
   for (const std::string_view operand : operands) {
+    if (operand.starts_with('+')) {
+      continue;  // the FORMAT
+    }
     if (operand == "-") {
-      const batch_outcome outcome = answer_lines(in, out, err, kind, local_today);
+      const batch_outcome outcome = answer_lines(in, out, err, kind, today, style);
       any_refused = any_refused || outcome.any_refused;
       if (outcome.end == batch_end::read_failed) {
         err.flush();
@@ -148,13 +174,13 @@ int answer_operands(std::span<char* const> operands, date_kind kind, byte_input&
       }
       continue;
     }
-    const date_reading reading = read_date(operand, kind, local_today);
+    const date_reading reading = read_date(operand, kind, today);
     if (reading.why != refusal::none) {
       any_refused = true;
       complain(out, err, operand, explain(reading, kind));
       continue;
     }
-    out.commit(write_answer(reading.day, out.reserve(answer_room)));
+    write_day(style, reading.day, out);
     if (out.error() != 0) {
       break;
     }
@@ -166,9 +192,41 @@ int answer_operands(std::span<char* const> operands, date_kind kind, byte_input&
   return any_refused ? 1 : 0;
 }
 
+// Compiles the operand that starts with '+', if there is one, into format,
+// for the language the environment names. Gives a status when the run ends
+// with a usage error: a second such operand, or a FORMAT it cannot take.
+std::optional<int> read_format(std::span<char* const> operands, output_buffer& err,
+                               std::optional<date_format>& format) {
+  const char* text = nullptr;
+  for (const char* operand : operands) {
+    if (operand[0] != '+') {
+      continue;
+    }
+    if (text != nullptr) {
+      return usage_error(err, "one +FORMAT at most: '" + std::string{text} + "' and '" +
+                                  std::string{operand} + "'");
+    }
+    text = operand;
+  }
+  if (text == nullptr) {
+    return std::nullopt;
+  }
+  std::string error;
+  format = date_format::compile(text + 1, language_from_environment(std::getenv), error);
+  if (!format) {
+    return usage_error(err, error);
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 int run(int argc, char** argv, byte_input& in, byte_output& out_sink, byte_output& err_sink) {
+  return run(argc, argv, in, out_sink, err_sink, local_today);
+}
+
+int run(int argc, char** argv, byte_input& in, byte_output& out_sink, byte_output& err_sink,
+        today_source today) {
   output_buffer out{out_sink};
   output_buffer err{err_sink};
   options chosen;
@@ -176,6 +234,23 @@ int run(int argc, char** argv, byte_input& in, byte_output& out_sink, byte_outpu
     return *status;
   }
   const std::span<char* const> operands{argv + ::optind, argv + argc};
+  std::optional<date_format> format;
+  if (const std::optional<int> status = read_format(operands, err, format)) {
+    return *status;
+  }
+  if (format) {
+    if (chosen.year != 0) {
+      return usage_error(err, "--year is for the dialogue and takes no +FORMAT");
+    }
+    const answer_style style{&*format};
+    if (operands.size() == 1) {
+      // +FORMAT alone formats today, as date(1) does.
+      static char today_word[] = "today";  // NOLINT(*-avoid-c-arrays)
+      const std::array<char*, 1> only_today{today_word};
+      return answer_operands(only_today, chosen.kind, in, out, err, today, style);
+    }
+    return answer_operands(operands, chosen.kind, in, out, err, today, style);
+  }
   if (operands.empty()) {
     if (chosen.kind == date_kind::gregorian) {
       return usage_error(err, "--gregorian needs a DATE or -");
@@ -185,7 +260,7 @@ int run(int argc, char** argv, byte_input& in, byte_output& out_sink, byte_outpu
   if (chosen.year != 0) {
     return usage_error(err, "--year is for the dialogue and takes no DATE");
   }
-  return answer_operands(operands, chosen.kind, in, out, err);
+  return answer_operands(operands, chosen.kind, in, out, err, today, {});
 }
 
 }  // namespace shamsi
