@@ -80,29 +80,47 @@ static_assert(all_tables[2].weekdays[2].size == 15 && all_tables[2].weekdays[2].
 static_assert(days_before(10) + 1 == 277);  // 1405/10/01 is day 277
 static_assert(days_before(12) + 30 == 366);
 
-// "00" to "99", two characters a number, indexed by 2 x number.
-constexpr auto digit_pairs = [] {
-  std::array<char, 200> pairs{};
-  for (std::size_t i = 0; i < 100; ++i) {
-    pairs[2 * i] = static_cast<char>('0' + i / 10);
-    pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
-  }
-  return pairs;
-}();
-
 // The Persian digit zero, U+06F0, is DB B0 in UTF-8; the others follow it
 // up to U+06F9, DB B9.
 constexpr char persian_lead = '\xDB';
 constexpr unsigned persian_zero = 0xB0;
 
-}  // namespace
+// The texts of the numbers 0 to 99 in ASCII or Persian digits, those
+// below 10 padded with a zero, a blank or nothing.
+enum class number_pad { zero, blank, none };
+constexpr std::array<number_text, 100> number_texts(bool persian, number_pad pad) {
+  std::array<number_text, 100> table{};
+  for (unsigned v = 0; v < 100; ++v) {
+    number_text& t = table[v];
+    const auto put_digit = [&](unsigned digit) {
+      if (persian) {
+        t.text[t.size++] = persian_lead;
+        t.text[t.size++] = static_cast<char>(persian_zero + digit);
+      } else {
+        t.text[t.size++] = static_cast<char>('0' + digit);
+      }
+    };
+    if (v >= 10) {
+      put_digit(v / 10);
+    } else if (pad == number_pad::zero) {
+      put_digit(0);
+    } else if (pad == number_pad::blank) {
+      t.text[t.size++] = ' ';
+    }
+    put_digit(v % 10);
+  }
+  return table;
+}
 
-struct date_format::fields {
-  year_month_day solar;
-  unsigned weekday;  // [0, 6]: 0 Sunday
-  chrono::year_month_day gregorian{};
-  unsigned gregorian_day_of_year = 0;  // [1, 366], when needs_gregorian_
-};
+// Index 3 x persian + pad.
+constexpr std::array<std::array<number_text, 100>, 6> all_number_texts{
+    number_texts(false, number_pad::zero), number_texts(false, number_pad::blank),
+    number_texts(false, number_pad::none), number_texts(true, number_pad::zero),
+    number_texts(true, number_pad::blank), number_texts(true, number_pad::none)};
+static_assert(all_number_texts[1][7].text[0] == ' ' && all_number_texts[1][7].size == 2);
+static_assert(all_number_texts[4][7].size == 3 && all_number_texts[3][42].size == 4);
+
+}  // namespace
 
 namespace {
 
@@ -110,17 +128,6 @@ namespace {
 // pad, and in Persian digits where the step says so; a zero pad is then
 // Persian zeros too. value < 10000 for every field here.
 char* put_number(char* out, unsigned value, std::uint8_t width, char pad, bool persian) noexcept {
-  if (!persian && pad == '0') {
-    if (width == 2 && value < 100) {
-      std::memcpy(out, &digit_pairs[2 * std::size_t{value}], 2);
-      return out + 2;
-    }
-    if (width == 4 && value < 10000) {
-      std::memcpy(out, &digit_pairs[2 * std::size_t{value / 100}], 2);
-      std::memcpy(out + 2, &digit_pairs[2 * std::size_t{value % 100}], 2);
-      return out + 4;
-    }
-  }
   std::array<unsigned char, 10> digits{};  // lowest first; an unsigned has at most 10
   std::size_t count = 0;
   do {
@@ -165,15 +172,12 @@ char* put_name(char* out, const padded_name& name, std::uint8_t width, char pad)
 
 }  // namespace
 
-std::size_t date_format::step_room(const step& s) noexcept {
-  switch (s.what) {
-    case conversion::literal:
-      return s.size;
-    case conversion::month_name:
-    case conversion::gregorian_month_name:
-    case conversion::gregorian_month_abbreviated:
-    case conversion::weekday_name:
-    case conversion::weekday_abbreviated:
+std::size_t date_format::conversion_room(const step& s) noexcept {
+  switch (s.how) {
+    case writer::literal:
+      return 0;
+    case writer::name:
+    case writer::padded_name:
       return std::size_t{s.width} + name_room;
     default:
       // At most 4 digits, or width; two bytes each in Persian digits.
@@ -181,103 +185,141 @@ std::size_t date_format::step_room(const step& s) noexcept {
   }
 }
 
-char* date_format::write_step(const step& s, const fields& f, char* out) const noexcept {
-  const auto number = [&](unsigned value) {
-    return put_number(out, value, s.width, s.pad, s.persian_digits);
-  };
-  switch (s.what) {
-    case conversion::literal:
-      // Literals are followed by at least 16 bytes in literals_, and a
-      // short one is copied whole in one fixed move, as a name is.
-      if (s.size <= name_room) {
-        std::memcpy(out, literals_.data() + s.offset, name_room);
-      } else {
-        std::memcpy(out, literals_.data() + s.offset, s.size);
-      }
-      return out + s.size;
-    case conversion::year:
-      return number(static_cast<unsigned>(f.solar.year()));
-    case conversion::year_of_century:
-      return number(static_cast<unsigned>(f.solar.year()) % 100);
-    case conversion::month:
-      return number(f.solar.month());
-    case conversion::day:
-      return number(f.solar.day());
-    case conversion::day_of_year:
-      return number(days_before(f.solar.month()) + f.solar.day());
-    case conversion::gregorian_year:
-      return number(static_cast<unsigned>(static_cast<int>(f.gregorian.year())));
-    case conversion::gregorian_year_of_century:
-      return number(static_cast<unsigned>(static_cast<int>(f.gregorian.year())) % 100);
-    case conversion::gregorian_month:
-      return number(static_cast<unsigned>(f.gregorian.month()));
-    case conversion::gregorian_day:
-      return number(static_cast<unsigned>(f.gregorian.day()));
-    case conversion::gregorian_day_of_year:
-      return number(f.gregorian_day_of_year);
-    case conversion::weekday_from_monday:
-      return number(f.weekday == 0 ? 7 : f.weekday);
-    case conversion::weekday_from_sunday:
-      return number(f.weekday);
-    case conversion::month_name:
-      return put_name(out, s.names[f.solar.month() - 1], s.width, s.pad);
-    case conversion::gregorian_month_name:
-    case conversion::gregorian_month_abbreviated:
-      return put_name(out, s.names[static_cast<unsigned>(f.gregorian.month()) - 1], s.width, s.pad);
-    case conversion::weekday_name:
-    case conversion::weekday_abbreviated:
-      return put_name(out, s.names[f.weekday], s.width, s.pad);
+[[gnu::always_inline]] inline char* date_format::write_conversion(const step& s, const values& v,
+                                                                  char* out) noexcept {
+  const unsigned value = v[static_cast<std::size_t>(s.what)];
+  switch (s.how) {
+    case writer::literal:
+      return out;
+    case writer::name: {
+      const padded_name& name = s.names[value];
+      std::memcpy(out, name.text.data(), name_room);
+      return out + name.size;
+    }
+    case writer::padded_name:
+      return put_name(out, s.names[value], s.width, s.pad);
+    case writer::pair: {  // a field below 100
+      const number_text& t = s.numbers[value];
+      std::memcpy(out, t.text.data(), t.text.size());
+      return out + t.size;
+    }
+    case writer::quad: {  // a field below 10000
+      const number_text& high = s.numbers[value / 100];
+      std::memcpy(out, high.text.data(), high.text.size());
+      out += high.size;
+      const number_text& low = s.numbers[value % 100];
+      std::memcpy(out, low.text.data(), low.text.size());
+      return out + low.size;
+    }
+    case writer::number:
+      return put_number(out, value, s.width, s.pad, s.persian_digits);
   }
   return out;
 }
 
 void date_format::write(const year_month_day& solar, chrono::sys_days day,
                         output_buffer& out) const noexcept {
-  fields f{solar, chrono::weekday{day}.c_encoding()};
-  if (needs_gregorian_) {
-    f.gregorian = chrono::year_month_day{day};
-    f.gregorian_day_of_year = static_cast<unsigned>(
-        (day - chrono::sys_days{f.gregorian.year() / chrono::January / 1}).count() + 1);
+  // The fields that some step writes; the others are left unset.
+  values v;  // NOLINT(*-member-init)
+  const auto set = [&](field f, auto value_of) {
+    if ((used_ & (1U << static_cast<unsigned>(f))) != 0) {
+      v[static_cast<std::size_t>(f)] = value_of();
+    }
+  };
+  const auto year = static_cast<unsigned>(solar.year());
+  const unsigned month = solar.month();
+  v[static_cast<std::size_t>(field::year)] = year;
+  v[static_cast<std::size_t>(field::month)] = month;
+  v[static_cast<std::size_t>(field::day)] = solar.day();
+  v[static_cast<std::size_t>(field::month_index)] = month - 1;
+  set(field::year_of_century, [&] { return year % 100; });
+  set(field::day_of_year, [&] { return days_before(month) + solar.day(); });
+  if ((used_ & weekday_fields) != 0) {
+    const unsigned weekday = chrono::weekday{day}.c_encoding();
+    v[static_cast<std::size_t>(field::weekday_from_monday)] = weekday == 0 ? 7 : weekday;
+    v[static_cast<std::size_t>(field::weekday_from_sunday)] = weekday;
   }
+  if ((used_ & gregorian_fields) != 0) {
+    const chrono::year_month_day gregorian{day};
+    const auto gregorian_year = static_cast<unsigned>(static_cast<int>(gregorian.year()));
+    const auto gregorian_month = static_cast<unsigned>(gregorian.month());
+    v[static_cast<std::size_t>(field::gregorian_year)] = gregorian_year;
+    v[static_cast<std::size_t>(field::gregorian_year_of_century)] = gregorian_year % 100;
+    v[static_cast<std::size_t>(field::gregorian_month)] = gregorian_month;
+    v[static_cast<std::size_t>(field::gregorian_day)] = static_cast<unsigned>(gregorian.day());
+    v[static_cast<std::size_t>(field::gregorian_day_of_year)] = static_cast<unsigned>(
+        (day - chrono::sys_days{gregorian.year() / chrono::January / 1}).count() + 1);
+    v[static_cast<std::size_t>(field::gregorian_month_index)] = gregorian_month - 1;
+  }
+  const char* const literals = literals_.data();
   if (room_ <= output_buffer::capacity) {
     char* const start = out.reserve(room_);
     char* p = start;
     for (const step& s : steps_) {
-      p = write_step(s, f, p);
+      p = write_conversion(s, v, p);
+      // A short text is copied whole from the step in one fixed move, as
+      // a name is.
+      if (s.size <= name_room) [[likely]] {
+        std::memcpy(p, s.text.data(), name_room);
+      } else {
+        std::memcpy(p, literals + s.offset, s.size);
+      }
+      p += s.size;
     }
-    *p++ = '\n';
     out.commit(static_cast<std::size_t>(p - start));
     return;
   }
   // A line that may be longer than the buffer: a step at a time.
   for (const step& s : steps_) {
-    if (s.what == conversion::literal && s.size > name_room) {
-      out.append({literals_.data() + s.offset, s.size});
-      continue;
-    }
-    char* const start = out.reserve(step_room(s) + name_room);
-    out.commit(static_cast<std::size_t>(write_step(s, f, start) - start));
+    char* const start = out.reserve(conversion_room(s) + name_room);
+    out.commit(static_cast<std::size_t>(write_conversion(s, v, start) - start));
+    out.append({literals + s.offset, s.size});
   }
-  out.append("\n");
 }
 
 std::optional<date_format> date_format::compile(std::string_view text, language lang,
                                                 std::string& error) {
   date_format format;
-  std::string pending;  // literal text not yet in a step
+  // Literal text not yet in a step. It goes after the last step's
+  // conversion, or, before the first conversion, in a step of its own.
+  std::string pending;
   const auto end_literal = [&] {
     if (pending.empty()) {
       return;
     }
-    step s;
-    s.offset = static_cast<std::uint32_t>(format.literals_.size());
-    s.size = static_cast<std::uint32_t>(pending.size());
+    if (format.steps_.empty()) {
+      format.steps_.emplace_back();
+    }
+    step& last = format.steps_.back();
+    last.offset = static_cast<std::uint32_t>(format.literals_.size());
+    last.size = static_cast<std::uint32_t>(pending.size());
+    std::copy_n(pending.begin(), std::min(pending.size(), last.text.size()), last.text.begin());
     format.literals_ += pending;
     pending.clear();
-    format.steps_.push_back(s);
   };
-  const auto add = [&](const step& s) {
+  const auto add = [&](step s) {
     end_literal();
+    if (s.names != nullptr) {
+      s.how = s.width == 0 ? writer::name : writer::padded_name;
+    } else if (s.width <= 2 && s.what != field::year && s.what != field::day_of_year &&
+               s.what != field::gregorian_year && s.what != field::gregorian_day_of_year) {
+      // The other fields are below 100: at most two digits, padded to two
+      // or not at all.
+      const number_pad pad = s.width < 2    ? number_pad::none
+                             : s.pad == '0' ? number_pad::zero
+                                            : number_pad::blank;
+      s.how = writer::pair;
+      s.numbers =
+          all_number_texts[3 * (s.persian_digits ? 1U : 0U) + static_cast<unsigned>(pad)].data();
+    } else if (s.width == 4 && s.pad == '0') {
+      s.how = writer::quad;  // every field is below 10000
+      s.numbers = all_number_texts[s.persian_digits ? 3 : 0].data();
+    } else {
+      s.how = writer::number;
+    }
+    if (s.how != writer::literal) {
+      format.used_ |= 1U << static_cast<unsigned>(s.what);
+    }
     format.steps_.push_back(s);
   };
 
@@ -355,7 +397,7 @@ std::optional<date_format> date_format::compile(std::string_view text, language 
 
     // A number of at least digits digits unless a width says otherwise,
     // padded with fill unless a flag says otherwise, as strftime does.
-    const auto add_number = [&](conversion what, int digits, char fill) {
+    const auto add_number = [&](field what, int digits, char fill) {
       step s;
       s.what = what;
       s.width = static_cast<std::uint8_t>(flag == '-' ? 0 : width >= 0 ? width : digits);
@@ -365,7 +407,7 @@ std::optional<date_format> date_format::compile(std::string_view text, language 
     };
     const name_tables& names =
         all_tables[2 * (lang == language::persian ? 1U : 0U) + (upper ? 1 : 0)];
-    const auto add_name = [&](conversion what, const padded_name* table) {
+    const auto add_name = [&](field what, const padded_name* table) {
       step s;
       s.what = what;
       s.width = static_cast<std::uint8_t>(flag == '-' || width < 0 ? 0 : width);
@@ -381,7 +423,7 @@ std::optional<date_format> date_format::compile(std::string_view text, language 
     };
     // %F as GNU date writes it: the year takes what width the month and day
     // leave, and without flag or width it has at least 4 digits.
-    const auto add_iso = [&](conversion year, conversion month, conversion day, char separator) {
+    const auto add_iso = [&](field year, field month, field day, char separator) {
       step s;
       s.what = year;
       s.pad = flag == '_' ? ' ' : '0';
@@ -404,58 +446,56 @@ std::optional<date_format> date_format::compile(std::string_view text, language 
     const bool e = other_calendar;
     switch (letter) {
       case 'Y':
-        add_number(e ? conversion::gregorian_year : conversion::year, 4, '0');
+        add_number(e ? field::gregorian_year : field::year, 4, '0');
         break;
       case 'y':
-        add_number(e ? conversion::gregorian_year_of_century : conversion::year_of_century, 2, '0');
+        add_number(e ? field::gregorian_year_of_century : field::year_of_century, 2, '0');
         break;
       case 'm':
-        add_number(e ? conversion::gregorian_month : conversion::month, 2, '0');
+        add_number(e ? field::gregorian_month : field::month, 2, '0');
         break;
       case 'd':
-        add_number(e ? conversion::gregorian_day : conversion::day, 2, '0');
+        add_number(e ? field::gregorian_day : field::day, 2, '0');
         break;
       case 'e':
-        add_number(e ? conversion::gregorian_day : conversion::day, 2, ' ');
+        add_number(e ? field::gregorian_day : field::day, 2, ' ');
         break;
       case 'j':
-        add_number(e ? conversion::gregorian_day_of_year : conversion::day_of_year, 3, '0');
+        add_number(e ? field::gregorian_day_of_year : field::day_of_year, 3, '0');
         break;
       case 'u':
-        add_number(conversion::weekday_from_monday, 1, '0');
+        add_number(field::weekday_from_monday, 1, '0');
         break;
       case 'w':
-        add_number(conversion::weekday_from_sunday, 1, '0');
+        add_number(field::weekday_from_sunday, 1, '0');
         break;
       case 'B':
         if (e) {
-          add_name(conversion::gregorian_month_name, names.gregorian_months.data());
+          add_name(field::gregorian_month_index, names.gregorian_months.data());
         } else {
-          add_name(conversion::month_name, names.solar_months.data());
+          add_name(field::month_index, names.solar_months.data());
         }
         break;
       case 'b':
       case 'h':
         // CLDR has no abbreviations of the Solar Hijri months: the names.
         if (e) {
-          add_name(conversion::gregorian_month_abbreviated,
-                   names.gregorian_months_abbreviated.data());
+          add_name(field::gregorian_month_index, names.gregorian_months_abbreviated.data());
         } else {
-          add_name(conversion::month_name, names.solar_months.data());
+          add_name(field::month_index, names.solar_months.data());
         }
         break;
       case 'A':
-        add_name(conversion::weekday_name, names.weekdays.data());
+        add_name(field::weekday_from_sunday, names.weekdays.data());
         break;
       case 'a':
-        add_name(conversion::weekday_abbreviated, names.weekdays_abbreviated.data());
+        add_name(field::weekday_from_sunday, names.weekdays_abbreviated.data());
         break;
       case 'F':
         if (e) {
-          add_iso(conversion::gregorian_year, conversion::gregorian_month,
-                  conversion::gregorian_day, '-');
+          add_iso(field::gregorian_year, field::gregorian_month, field::gregorian_day, '-');
         } else {
-          add_iso(conversion::year, conversion::month, conversion::day, '-');
+          add_iso(field::year, field::month, field::day, '-');
         }
         break;
       case 'x': {
@@ -465,15 +505,15 @@ std::optional<date_format> date_format::compile(std::string_view text, language 
         step s;
         s.pad = '0';
         s.width = 4;
-        s.what = e ? conversion::gregorian_year : conversion::year;
+        s.what = e ? field::gregorian_year : field::year;
         add(s);
         const char separator = e ? '-' : '/';
         pending += separator;
         s.width = 2;
-        s.what = e ? conversion::gregorian_month : conversion::month;
+        s.what = e ? field::gregorian_month : field::month;
         add(s);
         pending += separator;
-        s.what = e ? conversion::gregorian_day : conversion::day;
+        s.what = e ? field::gregorian_day : field::day;
         add(s);
         break;
       }
@@ -489,14 +529,13 @@ std::optional<date_format> date_format::compile(std::string_view text, language 
         pending += '%';
         break;
     }
-    format.needs_gregorian_ = format.needs_gregorian_ || e;
   }
+  pending += '\n';  // every line ends in one
   end_literal();
-  format.literals_.append(name_room, '\0');
 
-  std::size_t room = 1 + name_room;  // the line feed, and the fixed copies' slack
+  std::size_t room = name_room;  // the fixed copies' slack
   for (const step& s : format.steps_) {
-    room += step_room(s);
+    room += conversion_room(s) + s.size;
   }
   format.room_ = room;
   return format;

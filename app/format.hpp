@@ -28,6 +28,13 @@ struct padded_name {
   std::uint8_t characters;    // [1, 16]: code points, which a width counts
 };
 
+// A number below 100 as a step writes it, in 4 bytes so that one fixed
+// copy moves any: "07", " 7" or "7", or in Persian digits "۰۷", " ۷" or "۷".
+struct number_text {
+  std::array<char, 4> text;
+  std::uint8_t size;  // [1, 4]: bytes
+};
+
 class date_format {
  public:
   // Compiles text, a FORMAT without its leading '+', for names in lang.
@@ -42,51 +49,63 @@ class date_format {
              output_buffer& out) const noexcept;
 
  private:
-  // What a step writes. The numbers and names are of the Solar Hijri date
-  // unless they say gregorian.
-  enum class conversion : std::uint8_t {
-    literal,
-    year,                         // %Y
-    year_of_century,              // %y
-    month,                        // %m
-    day,                          // %d %e
-    day_of_year,                  // %j
-    gregorian_year,               // %EY
-    gregorian_year_of_century,    // %Ey
-    gregorian_month,              // %Em
-    gregorian_day,                // %Ed %Ee
-    gregorian_day_of_year,        // %Ej
-    weekday_from_monday,          // %u: 1 to 7, Monday 1
-    weekday_from_sunday,          // %w: 0 to 6, Sunday 0
-    month_name,                   // %B %b %h
-    gregorian_month_name,         // %EB
-    gregorian_month_abbreviated,  // %Eb %Eh
-    weekday_name,                 // %A
-    weekday_abbreviated,          // %a
+  // The numbers of a day that steps write, as indexes into its values;
+  // the first eight are of the Solar Hijri date, the rest of the Gregorian.
+  // A name is indexed by a value too: 0 for the first month or Sunday.
+  enum class field : std::uint8_t {
+    year,                 // %Y %y: [1, 3177]
+    year_of_century,      // %y: [0, 99]
+    month,                // %m: [1, 12]
+    day,                  // %d %e: [1, 31]
+    day_of_year,          // %j: [1, 366]
+    weekday_from_monday,  // %u: [1, 7], Monday 1
+    weekday_from_sunday,  // %w, %A and %a: [0, 6], Sunday 0
+    month_index,          // %B %b %h: month - 1
+    gregorian_year,       // %EY: [622, 3799]
+    gregorian_year_of_century,
+    gregorian_month,
+    gregorian_day,
+    gregorian_day_of_year,
+    gregorian_month_index,  // %EB %Eb %Eh
   };
-  // One conversion, or a run of literal text; composite conversions such
-  // as %F are compiled into the steps they are made of.
+  static constexpr std::size_t field_count = 14;
+  static constexpr std::uint32_t weekday_fields = 0b110'0000;             // %u %w %A %a
+  static constexpr std::uint32_t gregorian_fields = 0b11'1111'0000'0000;  // E
+
+  // How a step writes its conversion, chosen when it is compiled: a name
+  // with or without a width to pad to; a field below 100 in at most 2
+  // characters, and one below 10000 in 4 zero-padded digits, from a table
+  // of number texts; any number. literal is none, for the text before the
+  // first conversion.
+  enum class writer : std::uint8_t { literal, name, padded_name, pair, quad, number };
+
+  // One conversion and the literal text after it; composite conversions
+  // such as %F are compiled into the steps they are made of. The last
+  // step's text ends in the line's line feed.
   struct step {
-    conversion what = conversion::literal;
-    std::uint8_t width = 0;              // [0, 99]: characters the field fills at least
-    char pad = ' ';                      // what fills them: ' ' or '0'
-    bool persian_digits = false;         // O: U+06F0 to U+06F9
-    const padded_name* names = nullptr;  // a name's table, in its language and case
-    std::uint32_t offset = 0;            // literal: its text in literals_
-    std::uint32_t size = 0;              // literal: its length
+    writer how = writer::literal;
+    field what = field::year;
+    std::uint8_t width = 0;                // [0, 99]: characters the field fills at least
+    char pad = ' ';                        // what fills them: ' ' or '0'
+    bool persian_digits = false;           // O: U+06F0 to U+06F9
+    const padded_name* names = nullptr;    // name: its table, in its language and case
+    const number_text* numbers = nullptr;  // pair, quad: the texts of 0 to 99
+    std::uint32_t size = 0;                // the length of the text after it
+    std::uint32_t offset = 0;              // where that text is in literals_
+    std::array<char, 16> text{};           // the text, when 16 bytes hold it
   };
-  struct fields;
+  using values = std::array<unsigned, field_count>;
 
   date_format() = default;
-  // Writes one step at out, which has room for its step_room() bytes, and
-  // gives the end of what was written.
-  char* write_step(const step& s, const fields& f, char* out) const noexcept;
-  [[nodiscard]] static std::size_t step_room(const step& s) noexcept;
+  // Writes the conversion of a step at out, which has room for its
+  // conversion_room() bytes, and gives the end of what was written.
+  static char* write_conversion(const step& s, const values& v, char* out) noexcept;
+  [[nodiscard]] static std::size_t conversion_room(const step& s) noexcept;
 
   std::vector<step> steps_;
-  std::string literals_;  // the text between conversions, then 16 zero bytes
-  std::size_t room_ = 1;  // bytes a line may take, with the fixed copies' slack
-  bool needs_gregorian_ = false;
+  std::string literals_;    // the text between conversions
+  std::size_t room_ = 1;    // bytes a line may take, with the fixed copies' slack
+  std::uint32_t used_ = 0;  // bit 1 << field for each field some step writes
 };
 
 // How answers are written: the answer line, or a FORMAT's expansion.
