@@ -2,7 +2,6 @@
 
 #include <getopt.h>
 
-#include <array>
 #include <cstdlib>
 #include <istream>
 #include <optional>
@@ -233,34 +232,30 @@ int run(int argc, char** argv, byte_input& in, byte_output& out_sink, byte_outpu
   if (const std::optional<int> status = read_options(argc, argv, out, err, chosen)) {
     return *status;
   }
-  const std::span<char* const> operands{argv + ::optind, argv + argc};
+  std::span<char* const> operands{argv + ::optind, argv + argc};
   std::optional<date_format> format;
   if (const std::optional<int> status = read_format(operands, err, format)) {
     return *status;
   }
+  static char today_word[] = "today";              // NOLINT(*-avoid-c-arrays)
+  static char* const only_today[] = {today_word};  // NOLINT(*-avoid-c-arrays)
   if (format) {
     if (chosen.year != 0) {
       return usage_error(err, "--year is for the dialogue and takes no +FORMAT");
     }
-    const answer_style style{&*format};
     if (operands.size() == 1) {
-      // +FORMAT alone formats today, as date(1) does.
-      static char today_word[] = "today";  // NOLINT(*-avoid-c-arrays)
-      const std::array<char*, 1> only_today{today_word};
-      return answer_operands(only_today, chosen.kind, in, out, err, today, style);
+      operands = only_today;  // +FORMAT alone formats today, as date(1) does
     }
-    return answer_operands(operands, chosen.kind, in, out, err, today, style);
-  }
-  if (operands.empty()) {
+  } else if (operands.empty()) {
     if (chosen.kind == date_kind::gregorian) {
       return usage_error(err, "--gregorian needs a DATE or -");
     }
     return run_dialogue(in, out, err, chosen.year != 0 ? chosen.year : dialogue_year);
-  }
-  if (chosen.year != 0) {
+  } else if (chosen.year != 0) {
     return usage_error(err, "--year is for the dialogue and takes no DATE");
   }
-  return answer_operands(operands, chosen.kind, in, out, err, today, {});
+  const answer_style style{format ? &*format : nullptr};
+  return answer_operands(operands, chosen.kind, in, out, err, today, style);
 }
 
 }  // namespace shamsi

@@ -277,8 +277,8 @@ void date_format::write(const year_month_day& solar, chrono::sys_days day,
   }
 }
 
-std::optional<date_format> date_format::compile(std::string_view text, language lang,
-                                                std::string& error) {
+[[gnu::cold]] std::optional<date_format> date_format::compile(std::string_view text, language lang,
+                                                              std::string& error) {
   date_format format;
   // Literal text not yet in a step. It goes after the last step's
   // conversion, or, before the first conversion, in a step of its own.
@@ -539,19 +539,6 @@ std::optional<date_format> date_format::compile(std::string_view text, language 
   }
   format.room_ = room;
   return format;
-}
-
-void write_day(answer_style style, chrono::sys_days day, output_buffer& out) noexcept {
-  write_day(style, year_month_day{day}, day, out);
-}
-
-void write_day(answer_style style, const year_month_day& solar, chrono::sys_days day,
-               output_buffer& out) noexcept {
-  if (style.format == nullptr) {
-    out.commit(write_answer(solar, day, out.reserve(answer_room)));
-    return;
-  }
-  style.format->write(solar, day, out);
 }
 
 }  // namespace shamsi

@@ -15,6 +15,7 @@
 
 #include <shamsi/calendar.hpp>
 
+#include "dates.hpp"
 #include "io.hpp"
 #include "names.hpp"
 
@@ -115,9 +116,22 @@ struct answer_style {
 };
 
 // Writes the answer for a day the calendar serves, in the style, to out.
-void write_day(answer_style style, std::chrono::sys_days day, output_buffer& out) noexcept;
+// Inline, so that each caller of the answer line's writer is where it was.
+inline void write_day(answer_style style, std::chrono::sys_days day, output_buffer& out) noexcept {
+  if (style.format == nullptr) {
+    out.commit(write_answer(day, out.reserve(answer_room)));
+  } else {
+    style.format->write(year_month_day{day}, day, out);
+  }
+}
 // The same, for a day whose Solar Hijri date is known already.
-void write_day(answer_style style, const year_month_day& solar, std::chrono::sys_days day,
-               output_buffer& out) noexcept;
+inline void write_day(answer_style style, const year_month_day& solar, std::chrono::sys_days day,
+                      output_buffer& out) noexcept {
+  if (style.format == nullptr) {
+    out.commit(write_answer(solar, day, out.reserve(answer_room)));
+  } else {
+    style.format->write(solar, day, out);
+  }
+}
 
 }  // namespace shamsi
