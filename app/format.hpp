@@ -39,8 +39,9 @@ struct number_text {
 class date_format {
  public:
   // Compiles text, a FORMAT without its leading '+', for names in lang.
-  // For a conversion the table does not have, gives nothing and sets
-  // error to a message that names it.
+  // For a conversion it does not know, or a modifier or width that the
+  // conversion does not take, gives nothing and sets error to a message
+  // that names the conversion.
   [[nodiscard]] static std::optional<date_format> compile(std::string_view text, language lang,
                                                           std::string& error);
 
@@ -54,7 +55,7 @@ class date_format {
   // the first eight are of the Solar Hijri date, the rest of the Gregorian.
   // A name is indexed by a value too: 0 for the first month or Sunday.
   enum class field : std::uint8_t {
-    year,                 // %Y %y: [1, 3177]
+    year,                 // %Y: [1, 3177]
     year_of_century,      // %y: [0, 99]
     month,                // %m: [1, 12]
     day,                  // %d %e: [1, 31]
