@@ -21,11 +21,16 @@ constexpr bool blank(char c) noexcept { return c == ' ' || c == '\t'; }
 // date; "۱۴۰۵/۱۰/۰۱" is 18 bytes.
 constexpr std::size_t longest_date = 256;
 
+// Without a FORMAT (formatted false) a batch writes the answer line and
+// holds no other path: the plain loop is compiled as if there were no
+// formats.
+template <bool formatted>
 struct batch {
   output_buffer& out;
   output_buffer& err;
   date_kind kind;
   today_source today;
+  answer_style style;
   unsigned long line = 0;  // number of the line at hand, from 1
   bool any_refused = false;
 
@@ -56,7 +61,7 @@ struct batch {
       refuse(explain(reading, kind));
       return;
     }
-    answer_days(out, reading);
+    answer_days(out, formatted ? style : answer_style{}, reading);
   }
 
   // A line read by the plain reader below: its numbers, and its date as
@@ -66,6 +71,11 @@ struct batch {
     // Hijri date written as the answer writes it, but for its separators.
     if (kind == date_kind::solar_hijri && end - begin == 10 && y - min_year < max_year &&
         m - 1 < 12 && d - 1 < month_length(static_cast<int>(y), m)) {
+      if constexpr (formatted) {
+        const year_month_day solar{static_cast<int>(y), m, d};
+        style.format->write(solar, std::chrono::sys_days{solar}, out);
+        return;
+      }
       char* at = out.reserve(answer_room);
       std::memcpy(at, begin, 10);
       at[4] = '/';
@@ -83,7 +93,7 @@ struct batch {
       refuse(explain(reading, kind));
       return;
     }
-    out.commit(write_answer(reading.day, out.reserve(answer_room)));
+    write_day(formatted ? style : answer_style{}, reading.day, out);
   }
 };
 
@@ -169,14 +179,17 @@ void complain(output_buffer& out, output_buffer& err, std::string_view what,
   err.append("\n");
 }
 
-batch_outcome answer_lines(byte_input& in, output_buffer& out, output_buffer& err, date_kind kind,
-                           today_source today) noexcept {
+namespace {
+
+template <bool formatted>
+batch_outcome read_lines(byte_input& in, output_buffer& out, output_buffer& err, date_kind kind,
+                         today_source today, answer_style style) noexcept {
   constexpr std::size_t capacity = std::size_t{1} << 16;  // 64 KiB
   // The block, and behind it room for the plain reader to look past the
   // end, starting with a byte that ends any date.
   constexpr std::size_t slack = 16;
   std::array<char, capacity + slack> buf;  // NOLINT(*-member-init): filled by read
-  batch b{out, err, kind, today};
+  batch<formatted> b{out, err, kind, today, style};
   std::size_t kept = 0;   // [0, longest_date + 1]: an unfinished line at the front
   bool overlong = false;  // within a line too long to be a date, up to its end
 
@@ -258,6 +271,14 @@ batch_outcome answer_lines(byte_input& in, output_buffer& out, output_buffer& er
       kept = 0;
     }
   }
+}
+
+}  // namespace
+
+batch_outcome answer_lines(byte_input& in, output_buffer& out, output_buffer& err, date_kind kind,
+                           today_source today, answer_style style) noexcept {
+  return style.format != nullptr ? read_lines<true>(in, out, err, kind, today, style)
+                                 : read_lines<false>(in, out, err, kind, today, style);
 }
 
 }  // namespace shamsi

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <chrono>
+#include <cstdlib>
 #include <istream>
 #include <optional>
 #include <ostream>
@@ -15,7 +16,9 @@
 #include "dates.hpp"
 #include "days.hpp"
 #include "dialogue.hpp"
+#include "format.hpp"
 #include "month_view.hpp"
+#include "names.hpp"
 
 #ifndef SHAMSI_WEEKDAY_VERSION
 #error "the build defines SHAMSI_WEEKDAY_VERSION"
@@ -26,8 +29,9 @@ namespace {
 
 constexpr std::string_view usage =
     "Usage: shamsi-weekday [-y YEAR]\n"
-    "  or:  shamsi-weekday [-g] DATE...\n"
-    "  or:  shamsi-weekday [-g] -\n"
+    "  or:  shamsi-weekday [-g] [+FORMAT] DATE...\n"
+    "  or:  shamsi-weekday [-g] [+FORMAT] -\n"
+    "  or:  shamsi-weekday +FORMAT\n"
     "  or:  shamsi-weekday [-g] --between DATE DATE\n"
     "  or:  shamsi-weekday -m [-g] [MONTH|YEAR|DATE]...\n"
     "Without a DATE, ask for a month and day of the Solar Hijri year 1402, or\n"
@@ -62,6 +66,23 @@ constexpr std::string_view usage =
     "  19 20 21 22 23 24 25\n"
     "  26 27 28 29 30\n"
     "Names and digits are Persian when LC_ALL, LC_TIME or LANG names fa.\n"
+    "\n"
+    "With +FORMAT, write FORMAT for each date instead, its conversions\n"
+    "expanded, and for today when no DATE is given. Of the Solar Hijri date:\n"
+    "  %Y  year, 4 digits              %y  year of the century, 2 digits\n"
+    "  %m  month, 2 digits             %d  day of the month, 2 digits\n"
+    "  %e  day, padded with a blank    %j  day of the year, 3 digits\n"
+    "  %B  month name; %b, %h too      %A  weekday name\n"
+    "  %a  abbreviated weekday name    %u  weekday, Monday 1 to Sunday 7\n"
+    "  %w  weekday, Sunday 0 to 6      %F  %Y-%m-%d\n"
+    "  %x  %Y/%m/%d, as the answer line writes it\n"
+    "  %n  line feed   %t  tab   %%  a percent sign\n"
+    "E before Y y m d e j B b h F takes them of the Gregorian date instead,\n"
+    "and %Ex is the Gregorian date as %EF; O before Y y m d e j u w writes\n"
+    "Persian digits. Between % and those may come the flags - (no padding),\n"
+    "_ (blanks), 0 (zeros) and ^ (upper case), then a width of at most 99\n"
+    "characters. Names are Persian when the first of LC_ALL, LC_TIME and LANG\n"
+    "that is set names the language fa, such as fa_IR.UTF-8, else English.\n"
     "\n"
     "Exit status: 0 when every date was answered, 1 when a date was refused or\n"
     "reading or writing failed, 2 for a usage error.\n";
@@ -172,11 +193,15 @@ std::optional<int> read_options(int argc, char** argv, output_buffer& out, outpu
 // One answer line for each operand, and for each line of standard input
 // where an operand is "-".
 int answer_operands(std::span<char* const> operands, date_kind kind, byte_input& in,
-                    output_buffer& out, output_buffer& err) {
+                    output_buffer& out, output_buffer& err, today_source today,
+                    answer_style style) {
   bool any_refused = false;
   for (const std::string_view operand : operands) {
+    if (operand.starts_with('+')) {
+      continue;  // the FORMAT
+    }
     if (operand == "-") {
-      const batch_outcome outcome = answer_lines(in, out, err, kind, local_today);
+      const batch_outcome outcome = answer_lines(in, out, err, kind, today, style);
       any_refused = any_refused || outcome.any_refused;
       if (outcome.end == batch_end::read_failed) {
         err.flush();
@@ -188,13 +213,13 @@ int answer_operands(std::span<char* const> operands, date_kind kind, byte_input&
       }
       continue;
     }
-    const days_reading reading = read_days(operand, kind, local_today);
+    const days_reading reading = read_days(operand, kind, today);
     if (reading.why != refusal::none) {
       any_refused = true;
       complain(out, err, operand, explain(reading, kind));
       continue;
     }
-    answer_days(out, reading);
+    answer_days(out, style, reading);
     if (out.error() != 0) {
       break;
     }
@@ -207,8 +232,13 @@ int answer_operands(std::span<char* const> operands, date_kind kind, byte_input&
 }
 
 // --between A B: one line, the signed number of days from A to B.
-int tell_days_between(std::span<char* const> operands, date_kind kind, output_buffer& out,
-                      output_buffer& err) {
+int tell_days_between(std::span<char* const> operands, date_kind kind, today_source today,
+                      output_buffer& out, output_buffer& err) {
+  for (const std::string_view operand : operands) {
+    if (operand.starts_with('+')) {
+      return usage_error(err, "--between takes no +FORMAT");
+    }
+  }
   if (operands.size() != 2) {
     return usage_error(err, "--between takes two DATEs");
   }
@@ -219,7 +249,7 @@ int tell_days_between(std::span<char* const> operands, date_kind kind, output_bu
   bool any_refused = false;
   for (std::size_t i = 0; i < days.size(); ++i) {
     const std::string_view operand = operands[i];
-    days_reading reading = read_days(operand, kind, local_today);
+    days_reading reading = read_days(operand, kind, today);
     if (reading.why == refusal::none && reading.range) {
       reading.why = refusal::range_not_allowed;
     }
@@ -265,6 +295,34 @@ int show_views(std::span<char* const> operands, const options& chosen, output_bu
   return all_shown ? 0 : 1;
 }
 
+// Compiles the operand that starts with '+', if there is one, into format,
+// for the language the environment names. Gives a status when the run ends
+// with a usage error: a second such operand, or a FORMAT it cannot take.
+std::optional<int> read_format(std::span<char* const> operands, output_buffer& err,
+                               const char* (*getenv)(const char*) noexcept,
+                               std::optional<date_format>& format) {
+  const char* text = nullptr;
+  for (const char* operand : operands) {
+    if (operand[0] != '+') {
+      continue;
+    }
+    if (text != nullptr) {
+      return usage_error(err, "one +FORMAT at most: '" + std::string{text} + "' and '" +
+                                  std::string{operand} + "'");
+    }
+    text = operand;
+  }
+  if (text == nullptr) {
+    return std::nullopt;
+  }
+  std::string error;
+  format = date_format::compile(text + 1, language_from_environment(getenv), error);
+  if (!format) {
+    return usage_error(err, error);
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 int run(int argc, char** argv, byte_input& in, byte_output& out_sink, byte_output& err_sink,
@@ -281,21 +339,35 @@ int run(int argc, char** argv, byte_input& in, byte_output& out_sink, byte_outpu
   }
   if (chosen.between) {
     return chosen.year != 0 ? usage_error(err, "--year is for the dialogue, not --between")
-                            : tell_days_between(operands, chosen.kind, out, err);
+                            : tell_days_between(operands, chosen.kind, around.today, out, err);
   }
   if (chosen.month) {
     return show_views(operands, chosen, out, err, around);
   }
-  if (operands.empty()) {
+  std::optional<date_format> format;
+  if (const std::optional<int> status = read_format(operands, err, around.getenv, format)) {
+    return *status;
+  }
+  static char today_word[] = "today";              // NOLINT(*-avoid-c-arrays)
+  static char* const only_today[] = {today_word};  // NOLINT(*-avoid-c-arrays)
+  std::span<char* const> dates = operands;
+  if (format) {
+    if (chosen.year != 0) {
+      return usage_error(err, "--year is for the dialogue and takes no +FORMAT");
+    }
+    if (operands.size() == 1) {
+      dates = only_today;  // +FORMAT alone formats today, as date(1) does
+    }
+  } else if (operands.empty()) {
     if (chosen.kind == date_kind::gregorian) {
       return usage_error(err, "--gregorian needs a DATE or -");
     }
     return run_dialogue(in, out, err, chosen.year != 0 ? chosen.year : dialogue_year);
-  }
-  if (chosen.year != 0) {
+  } else if (chosen.year != 0) {
     return usage_error(err, "--year is for the dialogue and takes no DATE");
   }
-  return answer_operands(operands, chosen.kind, in, out, err);
+  const answer_style style{format ? &*format : nullptr};
+  return answer_operands(dates, chosen.kind, in, out, err, around.today, style);
 }
 
 }  // namespace shamsi

@@ -5,10 +5,10 @@ namespace {
 
 // The loop of answer_days in one direction, so that its step is no branch.
 template <bool up>
-void answer_each_day(output_buffer& out, std::chrono::sys_days first,
+void answer_each_day(output_buffer& out, answer_style style, std::chrono::sys_days first,
                      std::chrono::sys_days last) noexcept {
   for (dated_day day = date_of(first);; day = up ? next_day(day) : previous_day(day)) {
-    answer_day(out, day);
+    write_day(style, day, out);
     if (day.day == last || out.error() != 0) {
       return;
     }
@@ -17,12 +17,12 @@ void answer_each_day(output_buffer& out, std::chrono::sys_days first,
 
 }  // namespace
 
-void answer_days(output_buffer& out, std::chrono::sys_days first,
+void answer_days(output_buffer& out, answer_style style, std::chrono::sys_days first,
                  std::chrono::sys_days last) noexcept {
   if (first <= last) {
-    answer_each_day<true>(out, first, last);
+    answer_each_day<true>(out, style, first, last);
   } else {
-    answer_each_day<false>(out, first, last);
+    answer_each_day<false>(out, style, first, last);
   }
 }
 

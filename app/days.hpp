@@ -7,19 +7,10 @@
 #include <shamsi/calendar.hpp>
 
 #include "dates.hpp"
+#include "format.hpp"
 #include "io.hpp"
 
 namespace shamsi {
-
-// The answer for one day. Every answer line, for a day alone or in a range,
-// is made here.
-inline void answer_day(output_buffer& out, const dated_day& day) noexcept {
-  out.commit(write_answer(day, out.reserve(answer_room)));
-}
-
-inline void answer_day(output_buffer& out, std::chrono::sys_days day) noexcept {
-  answer_day(out, date_of(day));
-}
 
 // The day after a day of the supported range, and the day before it, with
 // their dates stepped from its own rather than worked out anew. Stepping
@@ -87,12 +78,13 @@ static_assert(steps_agree(year_month_day{1402, 12, 10}));  // 2024-02-29
 // last is before first. Holds nothing but the day at hand, so a range of
 // any length runs in the memory of one day, and reads no date per day: the
 // dates step along with the day. Stops once a write has failed.
-void answer_days(output_buffer& out, std::chrono::sys_days first,
+void answer_days(output_buffer& out, answer_style style, std::chrono::sys_days first,
                  std::chrono::sys_days last) noexcept;
 
 // Answers the days of a reading that names days.
-inline void answer_days(output_buffer& out, const days_reading& reading) noexcept {
-  answer_days(out, reading.first, reading.last);
+inline void answer_days(output_buffer& out, answer_style style,
+                        const days_reading& reading) noexcept {
+  answer_days(out, style, reading.first, reading.last);
 }
 
 }  // namespace shamsi

@@ -182,8 +182,8 @@ TEST(CommandLine, RefusedOperandsSayWhyAndTheRestAreAnswered) {
   // Not of the forms at all.
   const std::string solar_form = ": not a date: give YEAR/MONTH/DAY, such as 1405/10/01\n";
   for (const std::string text :
-       {"", "1402", "1402/9", "1402/9/12/1", "1402/9-12", "1402/ 9/12", "1402/9/12x", "+1402/9/12",
-        "1402.9.12", "Today", "\xdb\xb1\xdb", "1402/\xd9\xaa/1"}) {
+       {"", "1402", "1402/9", "1402/9/12/1", "1402/9-12", "1402/ 9/12", "1402/9/12x", "1402.9.12",
+        "Today", "\xdb\xb1\xdb", "1402/\xd9\xaa/1"}) {
     SCOPED_TRACE(text);
     const outcome r = run({text});
     EXPECT_EQ(r.out, "");
@@ -218,6 +218,13 @@ TEST(CommandLine, DatesFromStandardInput) {
       {"carriage return at the very end", {"-"}, "1402/9/12\r", sunday, "", 0},
       {"blank lines are skipped", {"-"}, "\n  \n\t\r\n1402/9/12\n\n", sunday, "", 0},
       {"blanks around the date", {"-"}, " \t 1402/09/12 \t\r\n", sunday, "", 0},
+      // As an operand, a text that starts with + is the FORMAT.
+      {"a sign before the date",
+       {"-"},
+       "+1402/9/12\n",
+       "",
+       "shamsi-weekday: line 1: not a date: give YEAR/MONTH/DAY, such as 1405/10/01\n",
+       1},
       {"Persian digits", {"-"}, "\u06f1\u06f4\u06f0\u06f2/\u06f9/\u06f1\u06f2\n", sunday, "", 0},
       {"dashes", {"-"}, "1402-09-12\n", sunday, "", 0},
       {"refused lines by number",

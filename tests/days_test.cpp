@@ -210,7 +210,6 @@ TEST(DayCounts, RefusalsNameTheOperandAndTheRestAnswer) {
       {{"1405/10/01+ 1"}, "1405/10/01+ 1" + count},
       {{"1405/10/01 +1"}, "1405/10/01 +1" + form},
       {{"1405/10+1"}, "1405/10+1" + form},
-      {{"+40"}, "+40" + form},
       {{"today+"}, "today+: not a count of days: give DATE+N or DATE-N, such as 1405/10/01+40\n"},
       {{"todaytomorrow"}, "todaytomorrow" + form},
       {{"Tomorrow"}, "Tomorrow" + form},
@@ -278,12 +277,14 @@ TEST(DayCounts, LinesOfStandardInputTakeTheSameForms) {
        0},
       {"refusals by line",
        {"-"},
-       "1404/12/30+1\n1405/10/01+40\n1405/10/01..\n3177/12/29+1\n",
+       "1404/12/30+1\n1405/10/01+40\n1405/10/01..\n3177/12/29+1\n+40\n",
        fortieth,
        "shamsi-weekday: line 1: no such date: Esfand 1404 has 29 days\n"
        "shamsi-weekday: line 3: not a range: give FIRST..LAST, such as 1405/10/01..1405/10/07\n"
        "shamsi-weekday: line 4: the day reached is outside the supported days 1/1/1 to "
-       "3177/12/29\n",
+       "3177/12/29\n"
+       // A count with no date; as an operand, +40 is a FORMAT.
+       "shamsi-weekday: line 5: not a date: give YEAR/MONTH/DAY, such as 1405/10/01\n",
        1},
       {"a mark before each part",
        {"-"},

@@ -1,0 +1,146 @@
+// +FORMAT: a day written as date(1) writes one, with the conversions of
+// strftime for the Solar Hijri date, E for the Gregorian date beside it and
+// O for Persian digits. A FORMAT is compiled once and then expanded for
+// each day straight into the output buffer.
+#pragma once
+
+#include <array>
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <shamsi/calendar.hpp>
+
+#include "dates.hpp"
+#include "io.hpp"
+#include "names.hpp"
+
+namespace shamsi {
+
+// A name as a FORMAT writes it, in 16 bytes so that one fixed copy moves
+// any of them: the longest, اردیبهشت and چهارشنبه, are 16 bytes of UTF-8.
+struct padded_name {
+  std::array<char, 16> text;  // the name, then zero bytes
+  std::uint8_t size;          // [1, 16]: bytes
+  std::uint8_t characters;    // [1, 16]: code points, which a width counts
+};
+
+// A number below 100 as a step writes it, in 4 bytes so that one fixed
+// copy moves any: "07", " 7" or "7", or in Persian digits "۰۷", " ۷" or "۷".
+struct number_text {
+  std::array<char, 4> text;
+  std::uint8_t size;  // [1, 4]: bytes
+};
+
+class date_format {
+ public:
+  // Compiles text, a FORMAT without its leading '+', for names in lang.
+  // For a conversion it does not know, or a modifier or width that the
+  // conversion does not take, gives nothing and sets error to a message
+  // that names the conversion.
+  [[nodiscard]] static std::optional<date_format> compile(std::string_view text, language lang,
+                                                          std::string& error);
+
+  // Writes the expansion for a day, which the calendar serves, and a line
+  // feed to out; solar is the day's Solar Hijri date.
+  void write(const year_month_day& solar, std::chrono::sys_days day,
+             output_buffer& out) const noexcept;
+
+ private:
+  // The numbers of a day that steps write, as indexes into its values;
+  // the first eight are of the Solar Hijri date, the rest of the Gregorian.
+  // A name is indexed by a value too: 0 for the first month or Sunday.
+  enum class field : std::uint8_t {
+    year,                 // %Y: [1, 3177]
+    year_of_century,      // %y: [0, 99]
+    month,                // %m: [1, 12]
+    day,                  // %d %e: [1, 31]
+    day_of_year,          // %j: [1, 366]
+    weekday_from_monday,  // %u: [1, 7], Monday 1
+    weekday_from_sunday,  // %w, %A and %a: [0, 6], Sunday 0
+    month_index,          // %B %b %h: month - 1
+    gregorian_year,       // %EY: [622, 3799]
+    gregorian_year_of_century,
+    gregorian_month,
+    gregorian_day,
+    gregorian_day_of_year,
+    gregorian_month_index,  // %EB %Eb %Eh
+  };
+  static constexpr std::size_t field_count = 14;
+  static constexpr std::uint32_t weekday_fields = 0b110'0000;             // %u %w %A %a
+  static constexpr std::uint32_t gregorian_fields = 0b11'1111'0000'0000;  // E
+
+  // How a step writes its conversion, chosen when it is compiled: a name
+  // with or without a width to pad to; a field below 100 in at most 2
+  // characters, and one below 10000 in 4 zero-padded digits, from a table
+  // of number texts; any number. literal is none, for the text before the
+  // first conversion.
+  enum class writer : std::uint8_t { literal, name, padded_name, pair, quad, number };
+
+  // One conversion and the literal text after it; composite conversions
+  // such as %F are compiled into the steps they are made of. The last
+  // step's text ends in the line's line feed.
+  struct step {
+    writer how = writer::literal;
+    field what = field::year;
+    std::uint8_t width = 0;                // [0, 99]: characters the field fills at least
+    char pad = ' ';                        // what fills them: ' ' or '0'
+    bool persian_digits = false;           // O: U+06F0 to U+06F9
+    const padded_name* names = nullptr;    // name: its table, in its language and case
+    const number_text* numbers = nullptr;  // pair, quad: the texts of 0 to 99
+    std::uint32_t size = 0;                // the length of the text after it
+    std::uint32_t offset = 0;              // where that text is in literals_
+    std::array<char, 16> text{};           // the text, when 16 bytes hold it
+  };
+  using values = std::array<unsigned, field_count>;
+
+  date_format() = default;
+  // Writes the conversion of a step at out, which has room for its
+  // conversion_room() bytes, and gives the end of what was written.
+  static char* write_conversion(const step& s, const values& v, char* out) noexcept;
+  [[nodiscard]] static std::size_t conversion_room(const step& s) noexcept;
+
+  std::vector<step> steps_;
+  std::string literals_;    // the text between conversions
+  std::size_t room_ = 1;    // bytes a line may take, with the fixed copies' slack
+  std::uint32_t used_ = 0;  // bit 1 << field for each field some step writes
+};
+
+// How answers are written: the answer line, or a FORMAT's expansion.
+// Passed by value to every path that answers a date.
+struct answer_style {
+  const date_format* format = nullptr;  // nullptr: the answer line
+};
+
+// Writes the answer for a day the calendar serves, in the style, to out.
+// Inline, so that each caller of the answer line's writer is where it was.
+inline void write_day(answer_style style, std::chrono::sys_days day, output_buffer& out) noexcept {
+  if (style.format == nullptr) {
+    out.commit(write_answer(day, out.reserve(answer_room)));
+  } else {
+    style.format->write(year_month_day{day}, day, out);
+  }
+}
+// The same, for a day whose dates are known already.
+inline void write_day(answer_style style, const dated_day& day, output_buffer& out) noexcept {
+  if (style.format == nullptr) {
+    out.commit(write_answer(day, out.reserve(answer_room)));
+  } else {
+    style.format->write(day.solar, day.day, out);
+  }
+}
+// The same, for a day whose Solar Hijri date is known already.
+inline void write_day(answer_style style, const year_month_day& solar, std::chrono::sys_days day,
+                      output_buffer& out) noexcept {
+  if (style.format == nullptr) {
+    out.commit(write_answer(solar, day, out.reserve(answer_room)));
+  } else {
+    style.format->write(solar, day, out);
+  }
+}
+
+}  // namespace shamsi

@@ -1,0 +1,388 @@
+// +FORMAT: the conversions for dates of known weekday in both languages,
+// the flags and widths as GNU date writes them, the usage errors, and the
+// answer line, which no locale changes.
+//
+// Dates and weekdays are from the calendar's published days: 1405/10/01 is
+// Tuesday 2026-12-22, 1/1/1 Friday 0622-03-22, 3177/12/29 Tuesday
+// 3799-03-19 and 1403/12/30, a leap year's Esfand 30, Thursday 2025-03-20.
+// Gregorian days of the year, and every flag and width, are as GNU date 9.1
+// writes them for those Gregorian dates: `date -d 2026-12-22 +%_5d` gives
+// "   22", +%010A "000Tuesday", +%-10B "December", +%^a "TUE", +%05Y
+// "02026", +%3m "012", +%j "356", `date -d 0001-01-09 +%12F`
+// "000001-01-09", +%_12F "     1-01-09", +%-F and +%5F "1-01-09", +%12x
+// "    01/09/01" and +%012x "000001/09/01"; the Solar Hijri fields take
+// the same padding.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "child.hpp"
+#include "cli.hpp"
+#include "memory_io.hpp"
+#include "texts.hpp"
+
+namespace {
+
+namespace chrono = std::chrono;
+
+struct outcome {
+  int status = -1;
+  std::string out;
+  std::string err;
+  std::size_t unread = 0;  // bytes of standard input never read
+};
+
+chrono::sys_days tuesday_22_december_2026() noexcept {
+  return chrono::year{2026} / chrono::December / 22;
+}
+
+// Runs the program in this process on args, today being 2026-12-22.
+outcome run(std::vector<std::string> args, std::string input = {}) {
+  args.insert(args.begin(), "shamsi-weekday");
+  std::vector<char*> argv;
+  argv.reserve(args.size() + 1);
+  for (std::string& arg : args) {
+    argv.push_back(arg.data());
+  }
+  argv.push_back(nullptr);
+  memory::input in{std::move(input)};
+  memory::output out;
+  memory::output err;
+  // The language comes from this process's own variables, which the
+  // fixture sets.
+  const shamsi::surroundings around{
+      [](const char* name) noexcept -> const char* { return std::getenv(name); },
+      shamsi::no_terminal, tuesday_22_december_2026};
+  const int status = shamsi::run(static_cast<int>(args.size()), argv.data(), in, out, err, around);
+  return {status, out.text, err.text, in.unread()};
+}
+
+// The language variables of this process, set for a test and put back
+// after it.
+class Format : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (std::size_t i = 0; i < variables.size(); ++i) {
+      const char* value = std::getenv(variables[i]);
+      saved[i] = value == nullptr ? std::nullopt : std::optional<std::string>{value};
+    }
+    speak("C");
+  }
+  void TearDown() override {
+    for (std::size_t i = 0; i < variables.size(); ++i) {
+      if (saved[i]) {
+        ::setenv(variables[i], saved[i]->c_str(), 1);
+      } else {
+        ::unsetenv(variables[i]);
+      }
+    }
+  }
+  // LANG=locale, and neither LC_ALL nor LC_TIME.
+  static void speak(const char* locale) {
+    ::unsetenv("LC_ALL");
+    ::unsetenv("LC_TIME");
+    ::setenv("LANG", locale, 1);
+  }
+
+  static constexpr std::array<const char*, 3> variables{"LC_ALL", "LC_TIME", "LANG"};
+  std::array<std::optional<std::string>, 3> saved;
+};
+
+constexpr const char* persian = "fa_IR.UTF-8";
+
+struct format_case {
+  std::vector<std::string> args;
+  std::string english;  // all of standard output
+  std::string persian;
+};
+
+TEST_F(Format, ConversionsForDatesInBothLanguages) {
+  const std::string d1 = "1405/10/01";
+  const auto cases = std::to_array<format_case>({
+      {{"+%A %d %B %Y", d1}, "Tuesday 01 Dey 1405\n", "سه‌شنبه 01 دی 1405\n"},
+      // %Oe pads with a blank as %e does.
+      {{"+%A %Oe %B %OY", d1}, "Tuesday  ۱ Dey ۱۴۰۵\n", "سه‌شنبه  ۱ دی ۱۴۰۵\n"},
+      {{"+%Y|%y|%m|%d|%e|%j|%u|%w|%F|%x", d1},
+       "1405|05|10|01| 1|277|2|2|1405-10-01|1405/10/01\n",
+       "1405|05|10|01| 1|277|2|2|1405-10-01|1405/10/01\n"},
+      {{"+%B|%b|%h|%A|%a", d1},
+       "Dey|Dey|Dey|Tuesday|Tue\n",
+       "دی|دی|دی|سه‌شنبه|سه‌شنبه\n"},
+      {{"+%EY|%Ey|%Em|%Ed|%Ee|%Ej|%EF|%Ex", d1},
+       "2026|26|12|22|22|356|2026-12-22|2026-12-22\n",
+       "2026|26|12|22|22|356|2026-12-22|2026-12-22\n"},
+      {{"+%EB|%Eb|%Eh", d1}, "December|Dec|Dec\n", "دسامبر|دسامبر|دسامبر\n"},
+      {{"+%Od|%OY|%EOd|%OEd|%Oe|%-Od|%Om|%Oy|%Oj|%Ou|%Ow|%OEY|%EOj|%OEm|%OEe", d1},
+       "۰۱|۱۴۰۵|۲۲|۲۲| ۱|۱|۱۰|۰۵|۲۷۷|۲|۲|۲۰۲۶|۳۵۶|۱۲|۲۲\n",
+       "۰۱|۱۴۰۵|۲۲|۲۲| ۱|۱|۱۰|۰۵|۲۷۷|۲|۲|۲۰۲۶|۳۵۶|۱۲|۲۲\n"},
+      // The first day served, and the last.
+      {{"+%Y %y %m %d %j %A %a %B %u %w %F %x %OY %Oj", "1/1/1"},
+       "0001 01 01 01 001 Friday Fri Farvardin 5 5 0001-01-01 0001/01/01 ۰۰۰۱ ۰۰۱\n",
+       "0001 01 01 01 001 جمعه جمعه فروردین 5 5 0001-01-01 0001/01/01 ۰۰۰۱ ۰۰۱\n"},
+      {{"+%EY %Ey %EB %Eb %Ej %EF %Ex %-EY %OEY", "1/1/1"},
+       "0622 22 March Mar 081 0622-03-22 0622-03-22 622 ۰۶۲۲\n",
+       "0622 22 مارس مارس 081 0622-03-22 0622-03-22 622 ۰۶۲۲\n"},
+      {{"+%x %j %A %B %EF %Ej %u %w %Oy", "3177/12/29"},
+       "3177/12/29 365 Tuesday Esfand 3799-03-19 078 2 2 ۷۷\n",
+       "3177/12/29 365 سه‌شنبه اسفند 3799-03-19 078 2 2 ۷۷\n"},
+      // Esfand 30 of a leap year is its day 366.
+      {{"+%A %d %B %Y %j %Oj %EF %Ej %EB", "1403/12/30"},
+       "Thursday 30 Esfand 1403 366 ۳۶۶ 2025-03-20 079 March\n",
+       "پنجشنبه 30 اسفند 1403 366 ۳۶۶ 2025-03-20 079 مارس\n"},
+      // Flags and widths; a width counts characters: سه‌شنبه is 7 (its
+      // non-joiner one of them) in 15 bytes, دی 2 in 4.
+      {{"+%_5d|%010A|%-10B|%^a|%05Y|%3m|%10A|%-d|%^B|%^EB|%_y|%-e|%0e|%3e|%8B|%-m|%_j|%-j", d1},
+       "    1|000Tuesday|Dey|TUE|01405|010|   Tuesday|1|DEY|DECEMBER| 5|1|01|  1|     Dey|10|277|"
+       "277\n",
+       "    1|000سه‌شنبه|دی|سه‌شنبه|01405|010|"
+       "   سه‌شنبه|1|دی|دسامبر| 5|1|01|  1|"
+       "      دی|10|277|277\n"},
+      // The last of - _ 0 wins; ^ goes with any of them.
+      {{"+%-_5d|%_-5d|%0_5d|%_010d|%^_10a|%^-A|%00d", d1},
+       "    1|1|    1|0000000001|       TUE|TUESDAY|01\n",
+       "    1|1|    1|0000000001|   سه‌شنبه|سه‌شنبه|01\n"},
+      // Persian digits pad as ASCII ones do: zeros are Persian zeros,
+      // blanks stay blanks.
+      {{"+%_5Od|%05OY|%-OY|%_OY|%3Oj|%_3Ou|%-Oe", d1},
+       "    ۱|۰۱۴۰۵|۱۴۰۵|۱۴۰۵|۲۷۷|  ۲|۱\n",
+       "    ۱|۰۱۴۰۵|۱۴۰۵|۱۴۰۵|۲۷۷|  ۲|۱\n"},
+      {{"+%_OY|%-OY|%OY|%_5EOd|%-OEm|%^EOy", "1/1/1"},
+       "   ۱|۱|۰۰۰۱|   ۲۲|۳|۲۲\n",
+       "   ۱|۱|۰۰۰۱|   ۲۲|۳|۲۲\n"},
+      // %F gives its year what width the month and day leave; %x is padded
+      // as a whole.
+      {{"+%12F|%_12F|%-F|%_F|%0F|%5F|%13F|%^F|%12x|%_12x|%-12x|%012x|%012Ex|%_12EF|%-EF", "1/1/1"},
+       "000001-01-01|     1-01-01|1-01-01|1-01-01|1-01-01|1-01-01|0000001-01-01|0001-01-01|"
+       "  0001/01/01|  0001/01/01|0001/01/01|000001/01/01|000622-03-22|   622-03-22|622-03-22\n",
+       "000001-01-01|     1-01-01|1-01-01|1-01-01|1-01-01|1-01-01|0000001-01-01|0001-01-01|"
+       "  0001/01/01|  0001/01/01|0001/01/01|000001/01/01|000622-03-22|   622-03-22|622-03-22\n"},
+      {{"+a%nb%tc%%d%3n%03t|", d1}, "a\nb\tc%d  \n00\t|\n", "a\nb\tc%d  \n00\t|\n"},
+      {{"+", d1}, "\n", "\n"},
+      {{"+روز %Od %B", d1}, "روز ۰۱ Dey\n", "روز ۰۱ دی\n"},
+      {{"+The day is %A, the month %B, the year %Y, and that is all.", d1},
+       "The day is Tuesday, the month Dey, the year 1405, and that is all.\n",
+       "The day is سه‌شنبه, the month دی, the year 1405, and that is all.\n"},
+      // A line per date; the FORMAT may stand anywhere among them.
+      {{"1405/10/01", "+%x %a", "1403/12/30"},
+       "1405/10/01 Tue\n1403/12/30 Thu\n",
+       "1405/10/01 سه‌شنبه\n1403/12/30 پنجشنبه\n"},
+      {{"-g", "+%x %A", "2026-12-22", "0622-03-22"},
+       "1405/10/01 Tuesday\n0001/01/01 Friday\n",
+       "1405/10/01 سه‌شنبه\n0001/01/01 جمعه\n"},
+      // A text that starts with + is the FORMAT, though it looks like a date.
+      {{"+1402/9/12", d1}, "1402/9/12\n", "1402/9/12\n"},
+  });
+  for (const format_case& c : cases) {
+    SCOPED_TRACE(c.args.front() + " " + c.args.back());
+    for (const bool in_persian : {false, true}) {
+      speak(in_persian ? persian : "C");
+      const outcome r = run(c.args);
+      EXPECT_EQ(r.out, in_persian ? c.persian : c.english) << (in_persian ? "Persian" : "English");
+      EXPECT_EQ(r.err, "");
+      EXPECT_EQ(r.status, 0);
+    }
+  }
+}
+
+// What GNU date writes for the Gregorian date is what E writes for it, with
+// the same flags and widths; the weekday and the specials are the same in
+// both calendars.
+TEST_F(Format, GregorianFieldsAreAsGnuDateWritesThem) {
+  const std::vector<std::string> conversions{
+      "%EY",    "%Ey",  "%Em",  "%Ed",    "%Ee",   "%Ej",    "%EB",   "%Eb",   "%Eh",    "%EF",
+      "%_5Ed",  "%-Ej", "%^EB", "%010EB", "%12EF", "%_12EF", "%-EF",  "%5Ee",  "%_3Em",  "%-Ey",
+      "%^Eb",   "%3Ej", "%_EY", "%-EY",   "%07EY", "%0Ee",   "%-Ed",  "%-Em",  "%^10Eh", "%-5EB",
+      "%_13EF", "%0EF", "%A",   "%a",     "%^a",   "%10A",   "%-10A", "%010A", "%_8a",   "%u",
+      "%w",     "%3u",  "%_3w", "%-u",    "%3n",   "%03t",   "%%",    "%n",    "%t"};
+  std::string ours = "+";
+  std::string gnu = "+";
+  for (const std::string& conversion : conversions) {
+    ours += conversion + "|";
+    for (const char c : conversion) {
+      if (c != 'E') {
+        gnu += c;
+      }
+    }
+    gnu += '|';
+  }
+  for (const std::string gregorian : {"0622-03-22", "0999-12-31", "1976-03-20", "2024-02-29",
+                                      "2025-03-20", "2026-12-22", "3799-03-19"}) {
+    SCOPED_TRACE(gregorian);
+    std::string command = "LC_ALL=C TZ=UTC date -d ";
+    command.append(gregorian).append(" '").append(gnu).append("'");
+    FILE* pipe = ::popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string expected;
+    std::array<char, 512> buf{};
+    for (std::size_t n = 0; (n = std::fread(buf.data(), 1, buf.size(), pipe)) > 0;) {
+      expected.append(buf.data(), n);
+    }
+    if (::pclose(pipe) != 0 || expected.empty()) {
+      GTEST_SKIP() << "no GNU date to compare with";
+    }
+    const outcome r = run({"-g", ours, gregorian});
+    EXPECT_EQ(r.out, expected);
+    EXPECT_EQ(r.status, 0);
+  }
+}
+
+TEST_F(Format, StandardInputTodayAndGregorianDates) {
+  struct lines_case {
+    std::string_view what;
+    std::vector<std::string> args;
+    std::string input;
+    std::string out;
+    std::string err;
+    int status;
+  };
+  const auto cases = std::to_array<lines_case>({
+      {"lines, each way the reader takes them",
+       {"+%A %Oe %B %OY", "-"},
+       "1405/10/01\n1403/12/30\nfoo\n1/1/1\r\n \u06f1\u06f4\u06f0\u06f5/\u06f1\u06f0/\u06f0\u06f1 "
+       "\n0001/01/01",
+       "سه‌شنبه  ۱ دی ۱۴۰۵\nپنجشنبه ۳۰ اسفند ۱۴۰۳\nجمعه  ۱ "
+       "فروردین "
+       "۰۰۰۱\n"
+       "سه‌شنبه  ۱ دی ۱۴۰۵\nجمعه  ۱ فروردین ۰۰۰۱\n",
+       "shamsi-weekday: line 3: not a date: give YEAR/MONTH/DAY, such as 1405/10/01\n",
+       1},
+      {"Gregorian lines",
+       {"-g", "+%x %EF %Ej", "-"},
+       "2026-12-22\n2025/3/20\n2025-02-29\n",
+       "1405/10/01 2026-12-22 356\n1403/12/30 2025-03-20 079\n",
+       "shamsi-weekday: line 3: no such date: February 2025 has 28 days\n",
+       1},
+      {"today alone", {"+%x %A"}, "", "1405/10/01 سه‌شنبه\n", "", 0},
+      {"today with -g", {"-g", "+%x"}, "", "1405/10/01\n", "", 0},
+      {"today as a DATE", {"+%x", "today"}, "", "1405/10/01\n", "", 0},
+      {"today on a line", {"+%x", "-"}, "today\n", "1405/10/01\n", "", 0},
+      {"refusals as before",
+       {"+%x", "1404/12/30", "1402/1/1"},
+       "",
+       "1402/01/01\n",
+       "shamsi-weekday: 1404/12/30: no such date: Esfand 1404 has 29 days\n",
+       1},
+  });
+  speak(persian);
+  for (const lines_case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const outcome r = run(c.args, c.input);
+    EXPECT_EQ(r.out, c.out);
+    EXPECT_EQ(r.err, c.err);
+    EXPECT_EQ(r.status, c.status);
+  }
+}
+
+// A line longer than the output buffer's block is written whole all the
+// same: 700 weekdays padded to 99 characters, with text between them.
+TEST_F(Format, LinesLongerThanABlock) {
+  std::string format = "+";
+  std::string line;
+  for (int i = 0; i < 700; ++i) {
+    format += "%99A and a text after it, ";
+    line += std::string(99 - 7, ' ') + "Tuesday and a text after it, ";
+  }
+  line += '\n';
+  const outcome r = run({format, "-"}, "1405/10/01\n1405/10/01\n");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, "");
+  EXPECT_TRUE(r.out == line + line) << "sizes " << r.out.size() << " and " << 2 * line.size();
+}
+
+TEST_F(Format, UsageErrorsComeBeforeAnyDate) {
+  struct usage_case {
+    std::vector<std::string> args;
+    std::string message;
+  };
+  const std::string e_only = "E goes only with Y y m d e j B b h F x";
+  const std::string o_only = "O goes only with Y y m d e j u w";
+  const auto cases = std::to_array<usage_case>({
+      {{"+%Q"}, "invalid conversion '%Q' in FORMAT"},
+      {{"+%A %Q", "-"}, "invalid conversion '%Q' in FORMAT"},
+      {{"1405/10/01", "+%d %Q"}, "invalid conversion '%Q' in FORMAT"},
+      {{"+%+Y"}, "invalid conversion '%+' in FORMAT"},
+      {{"+%#A"}, "invalid conversion '%#' in FORMAT"},
+      {{"+%E5d"}, "invalid conversion '%E5' in FORMAT"},
+      {{"+%EEY"}, "invalid conversion '%EEY' in FORMAT"},
+      {{"+%_\u0634"}, "invalid conversion '%_\u0634' in FORMAT"},  // %_ش
+      {{"+%"}, "incomplete conversion '%' at the end of FORMAT"},
+      {{"+%A %-5"}, "incomplete conversion '%-5' at the end of FORMAT"},
+      {{"+%OE"}, "incomplete conversion '%OE' at the end of FORMAT"},
+      {{"+%EA"}, "invalid conversion '%EA' in FORMAT: " + e_only},
+      {{"+%Ea"}, "invalid conversion '%Ea' in FORMAT: " + e_only},
+      {{"+%Eu"}, "invalid conversion '%Eu' in FORMAT: " + e_only},
+      {{"+%E%"}, "invalid conversion '%E%' in FORMAT: " + e_only},
+      {{"+%OB"}, "invalid conversion '%OB' in FORMAT: " + o_only},
+      {{"+%OF"}, "invalid conversion '%OF' in FORMAT: " + o_only},
+      {{"+%Ox"}, "invalid conversion '%Ox' in FORMAT: " + o_only},
+      {{"+%EOb"}, "invalid conversion '%EOb' in FORMAT: " + o_only},
+      {{"+%On"}, "invalid conversion '%On' in FORMAT: " + o_only},
+      {{"+%100d"}, "invalid conversion '%100d' in FORMAT: a width is at most 99"},
+      {{"+%0999999999999A"},
+       "invalid conversion '%0999999999999A' in FORMAT: a width is at most 99"},
+      {{"+%5%"}, "invalid conversion '%5%' in FORMAT: %% takes no flag or width"},
+      {{"+%-%"}, "invalid conversion '%-%' in FORMAT: %% takes no flag or width"},
+      {{"+%a", "+%b"}, "one +FORMAT at most: '+%a' and '+%b'"},
+      {{"+%a", "1405/10/01", "+%a"}, "one +FORMAT at most: '+%a' and '+%a'"},
+      {{"-y", "1403", "+%A"}, "--year is for the dialogue and takes no +FORMAT"},
+  });
+  const std::string try_help = "Try 'shamsi-weekday --help' for more information.\n";
+  for (const usage_case& c : cases) {
+    SCOPED_TRACE(c.args.back());
+    const std::string input = "1405/10/01\n";
+    const outcome r = run(c.args, input);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "shamsi-weekday: " + c.message + "\n" + try_help);
+    EXPECT_EQ(r.unread, input.size());
+  }
+}
+
+// Without a FORMAT, a Persian locale changes nothing: the answer line, the
+// reasons and the dialogue stay English.
+TEST_F(Format, WithoutAFormatTheLocaleChangesNothing) {
+  for (const char* locale : {persian, "fa", "C"}) {
+    SCOPED_TRACE(locale);
+    speak(locale);
+    ::setenv("LC_ALL", locale, 1);
+    const std::string tuesday = "1405/10/01 Tuesday 2026-12-22\n";
+    EXPECT_EQ(run({"1405/10/01"}).out, tuesday);
+    EXPECT_EQ(run({"-"}, "1405/10/01\n1405/10/1\n").out, tuesday + tuesday);
+    EXPECT_EQ(run({"-g", "today"}).out, tuesday);
+    EXPECT_EQ(run({"1404/12/30"}).err,
+              "shamsi-weekday: 1404/12/30: no such date: Esfand 1404 has 29 days\n");
+    EXPECT_EQ(run({}, "9/12\n1\n").out,
+              std::string{texts::prompt}.append("\n").append(texts::sunday));
+  }
+}
+
+// The program as it runs, reading its own environment.
+TEST(FormatProgram, NamesInTheLanguageOfTheEnvironment) {
+  struct environment_case {
+    std::vector<std::string> env;
+    std::string out;
+  };
+  const auto cases = std::to_array<environment_case>({
+      {{"LC_ALL=", "LC_TIME=", "LANG=fa_IR.UTF-8"}, "سه‌شنبه  ۱ دی ۱۴۰۵\n"},
+      {{"LC_ALL=", "LC_TIME=fa", "LANG=C"}, "سه‌شنبه  ۱ دی ۱۴۰۵\n"},
+      {{"LC_ALL=C", "LC_TIME=fa_IR", "LANG=fa_IR.UTF-8"}, "Tuesday  ۱ Dey ۱۴۰۵\n"},
+      {{"LC_ALL=", "LC_TIME=", "LANG="}, "Tuesday  ۱ Dey ۱۴۰۵\n"},
+  });
+  for (const environment_case& c : cases) {
+    SCOPED_TRACE(c.env[0] + " " + c.env[1] + " " + c.env[2]);
+    const child::run_result r = child::run(
+        {}, child::milliseconds{10000}, {.args = {"+%A %Oe %B %OY", "1405/10/01"}, .env = c.env});
+    EXPECT_EQ(r.out, c.out);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.status, 0);
+  }
+}
+
+}  // namespace
