@@ -263,6 +263,20 @@ TEST_F(Format, StandardInputTodayAndGregorianDates) {
       {"today with -g", {"-g", "+%x"}, "", "1405/10/01\n", "", 0},
       {"today as a DATE", {"+%x", "today"}, "", "1405/10/01\n", "", 0},
       {"today on a line", {"+%x", "-"}, "today\n", "1405/10/01\n", "", 0},
+      // 22 December 2026 is 1 Dey; Azar has 30 days, so 40 days on is 11 Bahman.
+      {"each day of a range, counting down",
+       {"+%OEd %A", "1405/10/01..1405/9/29"},
+       "",
+       "۲۲ سه‌شنبه\n۲۱ دوشنبه\n۲۰ یکشنبه\n",
+       "",
+       0},
+      {"counted days and words, as operands and on lines",
+       {"+%x", "yesterday", "1405/10/01+40", "-"},
+       "tomorrow\n1405/10/01..1405/10/02\n1405/10/01++1\n",
+       "1405/09/30\n1405/11/11\n1405/10/02\n1405/10/01\n1405/10/02\n",
+       "shamsi-weekday: line 3: not a count of days: give DATE+N or DATE-N, such as "
+       "1405/10/01+40\n",
+       1},
       {"refusals as before",
        {"+%x", "1404/12/30", "1402/1/1"},
        "",
@@ -332,6 +346,8 @@ TEST_F(Format, UsageErrorsComeBeforeAnyDate) {
       {{"+%a", "+%b"}, "one +FORMAT at most: '+%a' and '+%b'"},
       {{"+%a", "1405/10/01", "+%a"}, "one +FORMAT at most: '+%a' and '+%a'"},
       {{"-y", "1403", "+%A"}, "--year is for the dialogue and takes no +FORMAT"},
+      {{"--between", "1405/1/1", "1406/1/1", "+%x"}, "--between takes no +FORMAT"},
+      {{"-m", "1405/10", "+%x"}, "--month takes no +FORMAT"},
   });
   const std::string try_help = "Try 'shamsi-weekday --help' for more information.\n";
   for (const usage_case& c : cases) {
