@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -412,6 +413,30 @@ TEST(CommandLine, HelpAndVersion) {
     EXPECT_EQ(r.out, "shamsi-weekday " SHAMSI_WEEKDAY_VERSION "\n");
     EXPECT_EQ(r.err, "");
   }
+  // Every option the tool takes, the end of options, and getopt's rule.
+  const std::string help = run({"--help"}).out;
+  for (const std::string_view said :
+       {"-y, --year=YEAR", "-g, --gregorian", "--between", "-m, --month", "-h, --help",
+        "-V, --version", "\n      --   ", "+FORMAT", "POSIXLY_CORRECT"}) {
+    EXPECT_NE(help.find(said), std::string::npos) << said;
+  }
+}
+
+// With POSIXLY_CORRECT set, getopt stops at the first operand, as --help
+// says: what follows is an operand even when it looks like an option.
+TEST(CommandLine, OptionsAfterOperandsUnderPosixlyCorrect) {
+  const outcome among = run({"2025-03-21", "-g"});
+  EXPECT_EQ(among.out, "1404/01/01 Friday 2025-03-21\n");
+  EXPECT_EQ(among.status, 0);
+  ::setenv("POSIXLY_CORRECT", "1", 1);
+  const outcome after = run({"1402/9/12", "-g"});
+  ::unsetenv("POSIXLY_CORRECT");
+  EXPECT_EQ(after.out, "1402/09/12 Sunday 2023-12-03\n");
+  EXPECT_EQ(after.err, "shamsi-weekday: -g: not a date: give YEAR/MONTH/DAY, such as 1405/10/01\n");
+  EXPECT_EQ(after.status, 1);
+  const outcome ended = run({"--", "-g"});
+  EXPECT_EQ(ended.err, "shamsi-weekday: -g: not a date: give YEAR/MONTH/DAY, such as 1405/10/01\n");
+  EXPECT_EQ(ended.status, 1);
 }
 
 struct failure_case {
