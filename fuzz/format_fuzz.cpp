@@ -111,8 +111,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   memory::input in{input};
   memory::output out;
   memory::output err;
+  const shamsi::surroundings around{
+      [](const char* name) noexcept -> const char* { return std::getenv(name); },
+      shamsi::no_terminal, fixed_today};
   const int status =
-      shamsi::run(static_cast<int>(args.size()), argv.data(), in, out, err, fixed_today);
+      shamsi::run(static_cast<int>(args.size()), argv.data(), in, out, err, around);
 
   std::string error;
   const bool compiles =
