@@ -10,14 +10,14 @@
 
 #include <shamsi/calendar.hpp>
 
+#include "quote.hpp"
+
 namespace shamsi {
 namespace {
 
 constexpr bool blank(char c) noexcept { return c == ' ' || c == '\t'; }
 
-// A line whose text, blanks around it aside, is longer than this is no
-// date; "۱۴۰۵/۱۰/۰۱" is 18 bytes.
-constexpr std::size_t longest_date = 256;
+constexpr std::string_view line_too_long = "line too long to be a date";
 
 struct batch {
   output_buffer& out;
@@ -26,6 +26,9 @@ struct batch {
   today_source today;
   unsigned long line = 0;  // number of the line at hand, from 1
   bool any_refused = false;
+  // The longest text the line at hand may have: longest_line, or less for
+  // a line of which a run of blanks was not kept (see answer_lines).
+  std::size_t longest = longest_line;
 
   // Cold: kept out of the line loop, whose every instruction counts.
   [[gnu::cold]] void refuse(std::string_view reason) noexcept {
@@ -47,6 +50,10 @@ struct batch {
     }
     if (begin == end) {
       return;  // a line of blanks
+    }
+    if (static_cast<std::size_t>(end - begin) > longest) [[unlikely]] {
+      refuse(line_too_long);
+      return;
     }
     const std::string_view text{begin, static_cast<std::size_t>(end - begin)};
     const date_reading reading = read_date(text, kind, today);
@@ -157,32 +164,37 @@ inline const char* read_plain_line(const char* p, unsigned& year, unsigned& mont
 
 }  // namespace
 
-void complain(output_buffer& out, output_buffer& err, std::string_view what,
+void complain(output_buffer& /*out*/, output_buffer& err, std::string_view what,
               std::string_view reason) noexcept {
-  out.flush();
-  err.append("shamsi-weekday: ");
-  err.append(what);
-  err.append(": ");
-  err.append(reason);
-  err.append("\n");
+  write_message(err, what, reason);
 }
 
 batch_outcome answer_lines(byte_input& in, output_buffer& out, output_buffer& err, date_kind kind,
                            today_source today) noexcept {
   constexpr std::size_t capacity = std::size_t{1} << 16;  // 64 KiB
   // The block, and behind it room for the plain reader to look past the
-  // end, starting with a byte that ends any date.
+  // end, starting with a byte that ends any date. In static storage, as a
+  // small stack could not hold it.
   constexpr std::size_t slack = 16;
-  std::array<char, capacity + slack> buf;  // NOLINT(*-member-init): filled by read
+  static std::array<char, capacity + slack> buf;
   batch b{out, err, kind, today};
-  std::size_t kept = 0;   // [0, longest_date + 1]: an unfinished line at the front
+  // [0, longest_line + 1]: the unfinished line at the front of buf, from
+  // its first byte that is no blank; one more than the longest text, for a
+  // carriage return that a line feed may follow.
+  std::size_t kept = 0;
   bool overlong = false;  // within a line too long to be a date, up to its end
+  bool at_start = true;   // nothing read yet but a part of a byte-order mark
+  const auto stop = [&b](int error) {
+    return batch_outcome{batch_end::write_failed, error, b.any_refused};
+  };
 
   for (;;) {
     // The read may wait for a person: what has been answered goes out first.
-    err.flush();
+    if (!err.flush()) {
+      return stop(err.error());
+    }
     if (!out.flush()) {
-      return {batch_end::write_failed, out.error(), b.any_refused};
+      return stop(out.error());
     }
     const std::ptrdiff_t n = in.read(buf.data() + kept, capacity - kept);
     if (n < 0) {
@@ -193,21 +205,41 @@ batch_outcome answer_lines(byte_input& in, output_buffer& out, output_buffer& er
       if (overlong || kept > 0) {
         ++b.line;
         if (overlong) {
-          b.refuse("line too long to be a date");
+          b.refuse(line_too_long);
         } else {
           b.answer(buf.data(), buf.data() + kept);
         }
       }
-      err.flush();
-      const bool written = out.flush();
-      return {written ? batch_end::input_ended : batch_end::write_failed, out.error(),
-              b.any_refused};
+      if (!err.flush()) {
+        return stop(err.error());
+      }
+      if (!out.flush()) {
+        return stop(out.error());
+      }
+      return {batch_end::input_ended, 0, b.any_refused};
     }
 
     const char* p = buf.data();
     const char* const end = p + kept + n;
     std::memset(buf.data() + kept + n, 0, slack);
+    if (at_start) {
+      // A UTF-8 byte-order mark, as editors on some systems put before
+      // the text, is no part of the first line; it may come over reads.
+      constexpr std::string_view mark = "\xEF\xBB\xBF";
+      const std::string_view held{p, static_cast<std::size_t>(end - p)};
+      if (held.size() < mark.size() && mark.starts_with(held)) {
+        kept = held.size();
+        continue;
+      }
+      if (held.starts_with(mark)) {
+        p += mark.size();
+      }
+      at_start = false;
+    }
     for (;;) {
+      if (out.error() != 0 || err.error() != 0) [[unlikely]] {
+        return stop(out.error() != 0 ? out.error() : err.error());
+      }
       unsigned year = 0;
       unsigned month = 0;
       unsigned day = 0;
@@ -226,17 +258,20 @@ batch_outcome answer_lines(byte_input& in, output_buffer& out, output_buffer& er
       const char* const line_end = static_cast<const char*>(found);
       ++b.line;
       if (overlong) {
-        b.refuse("line too long to be a date");
+        b.refuse(line_too_long);
         overlong = false;
       } else {
         b.answer(p, line_end);
       }
+      b.longest = longest_line;
       p = line_end + 1;
     }
 
-    // Keep what has come of the next line, without its leading blanks and
-    // with each run of blanks as one blank: a line reads the same either
-    // way, so only its text counts against the limit, not its blanks.
+    // Keep what has come of the next line, from its first byte that is no
+    // blank. A line reads the same with any number of blanks at its end,
+    // so when only such blanks do not fit, one stands for them all, and
+    // the line may then have no more text than came before them: anything
+    // after them makes it longer than longest_line.
     if (overlong) {
       kept = 0;
       continue;
@@ -244,17 +279,23 @@ batch_outcome answer_lines(byte_input& in, output_buffer& out, output_buffer& er
     while (p != end && blank(*p)) {
       ++p;
     }
-    char* to = buf.data();  // never ahead of p, so copying forward is safe
-    for (; p != end && static_cast<std::size_t>(to - buf.data()) <= longest_date; ++p) {
-      if (!blank(*p) || p + 1 == end || !blank(p[1])) {
-        *to++ = *p;
+    const char* text_end = end;
+    while (text_end != p && blank(text_end[-1])) {
+      --text_end;
+    }
+    const auto text = static_cast<std::size_t>(text_end - p);
+    auto keep = static_cast<std::size_t>(end - p);
+    if (keep > longest_line + 1) {
+      if (text > longest_line + 1) {
+        overlong = true;
+        kept = 0;
+        continue;
       }
+      keep = text + 1;  // the text and one blank
+      b.longest = std::min(b.longest, text);
     }
-    kept = static_cast<std::size_t>(to - buf.data());
-    if (kept > longest_date) {
-      overlong = true;
-      kept = 0;
-    }
+    std::memmove(buf.data(), p, keep);
+    kept = keep;
   }
 }
 

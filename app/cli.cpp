@@ -2,6 +2,8 @@
 
 #include <getopt.h>
 
+#include <array>
+#include <cstddef>
 #include <istream>
 #include <optional>
 #include <ostream>
@@ -12,6 +14,7 @@
 #include "batch.hpp"
 #include "dates.hpp"
 #include "dialogue.hpp"
+#include "quote.hpp"
 
 #ifndef SHAMSI_WEEKDAY_VERSION
 #error "the build defines SHAMSI_WEEKDAY_VERSION"
@@ -56,10 +59,11 @@ int usage_error(output_buffer& err, std::string_view message) {
   return 2;
 }
 
-// Reports a failed read or write, what being "read" or "write".
+// Reports a failed read or write, what being "read" or "write": the line
+// goes straight to standard error, even when the buffer it shares with
+// standard output can write no more.
 int failure(output_buffer& err, std::string_view what, int code) {
-  err.append(failure_line(what, code));
-  err.flush();
+  err.write_last(failure_line(what, code));
   return 1;
 }
 
@@ -70,9 +74,10 @@ int say(output_buffer& out, output_buffer& err, std::string_view text) {
 }
 
 int run_dialogue(byte_input& in, output_buffer& out, output_buffer& err, int year) {
+  static std::array<char, std::size_t{1} << 16> block;  // 64 KiB, static: see run()
   output_streambuf out_buf{out};
   output_streambuf err_buf{err};
-  input_streambuf in_buf{in, out, &err};
+  input_streambuf in_buf{in, block, out, &err};
   std::istream in_stream{&in_buf};
   std::ostream out_stream{&out_buf};
   std::ostream err_stream{&err_buf};
@@ -109,8 +114,11 @@ std::optional<int> read_options(int argc, char** argv, output_buffer& out, outpu
         unsigned year = 0;
         if (!read_number(::optarg, year) || year < unsigned{min_year} ||
             year > unsigned{max_year}) {
-          return usage_error(err,
-                             "invalid year '" + std::string{::optarg} + "': years are 1 to 3177");
+          const std::string_view given{::optarg};
+          return usage_error(err, "invalid year " +
+                                      (needs_quoting(given) ? shell_quoted(given)
+                                                            : "'" + std::string{given} + "'") +
+                                      ": years are 1 to 3177");
         }
         chosen.year = static_cast<int>(year);
         break;
@@ -139,11 +147,11 @@ int answer_operands(std::span<char* const> operands, date_kind kind, byte_input&
       const batch_outcome outcome = answer_lines(in, out, err, kind, local_today);
       any_refused = any_refused || outcome.any_refused;
       if (outcome.end == batch_end::read_failed) {
-        err.flush();
         out.flush();
         return failure(err, "read", outcome.error);
       }
       if (outcome.end == batch_end::write_failed) {
+        out.flush();
         return failure(err, "write", outcome.error);
       }
       continue;
@@ -152,16 +160,18 @@ int answer_operands(std::span<char* const> operands, date_kind kind, byte_input&
     if (reading.why != refusal::none) {
       any_refused = true;
       complain(out, err, operand, explain(reading, kind));
-      continue;
+    } else {
+      out.commit(write_answer(reading.day, out.reserve(answer_room)));
     }
-    out.commit(write_answer(reading.day, out.reserve(answer_room)));
-    if (out.error() != 0) {
-      break;
+    if (out.error() != 0 || err.error() != 0) {
+      break;  // nothing more is answered once a write has failed
     }
   }
-  err.flush();
   if (!out.flush()) {
     return failure(err, "write", out.error());
+  }
+  if (!err.flush()) {
+    return failure(err, "write", err.error());
   }
   return any_refused ? 1 : 0;
 }
@@ -169,8 +179,12 @@ int answer_operands(std::span<char* const> operands, date_kind kind, byte_input&
 }  // namespace
 
 int run(int argc, char** argv, byte_input& in, byte_output& out_sink, byte_output& err_sink) {
-  output_buffer out{out_sink};
-  output_buffer err{err_sink};
+  // The blocks in static storage, zero pages until used: the program
+  // runs in every mode on a 64 KiB stack, and starts no slower.
+  static output_buffer::block out_block;
+  static output_buffer::block err_block;
+  output_buffer out{out_sink, out_block};
+  output_buffer err{err_sink, err_block};
   options chosen;
   if (const std::optional<int> status = read_options(argc, argv, out, err, chosen)) {
     return *status;
@@ -184,6 +198,12 @@ int run(int argc, char** argv, byte_input& in, byte_output& out_sink, byte_outpu
   }
   if (chosen.year != 0) {
     return usage_error(err, "--year is for the dialogue and takes no DATE");
+  }
+  // Where both streams reach one file (a terminal, `> f 2>&1`), messages go
+  // into the answers' block, each where its date was, at no write call of
+  // its own. Elsewhere no reader sees an order between the two streams.
+  if (out_sink.shares_file_with(err_sink)) {
+    err.join(out);
   }
   return answer_operands(operands, chosen.kind, in, out, err);
 }

@@ -416,8 +416,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   text_sink out_sink;
   text_sink err_sink;
-  const auto out = std::make_unique<shamsi::output_buffer>(out_sink);
-  const auto err = std::make_unique<shamsi::output_buffer>(err_sink);
+  static shamsi::output_buffer::block out_block;
+  static shamsi::output_buffer::block err_block;
+  const auto out = std::make_unique<shamsi::output_buffer>(out_sink, out_block);
+  const auto err = std::make_unique<shamsi::output_buffer>(err_sink, err_block);
   piecewise_input in{input, sizes, expected, out_sink, err_sink};
   const shamsi::batch_outcome outcome = shamsi::answer_lines(in, *out, *err, kind, fixed_today);
   require(outcome.end == shamsi::batch_end::input_ended && outcome.error == 0);

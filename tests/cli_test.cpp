@@ -161,8 +161,8 @@ TEST(CommandLine, RefusedOperandsSayWhyAndTheRestAreAnswered) {
   // Not of the forms at all.
   const std::string solar_form = ": not a date: give YEAR/MONTH/DAY, such as 1405/10/01\n";
   for (const std::string text :
-       {"", "1402", "1402/9", "1402/9/12/1", "1402/9-12", "1402/ 9/12", " 1402/9/12", "1402/9/12x",
-        "+1402/9/12", "1402.9.12", "Today", "\xdb\xb1\xdb", "1402/\xd9\xaa/1"}) {
+       {"1402", "1402/9", "1402/9/12/1", "1402/9-12", "1402/ 9/12", " 1402/9/12", "1402/9/12x",
+        "+1402/9/12", "1402.9.12", "Today", "1402/\xd9\xaa/1"}) {
     SCOPED_TRACE(text);
     const outcome r = run({text});
     EXPECT_EQ(r.out, "");
@@ -175,6 +175,47 @@ TEST(CommandLine, RefusedOperandsSayWhyAndTheRestAreAnswered) {
   EXPECT_EQ(r.out, "1402/01/01 Tuesday 2023-03-21\n1404/12/29 Friday 2026-03-20\n");
   EXPECT_EQ(r.err, "shamsi-weekday: 1404/12/30: no such date: Esfand 1404 has 29 days\n");
   EXPECT_EQ(r.status, 1);
+}
+
+// What was typed is shown on one line, and nothing in it reaches the
+// terminal as a command: an operand that is empty, holds a control
+// character or is not UTF-8 is shown in shell-escape quoting, as GNU ls
+// shows such a file name; printable text, Persian included, as it is.
+TEST(CommandLine, OperandsAreShownOnOneLineQuotedWhenTheyMustBe) {
+  struct shown_case {
+    std::string operand;
+    std::string shown;
+  };
+  const auto cases = std::to_array<shown_case>({
+      {"", "''"},
+      {"\x1b[31mred", "$'\\033[31mred'"},
+      {"x\nshamsi-weekday: 1402/9/12: fake", "$'x\\nshamsi-weekday: 1402/9/12: fake'"},
+      {"\xff", "$'\\377'"},
+      {"1402\t9/12", "$'1402\\t9/12'"},
+      {"1402/9/12\x7f", "$'1402/9/12\\177'"},
+      {"1402/9/12\r", "$'1402/9/12\\r'"},
+      {"\xdb\xb1\xdb", "$'\u06f1\\333'"},  // ۱ and a lead byte alone
+      {"it's\x01", "$'it\\'s\\001'"},      // the quote escaped within
+      {"\xc2\x9b"
+       "2J",
+       "$'\\302\\2332J'"},                                           // U+009B, the C1 CSI
+      {"\xc0\xaf", "$'\\300\\257'"},                                 // '/' written overlong
+      {"\u06f1\u06f4\u06f0\u06f2/x", "\u06f1\u06f4\u06f0\u06f2/x"},  // ۱۴۰۲/x, printable
+      {"it's", "it's"},
+  });
+  const std::string reason = ": not a date: give YEAR/MONTH/DAY, such as 1405/10/01\n";
+  for (const shown_case& c : cases) {
+    SCOPED_TRACE(c.shown);
+    const outcome r = run({"--", c.operand});
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "shamsi-weekday: " + c.shown + reason);
+    EXPECT_EQ(r.status, 1);
+  }
+  const outcome year = run({"-y", "14\x1b[2J"});
+  EXPECT_EQ(year.err,
+            "shamsi-weekday: invalid year $'14\\033[2J': years are 1 to 3177\n"
+            "Try 'shamsi-weekday --help' for more information.\n");
+  EXPECT_EQ(year.status, 2);
 }
 
 struct lines_case {
