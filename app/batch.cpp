@@ -171,16 +171,22 @@ void complain(output_buffer& /*out*/, output_buffer& err, std::string_view what,
 
 batch_outcome answer_lines(byte_input& in, output_buffer& out, output_buffer& err, date_kind kind,
                            today_source today) noexcept {
-  constexpr std::size_t capacity = std::size_t{1} << 16;  // 64 KiB
+  // In static storage, as a small stack could not hold it.
+  static std::array<char, (std::size_t{1} << 16) + line_block_slack> block;  // 64 KiB and slack
+  return answer_lines(in, out, err, kind, today, block);
+}
+
+batch_outcome answer_lines(byte_input& in, output_buffer& out, output_buffer& err, date_kind kind,
+                           today_source today, std::span<char> block) noexcept {
   // The block, and behind it room for the plain reader to look past the
-  // end, starting with a byte that ends any date. In static storage, as a
-  // small stack could not hold it.
-  constexpr std::size_t slack = 16;
-  static std::array<char, capacity + slack> buf;
+  // end, starting with a byte that ends any date.
+  constexpr std::size_t slack = line_block_slack;
+  const std::size_t capacity = block.size() - slack;
+  char* const buf = block.data();
   batch b{out, err, kind, today};
-  // [0, longest_line + 1]: the unfinished line at the front of buf, from
-  // its first byte that is no blank; one more than the longest text, for a
-  // carriage return that a line feed may follow.
+  // [0, longest_line + 2]: the unfinished line at the front of buf, from
+  // its first byte that is no blank; room for the longest text, a blank
+  // for those after it and a carriage return that a line feed may follow.
   std::size_t kept = 0;
   bool overlong = false;  // within a line too long to be a date, up to its end
   bool at_start = true;   // nothing read yet but a part of a byte-order mark
@@ -196,7 +202,7 @@ batch_outcome answer_lines(byte_input& in, output_buffer& out, output_buffer& er
     if (!out.flush()) {
       return stop(out.error());
     }
-    const std::ptrdiff_t n = in.read(buf.data() + kept, capacity - kept);
+    const std::ptrdiff_t n = in.read(buf + kept, capacity - kept);
     if (n < 0) {
       return {batch_end::read_failed, errno, b.any_refused};
     }
@@ -207,7 +213,7 @@ batch_outcome answer_lines(byte_input& in, output_buffer& out, output_buffer& er
         if (overlong) {
           b.refuse(line_too_long);
         } else {
-          b.answer(buf.data(), buf.data() + kept);
+          b.answer(buf, buf + kept);
         }
       }
       if (!err.flush()) {
@@ -219,9 +225,9 @@ batch_outcome answer_lines(byte_input& in, output_buffer& out, output_buffer& er
       return {batch_end::input_ended, 0, b.any_refused};
     }
 
-    const char* p = buf.data();
+    const char* p = buf;
     const char* const end = p + kept + n;
-    std::memset(buf.data() + kept + n, 0, slack);
+    std::memset(buf + kept + n, 0, slack);
     if (at_start) {
       // A UTF-8 byte-order mark, as editors on some systems put before
       // the text, is no part of the first line; it may come over reads.
@@ -269,9 +275,10 @@ batch_outcome answer_lines(byte_input& in, output_buffer& out, output_buffer& er
 
     // Keep what has come of the next line, from its first byte that is no
     // blank. A line reads the same with any number of blanks at its end,
-    // so when only such blanks do not fit, one stands for them all, and
-    // the line may then have no more text than came before them: anything
-    // after them makes it longer than longest_line.
+    // before its carriage return if it has one, so when only such blanks
+    // do not fit, one stands for them all, and the line may then have no
+    // more text than came before them: anything after them makes it
+    // longer than longest_line.
     if (overlong) {
       kept = 0;
       continue;
@@ -279,22 +286,28 @@ batch_outcome answer_lines(byte_input& in, output_buffer& out, output_buffer& er
     while (p != end && blank(*p)) {
       ++p;
     }
-    const char* text_end = end;
+    const bool carriage_return = p != end && end[-1] == '\r';  // a line feed may follow
+    const char* text_end = end - (carriage_return ? 1 : 0);
     while (text_end != p && blank(text_end[-1])) {
       --text_end;
     }
     const auto text = static_cast<std::size_t>(text_end - p);
-    auto keep = static_cast<std::size_t>(end - p);
+    const auto keep = static_cast<std::size_t>(end - p);
     if (keep > longest_line + 1) {
-      if (text > longest_line + 1) {
-        overlong = true;
+      if (text > longest_line) {
+        overlong = true;  // whatever follows, the text stays longer
         kept = 0;
         continue;
       }
-      keep = text + 1;  // the text and one blank
+      // Blanks lie after the text: the text, one blank, the return.
+      std::memmove(buf, p, text);
+      buf[text] = ' ';
+      buf[text + 1] = '\r';
+      kept = text + 1 + (carriage_return ? 1 : 0);
       b.longest = std::min(b.longest, text);
+      continue;
     }
-    std::memmove(buf.data(), p, keep);
+    std::memmove(buf, p, keep);
     kept = keep;
   }
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <span>
 #include <string_view>
 
 #include "dates.hpp"
@@ -32,6 +33,16 @@ inline constexpr std::size_t longest_line = 256;
 // err fails, reading and answering nothing more.
 [[nodiscard]] batch_outcome answer_lines(byte_input& in, output_buffer& out, output_buffer& err,
                                          date_kind kind, today_source today) noexcept;
+
+// The same, reading into the block given, for tests and fuzzers that
+// want blocks smaller than the program's 64 KiB: its last line_block_slack
+// bytes are room for the reader to look past the input, and the bytes
+// before them at least min_line_block.
+inline constexpr std::size_t line_block_slack = 16;
+inline constexpr std::size_t min_line_block = 2 * (longest_line + 1);
+[[nodiscard]] batch_outcome answer_lines(byte_input& in, output_buffer& out, output_buffer& err,
+                                         date_kind kind, today_source today,
+                                         std::span<char> block) noexcept;
 
 // Appends "shamsi-weekday: <what>: <reason>\n" to err, what shown quoted
 // when it must be (see quote.hpp). Nothing is flushed: where standard

@@ -122,11 +122,11 @@ void output_buffer::append(std::string_view text) noexcept {
   if (text.empty()) {
     return;  // its data() may be null, which memcpy must not be given
   }
-  if (text.size() > capacity - used_) {
+  if (text.size() > size_ - used_) {
     if (!flush()) {
       return;
     }
-    if (text.size() > capacity) {
+    if (text.size() > size_) {
       write_out(text.data(), text.size());
       return;
     }

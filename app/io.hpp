@@ -101,17 +101,20 @@ class output_buffer {
   static constexpr std::size_t capacity = std::size_t{1} << 16;  // 64 KiB
   using block = std::array<char, capacity>;
 
-  output_buffer(byte_output& sink, block& storage) noexcept : sink_{&sink}, data_{storage.data()} {}
+  // storage is the block, of capacity bytes in the program; tests and
+  // fuzzers may give one smaller, though of at least 64 bytes.
+  output_buffer(byte_output& sink, std::span<char> storage) noexcept
+      : sink_{&sink}, data_{storage.data()}, size_{storage.size()} {}
   output_buffer(const output_buffer&) = delete;
   output_buffer& operator=(const output_buffer&) = delete;
   ~output_buffer() = default;
 
   void append(std::string_view text) noexcept;
-  // Room for at least size bytes (size <= capacity) at the end of the
-  // buffer; commit() then takes what was written there. Not for a buffer
-  // that has joined another: reserve in that one.
+  // Room for at least size bytes (size <= 64) at the end of the buffer;
+  // commit() then takes what was written there. Not for a buffer that has
+  // joined another: reserve in that one.
   [[nodiscard]] char* reserve(std::size_t size) noexcept {
-    return size <= capacity - used_ ? data_ + used_ : make_room();
+    return size <= size_ - used_ ? data_ + used_ : make_room();
   }
   void commit(std::size_t size) noexcept { used_ += size; }
   // Writes out all that is held; false when this or an earlier write failed,
@@ -136,7 +139,8 @@ class output_buffer {
   void write_out(const char* data, std::size_t size) noexcept;
 
   byte_output* sink_;
-  char* data_;  // [0, capacity): the caller's block
+  char* data_;  // [0, size_): the caller's block
+  std::size_t size_;
   std::size_t used_ = 0;
   int error_ = 0;
   output_buffer* joined_ = nullptr;

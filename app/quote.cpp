@@ -147,20 +147,7 @@ void write_message(output_buffer& out, std::string_view what, std::string_view r
     out.append(what);
   }
   out.append(": ");
-  for (std::size_t at = 0; at < reason.size();) {
-    std::size_t clean = at;
-    while (clean < reason.size() && static_cast<unsigned char>(reason[clean]) >= 0x20 &&
-           reason[clean] != 0x7F) {
-      ++clean;
-    }
-    out.append(reason.substr(at, clean - at));
-    if (clean < reason.size()) {
-      const std::array<char, 4> escape = octal(static_cast<unsigned char>(reason[clean]));
-      out.append({escape.data(), escape.size()});
-      ++clean;
-    }
-    at = clean;
-  }
+  out.append(reason);
   out.append("\n");
 }
 

@@ -30,9 +30,8 @@ namespace shamsi {
 [[nodiscard]] std::string shown(std::string_view text);
 
 // Appends "shamsi-weekday: <what>: <reason>\n" to out, what shown as
-// above. The reason is the program's own text; should it hold a control
-// byte, that byte is written as an octal escape, so the message stays one
-// line whatever it is given.
+// above. The reason is the program's own text, of printable characters;
+// any text of the user's in it must be shown() first.
 void write_message(output_buffer& out, std::string_view what, std::string_view reason) noexcept;
 
 }  // namespace shamsi

@@ -321,6 +321,12 @@ TEST(CommandLine, DatesFromStandardInput) {
        thursday,
        too_long,
        1},
+      {"blanks before a carriage return that ends the first block",
+       {"-"},
+       "1402/9/12" + std::string(65536 - 10, ' ') + "\r\n1403/12/30\n",
+       sunday + thursday,
+       "",
+       0},
       {"blanks within count, around do not",
        {"-"},
        "\n\t" + date_256.substr(0, 200) + std::string(56, ' ') + "x" + long_blanks + "\n",
@@ -619,7 +625,8 @@ TEST(CommandLine, EveryMessageStandsWhereItsDateWas) {
   std::string lines_both;
   for (int i = 1; i <= 6000; i += 3) {
     lines += "bad\n1402/9/12\n1402/9/13\n";
-    lines_both += "shamsi-weekday: line " + std::to_string(i) + form + sunday + monday;
+    lines_both.append("shamsi-weekday: line ").append(std::to_string(i)).append(form);
+    lines_both.append(sunday).append(monday);
   }
   struct order_case {
     std::vector<std::string> args;
