@@ -26,6 +26,8 @@ struct batch {
   today_source today;
   unsigned long line = 0;  // number of the line at hand, from 1
   bool any_refused = false;
+  // A write of out or err has failed: the loop stops before the next line.
+  bool write_failed = false;
   // The longest text the line at hand may have: longest_line, or less for
   // a line of which a run of blanks was not kept (see answer_lines).
   std::size_t longest = longest_line;
@@ -35,6 +37,16 @@ struct batch {
     any_refused = true;
     const std::string what = "line " + std::to_string(line);
     complain(out, err, what, reason);
+    write_failed = write_failed || err.error() != 0;
+  }
+
+  // Room for an answer line in out. Only making room writes out, so only
+  // then can a write fail, which write_failed then tells the loop.
+  [[nodiscard]] char* answer_at() noexcept {
+    if (!out.has_room(answer_room)) [[unlikely]] {
+      write_failed = write_failed || !out.flush();
+    }
+    return out.reserve(answer_room);
   }
 
   // Any line, the text [begin, end) before its line feed.
@@ -61,7 +73,7 @@ struct batch {
       refuse(explain(reading, kind));
       return;
     }
-    out.commit(write_answer(reading.day, out.reserve(answer_room)));
+    out.commit(write_answer(reading.day, answer_at()));
   }
 
   // A line read by the plain reader below: its numbers, and its date as
@@ -71,7 +83,7 @@ struct batch {
     // Hijri date written as the answer writes it, but for its separators.
     if (kind == date_kind::solar_hijri && end - begin == 10 && y - min_year < max_year &&
         m - 1 < 12 && d - 1 < month_length(static_cast<int>(y), m)) {
-      char* at = out.reserve(answer_room);
+      char* at = answer_at();
       std::memcpy(at, begin, 10);
       at[4] = '/';
       at[7] = '/';
@@ -88,7 +100,7 @@ struct batch {
       refuse(explain(reading, kind));
       return;
     }
-    out.commit(write_answer(reading.day, out.reserve(answer_room)));
+    out.commit(write_answer(reading.day, answer_at()));
   }
 };
 
@@ -243,7 +255,7 @@ batch_outcome answer_lines(byte_input& in, output_buffer& out, output_buffer& er
       at_start = false;
     }
     for (;;) {
-      if (out.error() != 0 || err.error() != 0) [[unlikely]] {
+      if (b.write_failed) [[unlikely]] {
         return stop(out.error() != 0 ? out.error() : err.error());
       }
       unsigned year = 0;

@@ -117,15 +117,15 @@ class output_buffer {
     return size <= size_ - used_ ? data_ + used_ : make_room();
   }
   void commit(std::size_t size) noexcept { used_ += size; }
+  // Whether reserve(size) would find room without writing out.
+  [[nodiscard]] bool has_room(std::size_t size) const noexcept { return size <= size_ - used_; }
   // Writes out all that is held; false when this or an earlier write failed,
   // with errno set to that failure's.
   bool flush() noexcept;
-  [[nodiscard]] int error() const noexcept {
-    return joined_ != nullptr ? joined_->error() : error_;
-  }
+  [[nodiscard]] int error() const noexcept { return joined_ != nullptr ? joined_->error_ : error_; }
 
   // From now on, what is appended here goes into other, which must outlive
-  // this buffer; what this one holds goes there first.
+  // this buffer and join none itself; what this one holds goes there first.
   void join(output_buffer& other) noexcept;
   // Writes what this buffer holds, unless it has joined another, and then
   // text, straight to its own sink, whatever failed before: the one line
