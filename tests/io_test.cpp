@@ -98,7 +98,12 @@ struct script {
     polls = 0;
   }
   static const step& take() {
-    ++calls;
+    // A loop that never ends fails instead, after far more calls than any
+    // case makes.
+    static const step endless{EIO, 0};
+    if (++calls > 1000000) {
+      return endless;
+    }
     const step& s = steps[std::min(next, steps.size() - 1)];
     ++next;
     return s;
