@@ -11,15 +11,14 @@
 #include <shamsi/calendar.hpp>
 
 #include "days.hpp"
+#include "quote.hpp"
 
 namespace shamsi {
 namespace {
 
 constexpr bool blank(char c) noexcept { return c == ' ' || c == '\t'; }
 
-// A line whose text, blanks around it aside, is longer than this is no
-// date; "۱۴۰۵/۱۰/۰۱" is 18 bytes.
-constexpr std::size_t longest_date = 256;
+constexpr std::string_view line_too_long = "line too long to be a date";
 
 // Without a FORMAT (formatted false) a batch writes the answer line and
 // holds no other path: the plain loop is compiled as if there were no
@@ -33,12 +32,37 @@ struct batch {
   answer_style style;
   unsigned long line = 0;  // number of the line at hand, from 1
   bool any_refused = false;
+  // A write of out or err has failed: the loop stops before the next line.
+  bool write_failed = false;
+  // The longest text the line at hand may have: longest_line, or less for
+  // a line of which a run of blanks was not kept (see answer_lines).
+  std::size_t longest = longest_line;
 
   // Cold: kept out of the line loop, whose every instruction counts.
   [[gnu::cold]] void refuse(std::string_view reason) noexcept {
     any_refused = true;
     const std::string what = "line " + std::to_string(line);
     complain(out, err, what, reason);
+    write_failed = write_failed || err.error() != 0;
+  }
+
+  // Room for an answer line in out. Only making room writes out, so only
+  // then can a write fail, which write_failed then tells the loop.
+  [[nodiscard]] char* answer_at() noexcept {
+    if (!out.has_room(answer_room)) [[unlikely]] {
+      write_failed = write_failed || !out.flush();
+    }
+    return out.reserve(answer_room);
+  }
+
+  // The answer for a day whose Solar Hijri date is known.
+  void answer_day(const year_month_day& solar, std::chrono::sys_days day) noexcept {
+    if constexpr (formatted) {
+      style.format->write(solar, day, out);
+      write_failed = write_failed || out.error() != 0;
+    } else {
+      out.commit(write_answer(solar, day, answer_at()));
+    }
   }
 
   // Any line, the text [begin, end) before its line feed.
@@ -55,13 +79,19 @@ struct batch {
     if (begin == end) {
       return;  // a line of blanks
     }
+    if (static_cast<std::size_t>(end - begin) > longest) [[unlikely]] {
+      refuse(line_too_long);
+      return;
+    }
     const std::string_view text{begin, static_cast<std::size_t>(end - begin)};
     const days_reading reading = read_days(text, kind, today);
     if (reading.why != refusal::none) {
       refuse(explain(reading, kind));
       return;
     }
-    answer_days(out, formatted ? style : answer_style{}, reading);
+    // A day or a range of them; no line of the plain reader's takes this way.
+    answer_days(out, style, reading);
+    write_failed = write_failed || out.error() != 0;
   }
 
   // A line read by the plain reader below: its numbers, and its date as
@@ -73,10 +103,10 @@ struct batch {
         m - 1 < 12 && d - 1 < month_length(static_cast<int>(y), m)) {
       if constexpr (formatted) {
         const year_month_day solar{static_cast<int>(y), m, d};
-        style.format->write(solar, std::chrono::sys_days{solar}, out);
+        answer_day(solar, std::chrono::sys_days{solar});
         return;
       }
-      char* at = out.reserve(answer_room);
+      char* at = answer_at();
       std::memcpy(at, begin, 10);
       at[4] = '/';
       at[7] = '/';
@@ -93,7 +123,7 @@ struct batch {
       refuse(explain(reading, kind));
       return;
     }
-    write_day(formatted ? style : answer_style{}, reading.day, out);
+    answer_day(year_month_day{reading.day}, reading.day);
   }
 };
 
@@ -169,37 +199,41 @@ inline const char* read_plain_line(const char* p, unsigned& year, unsigned& mont
 
 }  // namespace
 
-void complain(output_buffer& out, output_buffer& err, std::string_view what,
+void complain(output_buffer& /*out*/, output_buffer& err, std::string_view what,
               std::string_view reason) noexcept {
-  out.flush();
-  err.append("shamsi-weekday: ");
-  err.append(what);
-  err.append(": ");
-  err.append(reason);
-  err.append("\n");
+  write_message(err, what, reason);
 }
 
 namespace {
 
 template <bool formatted>
 batch_outcome read_lines(byte_input& in, output_buffer& out, output_buffer& err, date_kind kind,
-                         today_source today, answer_style style) noexcept {
-  constexpr std::size_t capacity = std::size_t{1} << 16;  // 64 KiB
+                         today_source today, std::span<char> block, answer_style style) noexcept {
   // The block, and behind it room for the plain reader to look past the
   // end, starting with a byte that ends any date.
-  constexpr std::size_t slack = 16;
-  std::array<char, capacity + slack> buf;  // NOLINT(*-member-init): filled by read
+  constexpr std::size_t slack = line_block_slack;
+  const std::size_t capacity = block.size() - slack;
+  char* const buf = block.data();
   batch<formatted> b{out, err, kind, today, style};
-  std::size_t kept = 0;   // [0, longest_date + 1]: an unfinished line at the front
+  // [0, longest_line + 2]: the unfinished line at the front of buf, from
+  // its first byte that is no blank; room for the longest text, a blank
+  // for those after it and a carriage return that a line feed may follow.
+  std::size_t kept = 0;
   bool overlong = false;  // within a line too long to be a date, up to its end
+  bool at_start = true;   // nothing read yet but a part of a byte-order mark
+  const auto stop = [&b](int error) {
+    return batch_outcome{batch_end::write_failed, error, b.any_refused};
+  };
 
   for (;;) {
     // The read may wait for a person: what has been answered goes out first.
-    err.flush();
-    if (!out.flush()) {
-      return {batch_end::write_failed, out.error(), b.any_refused};
+    if (!err.flush()) {
+      return stop(err.error());
     }
-    const std::ptrdiff_t n = in.read(buf.data() + kept, capacity - kept);
+    if (!out.flush()) {
+      return stop(out.error());
+    }
+    const std::ptrdiff_t n = in.read(buf + kept, capacity - kept);
     if (n < 0) {
       return {batch_end::read_failed, errno, b.any_refused};
     }
@@ -208,21 +242,41 @@ batch_outcome read_lines(byte_input& in, output_buffer& out, output_buffer& err,
       if (overlong || kept > 0) {
         ++b.line;
         if (overlong) {
-          b.refuse("line too long to be a date");
+          b.refuse(line_too_long);
         } else {
-          b.answer(buf.data(), buf.data() + kept);
+          b.answer(buf, buf + kept);
         }
       }
-      err.flush();
-      const bool written = out.flush();
-      return {written ? batch_end::input_ended : batch_end::write_failed, out.error(),
-              b.any_refused};
+      if (!err.flush()) {
+        return stop(err.error());
+      }
+      if (!out.flush()) {
+        return stop(out.error());
+      }
+      return {batch_end::input_ended, 0, b.any_refused};
     }
 
-    const char* p = buf.data();
+    const char* p = buf;
     const char* const end = p + kept + n;
-    std::memset(buf.data() + kept + n, 0, slack);
+    std::memset(buf + kept + n, 0, slack);
+    if (at_start) {
+      // A UTF-8 byte-order mark, as editors on some systems put before
+      // the text, is no part of the first line; it may come over reads.
+      constexpr std::string_view mark = "\xEF\xBB\xBF";
+      const std::string_view held{p, static_cast<std::size_t>(end - p)};
+      if (held.size() < mark.size() && mark.starts_with(held)) {
+        kept = held.size();
+        continue;
+      }
+      if (held.starts_with(mark)) {
+        p += mark.size();
+      }
+      at_start = false;
+    }
     for (;;) {
+      if (b.write_failed) [[unlikely]] {
+        return stop(out.error() != 0 ? out.error() : err.error());
+      }
       unsigned year = 0;
       unsigned month = 0;
       unsigned day = 0;
@@ -241,17 +295,21 @@ batch_outcome read_lines(byte_input& in, output_buffer& out, output_buffer& err,
       const char* const line_end = static_cast<const char*>(found);
       ++b.line;
       if (overlong) {
-        b.refuse("line too long to be a date");
+        b.refuse(line_too_long);
         overlong = false;
       } else {
         b.answer(p, line_end);
       }
+      b.longest = longest_line;
       p = line_end + 1;
     }
 
-    // Keep what has come of the next line, without its leading blanks and
-    // with each run of blanks as one blank: a line reads the same either
-    // way, so only its text counts against the limit, not its blanks.
+    // Keep what has come of the next line, from its first byte that is no
+    // blank. A line reads the same with any number of blanks at its end,
+    // before its carriage return if it has one, so when only such blanks
+    // do not fit, one stands for them all, and the line may then have no
+    // more text than came before them: anything after them makes it
+    // longer than longest_line.
     if (overlong) {
       kept = 0;
       continue;
@@ -259,17 +317,29 @@ batch_outcome read_lines(byte_input& in, output_buffer& out, output_buffer& err,
     while (p != end && blank(*p)) {
       ++p;
     }
-    char* to = buf.data();  // never ahead of p, so copying forward is safe
-    for (; p != end && static_cast<std::size_t>(to - buf.data()) <= longest_date; ++p) {
-      if (!blank(*p) || p + 1 == end || !blank(p[1])) {
-        *to++ = *p;
+    const bool carriage_return = p != end && end[-1] == '\r';  // a line feed may follow
+    const char* text_end = end - (carriage_return ? 1 : 0);
+    while (text_end != p && blank(text_end[-1])) {
+      --text_end;
+    }
+    const auto text = static_cast<std::size_t>(text_end - p);
+    const auto keep = static_cast<std::size_t>(end - p);
+    if (keep > longest_line + 1) {
+      if (text > longest_line) {
+        overlong = true;  // whatever follows, the text stays longer
+        kept = 0;
+        continue;
       }
+      // Blanks lie after the text: the text, one blank, the return.
+      std::memmove(buf, p, text);
+      buf[text] = ' ';
+      buf[text + 1] = '\r';
+      kept = text + 1 + (carriage_return ? 1 : 0);
+      b.longest = std::min(b.longest, text);
+      continue;
     }
-    kept = static_cast<std::size_t>(to - buf.data());
-    if (kept > longest_date) {
-      overlong = true;
-      kept = 0;
-    }
+    std::memmove(buf, p, keep);
+    kept = keep;
   }
 }
 
@@ -277,8 +347,16 @@ batch_outcome read_lines(byte_input& in, output_buffer& out, output_buffer& err,
 
 batch_outcome answer_lines(byte_input& in, output_buffer& out, output_buffer& err, date_kind kind,
                            today_source today, answer_style style) noexcept {
-  return style.format != nullptr ? read_lines<true>(in, out, err, kind, today, style)
-                                 : read_lines<false>(in, out, err, kind, today, style);
+  // In static storage, as a small stack could not hold it.
+  static std::array<char, (std::size_t{1} << 16) + line_block_slack> block;  // 64 KiB and slack
+  return answer_lines(in, out, err, kind, today, block, style);
+}
+
+batch_outcome answer_lines(byte_input& in, output_buffer& out, output_buffer& err, date_kind kind,
+                           today_source today, std::span<char> block,
+                           answer_style style) noexcept {
+  return style.format == nullptr ? read_lines<false>(in, out, err, kind, today, block, style)
+                                 : read_lines<true>(in, out, err, kind, today, block, style);
 }
 
 }  // namespace shamsi

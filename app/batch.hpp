@@ -1,6 +1,10 @@
 // Dates from a stream, one a line, answered as they come.
 #pragma once
 
+#include <cstddef>
+#include <span>
+#include <string_view>
+
 #include "dates.hpp"
 #include "format.hpp"
 #include "io.hpp"
@@ -15,19 +19,40 @@ struct batch_outcome {
   bool any_refused = false;  // some line named no date
 };
 
-// Answers every line of in: an answer in the style on out for a date, a message
+// The most bytes a line's text may have, once its line end and the blanks
+// around it are off: a longer line is refused as too long to be a date,
+// whatever its text and however the reads deliver it. "۱۴۰۵/۱۰/۰۱" is 18
+// bytes; 256 leave room for zeros in front of the numbers.
+inline constexpr std::size_t longest_line = 256;
+
+// Answers every line of in: an answer in the style on out for each day a
+// line names (a date, a counted date or a range of days), a message
 // naming the line on err for anything else; lines of blanks are skipped.
-// A line may end in a carriage return and have blanks around the date.
-// Reads and writes in blocks, holding at most one block of input, and
-// writes out all pending output before each read.
+// A line may end in a carriage return and have blanks around the date; a
+// UTF-8 byte-order mark before the first line is skipped. Reads and writes
+// in blocks, holding at most one block of input, and writes out all
+// pending output before each read. Stops at once when a write of out or
+// err fails, reading and answering nothing more.
 [[nodiscard]] batch_outcome answer_lines(byte_input& in, output_buffer& out, output_buffer& err,
                                          date_kind kind, today_source today,
                                          answer_style style = {}) noexcept;
 
-// Writes "shamsi-weekday: <what>: <reason>\n" to err. The answers held in
-// out go first, so that where both streams meet, on a terminal or in one
-// file, the message comes after the answers to the dates before it; what
-// err holds thus always precedes what out holds, and is flushed first.
+// The same, reading into the block given, for tests and fuzzers that
+// want blocks smaller than the program's 64 KiB: its last line_block_slack
+// bytes are room for the reader to look past the input, and the bytes
+// before them at least min_line_block.
+inline constexpr std::size_t line_block_slack = 16;
+inline constexpr std::size_t min_line_block = 2 * (longest_line + 1);
+[[nodiscard]] batch_outcome answer_lines(byte_input& in, output_buffer& out, output_buffer& err,
+                                         date_kind kind, today_source today,
+                                         std::span<char> block,
+                                         answer_style style = {}) noexcept;
+
+// Appends "shamsi-weekday: <what>: <reason>\n" to err, what shown quoted
+// when it must be (see quote.hpp). Nothing is flushed: where standard
+// output and standard error reach one file, err has joined out, so the
+// message stands among the answers in the order of the dates; elsewhere no
+// reader can see an order between the two, and neither waits for the other.
 void complain(output_buffer& out, output_buffer& err, std::string_view what,
               std::string_view reason) noexcept;
 

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <chrono>
+#include <cstddef>
 #include <cstdlib>
 #include <istream>
 #include <optional>
@@ -19,6 +20,7 @@
 #include "format.hpp"
 #include "month_view.hpp"
 #include "names.hpp"
+#include "quote.hpp"
 
 #ifndef SHAMSI_WEEKDAY_VERSION
 #error "the build defines SHAMSI_WEEKDAY_VERSION"
@@ -105,11 +107,24 @@ int usage_error(output_buffer& err, std::string_view message) {
   return 2;
 }
 
-// Reports a failed read or write, what being "read" or "write".
+// Reports a failed read or write, what being "read" or "write": the line
+// goes straight to standard error, even when the buffer it shares with
+// standard output can write no more.
 int failure(output_buffer& err, std::string_view what, int code) {
-  err.append(failure_line(what, code));
-  err.flush();
+  err.write_last(failure_line(what, code));
   return 1;
+}
+
+// Ends a run that has written all it will: status 0, or 1 when something
+// was refused or what is held could not be written.
+int finish(output_buffer& out, output_buffer& err, bool any_refused) {
+  if (!out.flush()) {
+    return failure(err, "write", out.error());
+  }
+  if (!err.flush()) {
+    return failure(err, "write", err.error());
+  }
+  return any_refused ? 1 : 0;
 }
 
 // Writes a fixed text and ends: status 0, or 1 when it could not be written.
@@ -119,9 +134,10 @@ int say(output_buffer& out, output_buffer& err, std::string_view text) {
 }
 
 int run_dialogue(byte_input& in, output_buffer& out, output_buffer& err, int year) {
+  static std::array<char, std::size_t{1} << 16> block;  // 64 KiB, static: see run()
   output_streambuf out_buf{out};
   output_streambuf err_buf{err};
-  input_streambuf in_buf{in, out, &err};
+  input_streambuf in_buf{in, block, out, &err};
   std::istream in_stream{&in_buf};
   std::ostream out_stream{&out_buf};
   std::ostream err_stream{&err_buf};
@@ -144,11 +160,42 @@ constexpr int between_option = 256;
 // Reads the options into chosen, leaving ::optind at the first operand.
 // Gives an exit status when the run ends with them: --help, --version or
 // a usage error.
+// What getopt_long found wrong, said as the C library says it, but with
+// what was typed quoted when it must be, so that no option can break the
+// message's line or reach a terminal as a control sequence. found is ':'
+// for a missing argument, '?' for anything else; last is the argument
+// getopt_long took last.
+std::string option_error(int found, std::string_view last, std::span<const ::option> known) {
+  if (last.starts_with("--")) {
+    const std::string_view name = last.substr(2, last.find('=') - 2);
+    const ::option* meant = nullptr;  // the option an abbreviation names
+    for (const ::option& o : known) {
+      if (o.name != nullptr && std::string_view{o.name}.starts_with(name)) {
+        meant = &o;
+      }
+    }
+    // A long option's own fault; else a short one's, after a long option.
+    if (::optopt == 0) {
+      return "unrecognized option " + quoted(last);
+    }
+    if (meant != nullptr && meant->val == ::optopt) {
+      const std::string full = "--" + std::string{meant->name};
+      return "option " + quoted(full) +
+             (found == ':' ? " requires an argument" : " doesn't allow an argument");
+    }
+  }
+  const char letter = static_cast<char>(::optopt);
+  return (found == ':' ? "option requires an argument -- " : "invalid option -- ") +
+         quoted({&letter, 1});
+}
+
 std::optional<int> read_options(int argc, char** argv, output_buffer& out, output_buffer& err,
                                 options& chosen) {
   static char program_name[] = "shamsi-weekday";  // NOLINT(*-avoid-c-arrays)
-  argv[0] = program_name;  // for getopt_long's messages, however it was called
-  constexpr const char* short_options = "y:gmhV";
+  argv[0] = program_name;
+  // ':' first: a missing argument is told apart, and getopt_long says
+  // nothing itself.
+  constexpr const char* short_options = ":y:gmhV";
   // clang-format off
   const ::option long_options[] = {// NOLINT(*-avoid-c-arrays)
                                    {"year", required_argument, nullptr, 'y'},
@@ -160,7 +207,7 @@ std::optional<int> read_options(int argc, char** argv, output_buffer& out, outpu
                                    {nullptr, 0, nullptr, 0}};
   // clang-format on
   ::optind = 0;  // a full restart of getopt's scan, for every call
-  ::opterr = 1;
+  ::opterr = 0;
   for (int option = 0;
        (option = ::getopt_long(argc, argv, short_options, long_options, nullptr)) != -1;) {
     switch (option) {
@@ -168,8 +215,7 @@ std::optional<int> read_options(int argc, char** argv, output_buffer& out, outpu
         unsigned year = 0;
         if (!read_number(::optarg, year) || year < unsigned{min_year} ||
             year > unsigned{max_year}) {
-          return usage_error(err,
-                             "invalid year '" + std::string{::optarg} + "': years are 1 to 3177");
+          return usage_error(err, "invalid year " + quoted(::optarg) + ": years are 1 to 3177");
         }
         chosen.year = static_cast<int>(year);
         break;
@@ -188,7 +234,7 @@ std::optional<int> read_options(int argc, char** argv, output_buffer& out, outpu
       case 'V':
         return say(out, err, "shamsi-weekday " SHAMSI_WEEKDAY_VERSION "\n");
       default:
-        return usage_error(err, {});  // getopt_long has said what is wrong
+        return usage_error(err, option_error(option, argv[::optind - 1], long_options));
     }
   }
   return std::nullopt;
@@ -208,11 +254,11 @@ int answer_operands(std::span<char* const> operands, date_kind kind, byte_input&
       const batch_outcome outcome = answer_lines(in, out, err, kind, today, style);
       any_refused = any_refused || outcome.any_refused;
       if (outcome.end == batch_end::read_failed) {
-        err.flush();
         out.flush();
         return failure(err, "read", outcome.error);
       }
       if (outcome.end == batch_end::write_failed) {
+        out.flush();
         return failure(err, "write", outcome.error);
       }
       continue;
@@ -221,18 +267,14 @@ int answer_operands(std::span<char* const> operands, date_kind kind, byte_input&
     if (reading.why != refusal::none) {
       any_refused = true;
       complain(out, err, operand, explain(reading, kind));
-      continue;
+    } else {
+      answer_days(out, style, reading);
     }
-    answer_days(out, style, reading);
-    if (out.error() != 0) {
-      break;
+    if (out.error() != 0 || err.error() != 0) {
+      break;  // nothing more is answered once a write has failed
     }
   }
-  err.flush();
-  if (!out.flush()) {
-    return failure(err, "write", out.error());
-  }
-  return any_refused ? 1 : 0;
+  return finish(out, err, any_refused);
 }
 
 // --between A B: one line, the signed number of days from A to B.
@@ -263,13 +305,11 @@ int tell_days_between(std::span<char* const> operands, date_kind kind, today_sou
     }
     days[i] = reading.first;
   }
-  err.flush();
-  if (any_refused) {
-    return 1;
+  if (!any_refused) {
+    out.append(std::to_string((days[1] - days[0]).count()));
+    out.append("\n");
   }
-  out.append(std::to_string((days[1] - days[0]).count()));
-  out.append("\n");
-  return out.flush() ? 0 : failure(err, "write", out.error());
+  return finish(out, err, any_refused);
 }
 
 // The month or year view of each operand, or of this month.
@@ -292,11 +332,7 @@ int show_views(std::span<char* const> operands, const options& chosen, output_bu
     style.today = around.today();
   }
   const bool all_shown = write_views(operands, chosen.kind, style, around.today, out, err);
-  err.flush();
-  if (!out.flush()) {
-    return failure(err, "write", out.error());
-  }
-  return all_shown ? 0 : 1;
+  return finish(out, err, !all_shown);
 }
 
 // Compiles the operand that starts with '+', if there is one, into format,
@@ -311,8 +347,7 @@ std::optional<int> read_format(std::span<char* const> operands, output_buffer& e
       continue;
     }
     if (text != nullptr) {
-      return usage_error(err, "one +FORMAT at most: '" + std::string{text} + "' and '" +
-                                  std::string{operand} + "'");
+      return usage_error(err, "one +FORMAT at most: " + quoted(text) + " and " + quoted(operand));
     }
     text = operand;
   }
@@ -331,21 +366,38 @@ std::optional<int> read_format(std::span<char* const> operands, output_buffer& e
 
 int run(int argc, char** argv, byte_input& in, byte_output& out_sink, byte_output& err_sink,
         const surroundings& around) {
-  output_buffer out{out_sink};
-  output_buffer err{err_sink};
+  // The blocks in static storage, zero pages until used: the program
+  // runs in every mode on a 64 KiB stack, and starts no slower.
+  static output_buffer::block out_block;
+  static output_buffer::block err_block;
+  output_buffer out{out_sink, out_block};
+  output_buffer err{err_sink, err_block};
   options chosen;
   if (const std::optional<int> status = read_options(argc, argv, out, err, chosen)) {
     return *status;
   }
   const std::span<char* const> operands{argv + ::optind, argv + argc};
+  // Where both streams reach one file (a terminal, `> f 2>&1`), messages go
+  // into the answers' block, each where its date was, at no write call of
+  // its own. Elsewhere no reader sees an order between the two streams.
+  // The dialogue keeps its streams apart: its one message is its last.
+  const auto join_if_one_file = [&] {
+    if (out_sink.shares_file_with(err_sink)) {
+      err.join(out);
+    }
+  };
   if (chosen.between && chosen.month) {
     return usage_error(err, "--between and --month do not go together");
   }
   if (chosen.between) {
-    return chosen.year != 0 ? usage_error(err, "--year is for the dialogue, not --between")
-                            : tell_days_between(operands, chosen.kind, around.today, out, err);
+    if (chosen.year != 0) {
+      return usage_error(err, "--year is for the dialogue, not --between");
+    }
+    join_if_one_file();
+    return tell_days_between(operands, chosen.kind, around.today, out, err);
   }
   if (chosen.month) {
+    join_if_one_file();
     return show_views(operands, chosen, out, err, around);
   }
   std::optional<date_format> format;
@@ -370,6 +422,7 @@ int run(int argc, char** argv, byte_input& in, byte_output& out_sink, byte_outpu
   } else if (chosen.year != 0) {
     return usage_error(err, "--year is for the dialogue and takes no DATE");
   }
+  join_if_one_file();
   const answer_style style{format ? &*format : nullptr};
   return answer_operands(dates, chosen.kind, in, out, err, around.today, style);
 }

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "dates.hpp"
+#include "quote.hpp"
 
 namespace shamsi {
 namespace {
@@ -359,8 +360,7 @@ void date_format::write(const year_month_day& solar, chrono::sys_days day,
       modifier = true;
     }
     if (i == text.size()) {
-      error =
-          "incomplete conversion '" + std::string{text.substr(start)} + "' at the end of FORMAT";
+      error = "incomplete conversion " + quoted(text.substr(start)) + " at the end of FORMAT";
       return std::nullopt;
     }
     // The conversion named in a message ends with its character, all of it
@@ -370,7 +370,7 @@ void date_format::write(const year_month_day& solar, chrono::sys_days day,
       ++end;
     }
     const char letter = text[i];
-    const std::string named = "'" + std::string{text.substr(start, end - start)} + "'";
+    const std::string named = quoted(text.substr(start, end - start));
     i = end;
     const std::string_view with_e = "YymdejBbhFx";
     const std::string_view with_o = "Yymdejuw";

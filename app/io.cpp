@@ -1,5 +1,6 @@
 #include "io.hpp"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -19,42 +20,114 @@ std::string failure_line(std::string_view what, int code) {
   return line;
 }
 
+const system_calls real_system_calls{::read, ::write, ::poll};
+
+namespace {
+
+// Waits until fd is ready for events (POLLIN or POLLOUT), or has hung up
+// or failed, which the next read or write then reports. False when poll
+// itself fails, errno saying why.
+bool wait_for(const system_calls& calls, int fd, short events) noexcept {
+  for (;;) {
+    pollfd ready{fd, events, 0};
+    const int n = calls.poll(&ready, 1, -1);
+    if (n > 0) {
+      return true;
+    }
+    if (n < 0 && errno != EINTR) {
+      return false;
+    }
+  }
+}
+
+// EWOULDBLOCK is EAGAIN on Linux, and may differ elsewhere.
+constexpr bool not_ready(int error) noexcept {
+#if EAGAIN == EWOULDBLOCK
+  return error == EAGAIN;
+#else
+  return error == EAGAIN || error == EWOULDBLOCK;
+#endif
+}
+
+}  // namespace
+
 std::ptrdiff_t fd_input::read(char* buf, std::size_t size) noexcept {
   for (;;) {
-    const ssize_t n = ::read(fd_, buf, size);
-    if (n >= 0 || errno != EINTR) {
+    const ssize_t n = calls_->read(fd_, buf, size);
+    if (n >= 0) {
       return n;
     }
+    const int error = errno;  // before any other call may change it
+    if (error == EINTR || (not_ready(error) && wait_for(*calls_, fd_, POLLIN))) {
+      continue;
+    }
+    if (not_ready(error)) {
+      return -1;  // poll failed; errno is its reason
+    }
+    errno = error;
+    return -1;
   }
 }
 
 bool fd_output::write(const char* data, std::size_t size) noexcept {
   while (size > 0) {
-    const ssize_t n = ::write(fd_, data, size);
-    if (n < 0) {
-      if (errno == EINTR) {
-        continue;
-      }
+    const ssize_t n = calls_->write(fd_, data, size);
+    if (n > 0) {
+      data += n;
+      size -= static_cast<std::size_t>(n);
+      continue;
+    }
+    if (n == 0) {
+      errno = ENOSPC;  // no progress, and none to expect from trying again
       return false;
     }
-    data += n;
-    size -= static_cast<std::size_t>(n);
+    const int error = errno;  // before any other call may change it
+    if (error == EINTR || (not_ready(error) && wait_for(*calls_, fd_, POLLOUT))) {
+      continue;
+    }
+    if (!not_ready(error)) {
+      errno = error;
+    }
+    return false;
   }
   return true;
 }
 
+bool fd_output::shares_file_with(const byte_output& other) const noexcept {
+  if (this == &other) {
+    return true;
+  }
+  const auto* const that = dynamic_cast<const fd_output*>(&other);
+  if (that == nullptr) {
+    return false;
+  }
+  struct stat mine {};
+  struct stat theirs {};
+  return ::fstat(fd_, &mine) == 0 && ::fstat(that->fd_, &theirs) == 0 &&
+         mine.st_dev == theirs.st_dev && mine.st_ino == theirs.st_ino;
+}
+
+void output_buffer::write_out(const char* data, std::size_t size) noexcept {
+  if (!sink_->write(data, size)) {
+    const int error = errno;
+    error_ = error != 0 ? error : EIO;
+  }
+}
+
 void output_buffer::append(std::string_view text) noexcept {
+  if (joined_ != nullptr) {
+    joined_->append(text);
+    return;
+  }
   if (text.empty()) {
     return;  // its data() may be null, which memcpy must not be given
   }
-  if (text.size() > capacity - used_) {
+  if (text.size() > size_ - used_) {
     if (!flush()) {
       return;
     }
-    if (text.size() > capacity) {
-      if (!sink_->write(text.data(), text.size())) {
-        error_ = errno != 0 ? errno : EIO;
-      }
+    if (text.size() > size_) {
+      write_out(text.data(), text.size());
       return;
     }
   }
@@ -68,16 +141,33 @@ char* output_buffer::make_room() noexcept {
 }
 
 bool output_buffer::flush() noexcept {
+  if (joined_ != nullptr) {
+    return joined_->flush();
+  }
+  if (error_ == 0 && used_ > 0) {
+    write_out(data_, used_);
+  }
+  used_ = 0;
   if (error_ != 0) {
-    used_ = 0;
     errno = error_;
     return false;
   }
-  if (used_ > 0 && !sink_->write(data_, used_)) {
-    error_ = errno != 0 ? errno : EIO;
+  return true;
+}
+
+void output_buffer::join(output_buffer& other) noexcept {
+  if (used_ > 0) {
+    other.append({data_, used_});
+    used_ = 0;
   }
-  used_ = 0;
-  return error_ == 0;
+  joined_ = &other;
+}
+
+bool output_buffer::write_last(std::string_view text) noexcept {
+  if (joined_ == nullptr) {
+    flush();
+  }
+  return sink_->write(text.data(), text.size());
 }
 
 output_streambuf::int_type output_streambuf::overflow(int_type ch) {
@@ -111,15 +201,15 @@ input_streambuf::int_type input_streambuf::underflow() {
   if (!flushed) {
     return traits_type::eof();  // no one would see an answer to more input
   }
-  const std::ptrdiff_t n = in_->read(data_, capacity);
+  const std::ptrdiff_t n = in_->read(block_.data(), block_.size());
   if (n < 0) {
-    setg(data_, data_, data_);
+    setg(block_.data(), block_.data(), block_.data());
     throw read_failure{};  // NOLINT(hicpp-exception-baseclass): istream only sets badbit
   }
   if (n == 0) {
     return traits_type::eof();
   }
-  setg(data_, data_, data_ + n);
+  setg(block_.data(), block_.data(), block_.data() + n);
   return traits_type::to_int_type(*gptr());
 }
 

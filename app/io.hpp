@@ -4,7 +4,12 @@
 // program waits, without a write call for each piece.
 #pragma once
 
+#include <poll.h>
+#include <sys/types.h>
+
+#include <array>
 #include <cstddef>
+#include <span>
 #include <streambuf>
 #include <string>
 #include <string_view>
@@ -25,6 +30,12 @@ class byte_output {
  public:
   virtual ~byte_output() = default;
   [[nodiscard]] virtual bool write(const char* data, std::size_t size) noexcept = 0;
+  // True when what is written here and to other lands in one place, so that
+  // a reader sees the two in the order they were written: one terminal, or
+  // one file as after `> f 2>&1`.
+  [[nodiscard]] virtual bool shares_file_with(const byte_output& other) const noexcept {
+    return this == &other;
+  }
 };
 
 // The line that reports a failed read or write, what being "read" or
@@ -32,56 +43,107 @@ class byte_output {
 // "shamsi-weekday: read error: Is a directory\n".
 [[nodiscard]] std::string failure_line(std::string_view what, int code);
 
+// The system calls the descriptor streams make. Tests and fuzzers put
+// their own in, to make a call stop short, fail, be interrupted or find a
+// descriptor not ready.
+struct system_calls {
+  ssize_t (*read)(int fd, void* buf, std::size_t size);
+  ssize_t (*write)(int fd, const void* data, std::size_t size);
+  int (*poll)(pollfd* fds, nfds_t count, int timeout);
+};
+extern const system_calls real_system_calls;
+
+// Reads a descriptor, blocking or not: a read interrupted by a signal is
+// made again, and one that finds nothing ready yet (EAGAIN, as on a
+// descriptor another program left non-blocking) waits in poll(2) for input.
 class fd_input final : public byte_input {
  public:
-  explicit fd_input(int fd) noexcept : fd_{fd} {}
+  explicit fd_input(int fd, const system_calls& calls = real_system_calls) noexcept
+      : fd_{fd}, calls_{&calls} {}
   [[nodiscard]] std::ptrdiff_t read(char* buf, std::size_t size) noexcept override;
 
  private:
   int fd_;
+  const system_calls* calls_;
 };
 
+// Writes a descriptor to the last byte, through short writes, signals and
+// EAGAIN (waiting in poll(2) until it takes more). A write that takes
+// nothing fails with ENOSPC, as GNU's full_write has it, rather than being
+// tried for ever.
 class fd_output final : public byte_output {
  public:
-  explicit fd_output(int fd) noexcept : fd_{fd} {}
+  explicit fd_output(int fd, const system_calls& calls = real_system_calls) noexcept
+      : fd_{fd}, calls_{&calls} {}
   [[nodiscard]] bool write(const char* data, std::size_t size) noexcept override;
+  // The same file: the same device and inode, as for one terminal, pipe or
+  // file reached through both descriptors.
+  [[nodiscard]] bool shares_file_with(const byte_output& other) const noexcept override;
 
  private:
   int fd_;
+  const system_calls* calls_;
 };
 
 // Output gathered into blocks. The first failed write is kept: from then
 // on nothing more is written, every flush fails, and error() gives the
 // errno of that write (0 until one fails).
+//
+// The block is the caller's, so that the program keeps its blocks in
+// static storage and runs on a small stack.
+//
+// A buffer may join another (standard error joins standard output when
+// both reach one file): what is given to it then goes into the other's
+// block, in order among the other's text, and no write call is made for
+// the switch between the two.
 class output_buffer {
  public:
   static constexpr std::size_t capacity = std::size_t{1} << 16;  // 64 KiB
+  using block = std::array<char, capacity>;
 
-  explicit output_buffer(byte_output& sink) noexcept : sink_{&sink} {}
+  // storage is the block, of capacity bytes in the program; tests and
+  // fuzzers may give one smaller, though of at least 64 bytes.
+  output_buffer(byte_output& sink, std::span<char> storage) noexcept
+      : sink_{&sink}, data_{storage.data()}, size_{storage.size()} {}
   output_buffer(const output_buffer&) = delete;
   output_buffer& operator=(const output_buffer&) = delete;
   ~output_buffer() = default;
 
   void append(std::string_view text) noexcept;
-  // Room for at least size bytes (size <= capacity) at the end of the
-  // buffer; commit() then takes what was written there.
+  // Room for at least size bytes (size <= 64) at the end of the buffer;
+  // commit() then takes what was written there. Not for a buffer that has
+  // joined another: reserve in that one.
   [[nodiscard]] char* reserve(std::size_t size) noexcept {
-    return size <= capacity - used_ ? data_ + used_ : make_room();
+    return size <= size_ - used_ ? data_ + used_ : make_room();
   }
   void commit(std::size_t size) noexcept { used_ += size; }
-  // Writes out all that is held; false when this or an earlier write failed.
+  // Whether reserve(size) would find room without writing out.
+  [[nodiscard]] bool has_room(std::size_t size) const noexcept { return size <= size_ - used_; }
+  // Writes out all that is held; false when this or an earlier write failed,
+  // with errno set to that failure's.
   bool flush() noexcept;
-  [[nodiscard]] int error() const noexcept { return error_; }
+  [[nodiscard]] int error() const noexcept { return joined_ != nullptr ? joined_->error_ : error_; }
+
+  // From now on, what is appended here goes into other, which must outlive
+  // this buffer and join none itself; what this one holds goes there first.
+  void join(output_buffer& other) noexcept;
+  // Writes what this buffer holds, unless it has joined another, and then
+  // text, straight to its own sink, whatever failed before: the one line
+  // that reports a failure. False when it could not be written.
+  bool write_last(std::string_view text) noexcept;
 
  private:
   // Flushes the buffer to make room; on failure the bytes go nowhere, and
   // error() says so.
   char* make_room() noexcept;
+  void write_out(const char* data, std::size_t size) noexcept;
 
   byte_output* sink_;
+  char* data_;  // [0, size_): the caller's block
+  std::size_t size_;
   std::size_t used_ = 0;
   int error_ = 0;
-  char data_[capacity];  // NOLINT(*-avoid-c-arrays): uninitialised on purpose
+  output_buffer* joined_ = nullptr;
 };
 
 // std::streambuf over an output_buffer, for the dialogue's formatted output.
@@ -98,26 +160,26 @@ class output_streambuf final : public std::streambuf {
   output_buffer* out_;
 };
 
-// std::streambuf over a byte_input, read in blocks. Before each read it
-// flushes the outputs it is tied to, as that read may wait for a person.
-// A failed flush ends the input; a failed read is reported as istream
-// expects of a streambuf, by throwing from underflow, which istream turns
-// into badbit, leaving errno as the read set it.
+// std::streambuf over a byte_input, read in blocks of the caller's
+// storage. Before each read it flushes the outputs it is tied to, as that
+// read may wait for a person. A failed flush ends the input; a failed read
+// is reported as istream expects of a streambuf, by throwing from
+// underflow, which istream turns into badbit, leaving errno as the read
+// set it.
 class input_streambuf final : public std::streambuf {
  public:
-  input_streambuf(byte_input& in, output_buffer& tied, output_buffer* also_tied = nullptr) noexcept
-      : in_{&in}, tied_{&tied}, also_tied_{also_tied} {}
+  input_streambuf(byte_input& in, std::span<char> block, output_buffer& tied,
+                  output_buffer* also_tied = nullptr) noexcept
+      : in_{&in}, block_{block}, tied_{&tied}, also_tied_{also_tied} {}
 
  protected:
   int_type underflow() override;
 
  private:
-  static constexpr std::size_t capacity = std::size_t{1} << 16;  // 64 KiB
-
   byte_input* in_;
+  std::span<char> block_;
   output_buffer* tied_;
   output_buffer* also_tied_;
-  char data_[capacity];  // NOLINT(*-avoid-c-arrays): uninitialised on purpose
 };
 
 }  // namespace shamsi

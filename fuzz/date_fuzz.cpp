@@ -1,24 +1,44 @@
 // Feeds arbitrary bytes to the "-" mode and checks what it writes, line by
 // line, against the general date reader, which takes each line on its own:
 // the block reader, its fast path for plain dates and its handling of lines
-// that cross the end of a read must never change an answer.
+// that cross the end of a read must never change an answer. The reads and
+// writes go through fd_input and fd_output over system calls played here,
+// which stop short, are interrupted (EINTR), find the descriptor not ready
+// (EAGAIN) or fail at a chosen byte, as the input says.
 //
-// The first two bytes steer the run, the rest is the input:
-//   bit 0        the kind of date: Solar Hijri (0) or Gregorian (1)
-//   bits 1 to 3  7: the input repeated past one 64 KiB block, one of every
-//                four reads then filling the block
-//   bits 4 to 15 four sizes of 3 bits, one for each read in turn
+// The first five bytes steer the run, the rest is the input:
+//   byte 0, bit 0      the kind of date: Solar Hijri (0) or Gregorian (1)
+//           bits 1-3   7: the input repeated past two input blocks, one of
+//                      every four reads then filling the block; 6: blanks
+//                      before it that end the first block within its first
+//                      line; either only with the small blocks
+//           bit 4      standard output and error one file (1) or two (0)
+//           bits 5-6   the most bytes a write takes, but for every fourth
+//                      write: 1, 3, 100 or all
+//           bit 7      every third read or write is interrupted or, in
+//                      turn, finds the descriptor not ready
+//   bytes 1-2, bits 0-11   four sizes of read, 3 bits each, in turn
+//              bits 12-13  a write fails: 1 on standard output, 2 on
+//                          standard error, else none
+//              bits 14-15  the blocks, of input and of output: 514 and 64
+//                          bytes, 600 and 256, 1024 and 1024, or 64 KiB,
+//                          the program's own
+//   bytes 3-4          the byte of its stream at which that write fails
 // For any input it must hold that:
-//   - the run ends with the end of input, and reports refusals exactly
-//     when it wrote an error line;
+//   - each line of the input gets what read_date and explain say of it
+//     alone, once its blanks and carriage return are taken off, or "line
+//     too long to be a date" when that text is longer than 256 bytes; a
+//     byte-order mark before the first line is no part of it;
 //   - an answer line is "DDDD/DD/DD Weekday DDDD-DD-DD\n", its Solar Hijri
 //     date is a real one, and its weekday and Gregorian date are those that
 //     std::chrono gives for the calendar's day of that date;
-//   - an error line is "shamsi-weekday: line N: <reason>\n", N rising;
-//   - each line of the input gets what read_date and explain say of it
-//     alone, once its blanks and carriage return are taken off; a line of
-//     more than 200 bytes may get "line too long to be a date" instead;
+//   - on one file the answers and messages come in the order of the lines;
+//     on two, each stream has its own in that order;
 //   - before each read, every line that has come in whole is answered;
+//   - once a write fails nothing more is read or written, the run says so,
+//     and what came out before is the start of what was due;
+//   - a text shown in a message is one line without control characters,
+//     and its shell quoting reads back as the text;
 //   - read_date reads Persian and Arabic-Indic digits as ASCII ones, and on
 //     ASCII digits it agrees with a plain reading of the numbers.
 #include <algorithm>
@@ -32,6 +52,7 @@
 #include <limits>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -44,6 +65,7 @@
 #include "batch.hpp"
 #include "dates.hpp"
 #include "io.hpp"
+#include "quote.hpp"
 
 namespace {
 
@@ -68,8 +90,9 @@ constexpr std::array<std::string_view, 7> weekday_names{
     "Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
 
 constexpr std::string_view too_long = "line too long to be a date";
-// A longer line may be cut short by the reader and refused as too long.
-constexpr std::size_t longest_kept = 200;
+// The longest text of a line, as the manual page gives it.
+constexpr std::size_t longest_line = 256;
+static_assert(shamsi::longest_line == longest_line);
 
 constexpr bool blank(char c) { return c == ' ' || c == '\t'; }
 constexpr bool ascii_digit(char c) { return c >= '0' && c <= '9'; }
@@ -226,29 +249,27 @@ void check_reading(std::string_view text, shamsi::date_kind kind,
   }
 }
 
-// What a line of the input must draw, but for its place.
+// What a line of the input must draw, but for its place: its answer line,
+// or the reason it is refused.
 struct verdict {
-  std::string answer;  // the answer line, or empty for a refusal
-  std::string reason;  // the reason for a refusal
-  bool may_be_too_long = false;
-};
-
-// What one line of the input must draw.
-struct expectation {
-  unsigned long line = 0;   // its number, from 1
-  std::size_t ends_at = 0;  // the offset just past its line feed; the input's size for none
-  const verdict* draws = nullptr;
+  std::string answer;  // empty for a refusal
+  std::string reason;
 };
 
 // What a line of this text must draw, but for its place.
 verdict verdict_of(std::string_view text, shamsi::date_kind kind) {
+  verdict e;
+  if (text.size() > longest_line) {
+    e.reason = too_long;
+    return e;
+  }
   const shamsi::date_reading reading = shamsi::read_date(text, kind, fixed_today);
   check_reading(text, kind, reading);
-  verdict e;
-  e.may_be_too_long = text.size() > longest_kept;
   if (reading.why != shamsi::refusal::none) {
     e.reason = shamsi::explain(reading, kind);
     require(!e.reason.empty() && e.reason != too_long);
+    require(std::none_of(e.reason.begin(), e.reason.end(),
+                         [](char c) { return static_cast<unsigned char>(c) < 0x20; }));
     return e;
   }
   std::array<char, shamsi::answer_room> room{};
@@ -268,13 +289,30 @@ verdict verdict_of(std::string_view text, shamsi::date_kind kind) {
   return e;
 }
 
-// The lines of input and what they must draw; known holds the verdicts,
-// one for each text, as a repeated input repeats its lines.
-std::vector<expectation> expectations(std::string_view input, shamsi::date_kind kind,
-                                      std::unordered_map<std::string_view, verdict>& known) {
-  std::vector<expectation> expected;
+// All that the run must write, and where each line of input ends in it.
+struct due {
+  std::string out;   // the answers
+  std::string err;   // the messages
+  std::string both;  // the two in the order of the lines, as on one file
+  // For each line that draws something: the offset just past its line
+  // feed (the input's size for none) and the lengths of out, err and both
+  // once it is answered.
+  struct mark {
+    std::size_t ends_at;
+    std::size_t out;
+    std::size_t err;
+    std::size_t both;
+  };
+  std::vector<mark> marks;
+};
+
+// What the lines of input must draw; known holds the verdicts, one for
+// each text, as a repeated input repeats its lines.
+due due_of(std::string_view input, shamsi::date_kind kind,
+           std::unordered_map<std::string_view, verdict>& known) {
+  due d;
   unsigned long number = 0;
-  std::size_t at = 0;
+  std::size_t at = input.starts_with("\xEF\xBB\xBF") ? 3 : 0;
   while (at < input.size()) {
     const std::size_t feed = input.find('\n', at);
     const std::size_t end = feed == std::string_view::npos ? input.size() : feed;
@@ -288,91 +326,160 @@ std::vector<expectation> expectations(std::string_view input, shamsi::date_kind 
     if (found == known.end()) {
       found = known.emplace(text, verdict_of(text, kind)).first;
     }
-    expected.push_back({number, at, &found->second});
-  }
-  return expected;
-}
-
-// Collects what is written, counting its lines.
-class text_sink final : public shamsi::byte_output {
- public:
-  [[nodiscard]] bool write(const char* data, std::size_t size) noexcept override {
-    text.append(data, size);
-    lines += static_cast<std::size_t>(std::count(data, data + size, '\n'));
-    return true;
-  }
-  std::string text;
-  std::size_t lines = 0;
-};
-
-// Hands out the input in reads of the sizes given, in turn; before each
-// read it checks that every line that has come in whole has been answered.
-class piecewise_input final : public shamsi::byte_input {
- public:
-  piecewise_input(std::string_view text, std::array<std::size_t, 4> sizes,
-                  const std::vector<expectation>& expected, const text_sink& out,
-                  const text_sink& err)
-      : text_{text}, sizes_{sizes}, expected_{&expected}, out_{&out}, err_{&err} {}
-
-  [[nodiscard]] std::ptrdiff_t read(char* buf, std::size_t size) noexcept override {
-    while (answered_ < expected_->size() && (*expected_)[answered_].ends_at <= at_ &&
-           text_[(*expected_)[answered_].ends_at - 1] == '\n') {
-      ++answered_;
+    const verdict& v = found->second;
+    if (!v.answer.empty()) {
+      d.out += v.answer;
+      d.both += v.answer;
+    } else {
+      const std::string message =
+          "shamsi-weekday: line " + std::to_string(number) + ": " + v.reason + "\n";
+      d.err += message;
+      d.both += message;
     }
-    require(out_->lines + err_->lines == answered_);
-    const std::size_t n = std::min({size, sizes_[turn_ % sizes_.size()], text_.size() - at_});
-    ++turn_;
-    std::copy_n(text_.data() + at_, n, buf);
-    at_ += n;
-    return static_cast<std::ptrdiff_t>(n);
+    d.marks.push_back({at, d.out.size(), d.err.size(), d.both.size()});
   }
-
- private:
-  std::string_view text_;
-  std::array<std::size_t, 4> sizes_;
-  const std::vector<expectation>* expected_;
-  const text_sink* out_;
-  const text_sink* err_;
-  std::size_t at_ = 0;
-  std::size_t turn_ = 0;
-  std::size_t answered_ = 0;  // lines of expected_ that have come in whole
-};
+  return d;
+}
 
 // The sizes a read may have: single bytes, a few bytes, about a line or
 // two, more than a kept line, and all that fits.
 constexpr std::array<std::size_t, 8> read_sizes{
     1, 2, 3, 5, 16, 100, 257, std::numeric_limits<std::size_t>::max()};
+constexpr std::array<std::size_t, 4> write_sizes{1, 3, 100,
+                                                 std::numeric_limits<std::size_t>::max()};
 
-// Splits written text into its lines, each with its line feed.
-std::vector<std::string_view> lines_of(std::string_view text) {
-  std::vector<std::string_view> lines;
-  while (!text.empty()) {
-    const std::size_t feed = text.find('\n');
-    require(feed != std::string_view::npos);  // every line written is whole
-    lines.push_back(text.substr(0, feed + 1));
-    text.remove_prefix(feed + 1);
+// The system calls of one run: standard input on descriptor 0, output 1,
+// error 2.
+struct world {
+  std::string_view input;
+  std::size_t read_at = 0;
+  std::array<std::size_t, 4> read_size{};
+  std::size_t reads = 0;  // calls of read that gave bytes or the end
+  std::size_t write_most = 0;
+  std::size_t writes = 0;  // calls of write that were not interrupted
+  bool interrupts = false;
+  std::size_t calls = 0;  // of read and write, for the interruptions
+  int failing_fd = 0;     // 1 or 2, or 0 for none
+  std::size_t fail_at = 0;
+  bool failed = false;
+  std::array<std::string, 3> written;
+  const due* expected = nullptr;
+  bool one_file = false;
+  std::size_t answered = 0;  // marks of lines that have come in whole
+};
+world run;  // NOLINT(*-avoid-non-const-global-variables): the system calls' state
+
+// Every third call, in turn, is interrupted or finds its descriptor not
+// ready; the call after it then goes on.
+bool interrupted() {
+  if (!run.interrupts || ++run.calls % 3 != 0) {
+    return false;
   }
-  return lines;
+  errno = run.calls % 6 == 0 ? EAGAIN : EINTR;
+  return true;
 }
 
-struct error_line {
-  unsigned long line;
-  std::string_view reason;
-};
+ssize_t fake_read(int fd, void* buf, std::size_t size) {
+  require(fd == 0 && !run.failed);
+  if (interrupted()) {
+    return -1;
+  }
+  // Every line that has come in whole has been answered and written.
+  const due& d = *run.expected;
+  while (run.answered < d.marks.size() && d.marks[run.answered].ends_at <= run.read_at &&
+         run.input[d.marks[run.answered].ends_at - 1] == '\n') {
+    ++run.answered;
+  }
+  const due::mark done = run.answered == 0 ? due::mark{0, 0, 0, 0} : d.marks[run.answered - 1];
+  if (run.one_file) {
+    require(run.written[1].size() == done.both && run.written[2].empty());
+  } else {
+    require(run.written[1].size() == done.out && run.written[2].size() == done.err);
+  }
+  const std::size_t n = std::min(
+      {size, run.read_size[run.reads % run.read_size.size()], run.input.size() - run.read_at});
+  ++run.reads;
+  std::memcpy(buf, run.input.data() + run.read_at, n);
+  run.read_at += n;
+  return static_cast<ssize_t>(n);
+}
 
-error_line read_error_line(std::string_view text) {
-  constexpr std::string_view lead = "shamsi-weekday: line ";
-  require(text.substr(0, lead.size()) == lead && text.back() == '\n');
-  text.remove_prefix(lead.size());
-  text.remove_suffix(1);
-  const std::size_t colon = text.find(": ");
-  require(colon != std::string_view::npos && colon > 0 && text[0] != '0');
-  unsigned long line = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + colon, line);
-  require(error == std::errc{} && end == text.data() + colon);
-  const std::string_view reason = text.substr(colon + 2);
-  require(!reason.empty() && reason.find('\n') == std::string_view::npos);
-  return {line, reason};
+ssize_t fake_write(int fd, const void* data, std::size_t size) {
+  require((fd == 1 || fd == 2) && !run.failed && size > 0);
+  if (interrupted()) {
+    return -1;
+  }
+  std::string& to = run.written[static_cast<std::size_t>(fd)];
+  // Three calls in four stop short; the fourth takes all, which bounds the
+  // calls a block costs.
+  std::size_t n = ++run.writes % 4 != 0 ? std::min(size, run.write_most) : size;
+  if (fd == run.failing_fd && to.size() + n > run.fail_at) {
+    n = run.fail_at - to.size();
+    if (n == 0) {
+      run.failed = true;
+      errno = ENOSPC;
+      return -1;
+    }
+  }
+  to.append(static_cast<const char*>(data), n);
+  return static_cast<ssize_t>(n);
+}
+
+int fake_poll(pollfd* fds, nfds_t count, int) {
+  require(count == 1 && !run.failed);
+  fds[0].revents = fds[0].events;
+  return 1;
+}
+
+constexpr shamsi::system_calls fake_calls{fake_read, fake_write, fake_poll};
+
+// Reads $'...' or '' back into the bytes it shows.
+std::string unquoted(std::string_view shown) {
+  if (shown == "''") {
+    return {};
+  }
+  require(shown.starts_with("$'") && shown.ends_with("'") && shown.size() >= 3);
+  shown = shown.substr(2, shown.size() - 3);
+  constexpr std::string_view letters = "abtnvfr";  // \a to \r: bytes 7 to 13
+  std::string text;
+  for (std::size_t at = 0; at < shown.size(); ++at) {
+    if (shown[at] != '\\') {
+      require(shown[at] != '\'');
+      text += shown[at];
+      continue;
+    }
+    require(++at < shown.size());
+    const char c = shown[at];
+    if (const std::size_t letter = letters.find(c); letter != std::string_view::npos) {
+      text += static_cast<char>(7 + letter);
+    } else if (c == '\\' || c == '\'') {
+      text += c;
+    } else {
+      require(at + 2 < shown.size() && c >= '0' && c <= '3');
+      unsigned value = 0;
+      for (std::size_t i = 0; i < 3; ++i) {
+        const char digit = shown[at + i];
+        require(digit >= '0' && digit <= '7');
+        value = value * 8 + static_cast<unsigned>(digit - '0');
+      }
+      text += static_cast<char>(value);
+      at += 2;
+    }
+  }
+  return text;
+}
+
+// A text as a message shows it: one line, no control character, and for a
+// quoted one, the text itself once read back.
+void check_shown(std::string_view text) {
+  const std::string shown = shamsi::shown(text);
+  require(std::none_of(shown.begin(), shown.end(),
+                       [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; }));
+  if (shamsi::needs_quoting(text)) {
+    require(unquoted(shown) == text);
+  } else {
+    require(shown == text);
+  }
 }
 
 // The answer for the day that "today" stands for, as the issue gives it.
@@ -388,81 +495,85 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static const bool known = (check_known_answer(), true);
   require(known);
 
-  unsigned control = 0;
-  if (size >= 2) {
-    control = data[0] | (unsigned{data[1]} << 8U);
-    data += 2;
-    size -= 2;
+  std::array<unsigned, 5> control{};
+  if (size >= control.size()) {
+    std::copy_n(data, control.size(), control.begin());
+    data += control.size();
+    size -= control.size();
   }
   const auto kind =
-      (control & 1U) != 0 ? shamsi::date_kind::gregorian : shamsi::date_kind::solar_hijri;
+      (control[0] & 1U) != 0 ? shamsi::date_kind::gregorian : shamsi::date_kind::solar_hijri;
   std::string input{reinterpret_cast<const char*>(data), size};
-  if (((control >> 1U) & 7U) == 7 && !input.empty()) {
+  check_shown(input.substr(0, input.find('\n')));
+  // The blocks: the program's 64 KiB in one run of four, else small ones,
+  // which lines cross far more often.
+  const std::size_t blocks = (control[2] >> 6U) & 3U;
+  const std::size_t in_size =
+      std::array<std::size_t, 4>{shamsi::min_line_block, 600, 1024, std::size_t{1} << 16}[blocks];
+  const std::size_t out_size =
+      std::array<std::size_t, 4>{64, 256, 1024, std::size_t{1} << 16}[blocks];
+  // Spread over blocks only when they are small: the code is the same for
+  // any size of block, and a 64 KiB input costs a hundred small ones.
+  const unsigned spread = blocks == 3 ? 0 : (control[0] >> 1U) & 7U;
+  if (spread == 7 && !input.empty()) {
     const std::string once = input;
-    while (input.size() < 66000) {  // past the 64 KiB block
+    while (input.size() <= 2 * in_size) {  // past two input blocks
       input += once;
     }
-  }
-  std::array<std::size_t, 4> sizes{};
-  for (std::size_t i = 0; i < sizes.size(); ++i) {
-    sizes[i] = read_sizes[(control >> (4 + 3 * i)) & 7U];
-  }
-  if (input.size() > 0xFFFF) {
-    sizes[0] = read_sizes.back();  // a whole block at least once in each turn
+  } else if (spread == 6) {
+    const std::size_t mark = input.starts_with("\xEF\xBB\xBF") ? 3 : 0;
+    input.insert(mark, in_size - 5, ' ');
   }
 
   std::unordered_map<std::string_view, verdict> verdicts;
-  const std::vector<expectation> expected = expectations(input, kind, verdicts);
+  const due expected = due_of(input, kind, verdicts);
 
-  text_sink out_sink;
-  text_sink err_sink;
-  const auto out = std::make_unique<shamsi::output_buffer>(out_sink);
-  const auto err = std::make_unique<shamsi::output_buffer>(err_sink);
-  piecewise_input in{input, sizes, expected, out_sink, err_sink};
-  const shamsi::batch_outcome outcome = shamsi::answer_lines(in, *out, *err, kind, fixed_today);
-  require(outcome.end == shamsi::batch_end::input_ended && outcome.error == 0);
+  run = world{};
+  run.input = input;
+  run.expected = &expected;
+  const unsigned reads = control[1] | (control[2] << 8U);
+  for (std::size_t i = 0; i < run.read_size.size(); ++i) {
+    run.read_size[i] = read_sizes[(reads >> (3 * i)) & 7U];
+  }
+  if (input.size() >= in_size) {
+    run.read_size[0] = read_sizes.back();  // a whole block at least once in each turn
+  }
+  run.one_file = (control[0] & 0x10U) != 0;
+  run.write_most = write_sizes[(control[0] >> 5U) & 3U];
+  run.interrupts = (control[0] & 0x80U) != 0;
+  const unsigned failing = (control[2] >> 4U) & 3U;
+  run.failing_fd = failing == 1 || failing == 2 ? static_cast<int>(failing) : 0;
+  run.fail_at = control[3] | (control[4] << 8U);
 
-  const std::vector<std::string_view> answers = lines_of(out_sink.text);
-  const std::vector<std::string_view> errors = lines_of(err_sink.text);
-  require(outcome.any_refused == !errors.empty());
-  const auto input_lines = static_cast<std::size_t>(std::count(input.begin(), input.end(), '\n')) +
-                           (!input.empty() && input.back() != '\n' ? 1 : 0);
-  require(answers.size() + errors.size() <= input_lines);
-  std::unordered_set<std::string_view> checked;
-  for (const std::string_view line : answers) {
-    if (checked.insert(line).second) {
-      check_answer_line(line);
-    }
+  shamsi::fd_input in{0, fake_calls};
+  shamsi::fd_output out_fd{1, fake_calls};
+  shamsi::fd_output err_fd{2, fake_calls};
+  static shamsi::output_buffer::block out_block;
+  static shamsi::output_buffer::block err_block;
+  static std::array<char, (std::size_t{1} << 16) + shamsi::line_block_slack> in_block;
+  shamsi::output_buffer out{out_fd, std::span{out_block}.first(out_size)};
+  shamsi::output_buffer err{err_fd, std::span{err_block}.first(out_size)};
+  if (run.one_file) {
+    err.join(out);
   }
-  unsigned long last = 0;
-  for (const std::string_view line : errors) {
-    const error_line e = read_error_line(line);
-    require(e.line > last && e.line <= input_lines);
-    last = e.line;
-  }
+  const shamsi::batch_outcome outcome =
+      shamsi::answer_lines(in, out, err, kind, fixed_today,
+                           std::span{in_block}.first(in_size + shamsi::line_block_slack));
 
-  // Line by line against the general reader.
-  std::size_t next_answer = 0;
-  std::size_t next_error = 0;
-  for (const expectation& e : expected) {
-    const verdict& v = *e.draws;
-    if (v.may_be_too_long && next_error < errors.size()) {
-      const error_line got = read_error_line(errors[next_error]);
-      if (got.line == e.line && got.reason == too_long) {
-        ++next_error;
-        continue;
-      }
-    }
-    if (!v.answer.empty()) {
-      require(next_answer < answers.size() && answers[next_answer] == v.answer);
-      ++next_answer;
-    } else {
-      require(next_error < errors.size());
-      const error_line got = read_error_line(errors[next_error]);
-      require(got.line == e.line && got.reason == v.reason);
-      ++next_error;
-    }
+  if (run.failed) {
+    require(outcome.end == shamsi::batch_end::write_failed && outcome.error == ENOSPC);
+  } else {
+    require(outcome.end == shamsi::batch_end::input_ended && outcome.error == 0);
+    require(outcome.any_refused == !expected.err.empty());
   }
-  require(next_answer == answers.size() && next_error == errors.size());
+  // What came out is what was due, or its start when a write failed.
+  const auto matches = [](const std::string& got, const std::string& want) {
+    return run.failed ? want.starts_with(got) : got == want;
+  };
+  if (run.one_file) {
+    require(matches(run.written[1], expected.both) && run.written[2].empty());
+  } else {
+    require(matches(run.written[1], expected.out) && matches(run.written[2], expected.err));
+  }
   return 0;
 }

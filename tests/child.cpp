@@ -5,12 +5,15 @@
 #include <pty.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <cerrno>
 #include <csignal>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -65,6 +68,12 @@ process start(const options& how) {
     ::close(in[0]);
     in[0] = ::open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   }
+  if (!how.stdin_file.empty()) {
+    ::close(in[0]);
+    in[0] = ::open(how.stdin_file.c_str(), O_RDONLY | O_CLOEXEC);
+  }
+  const rlimit stack{static_cast<rlim_t>(how.stack_kib) * 1024,
+                     static_cast<rlim_t>(how.stack_kib) * 1024};
   // Built before the fork: the child only calls what is safe after it.
   std::vector<std::string> argv_text{SHAMSI_WEEKDAY_EXE};
   argv_text.insert(argv_text.end(), how.args.begin(), how.args.end());
@@ -91,7 +100,16 @@ process start(const options& how) {
     ::signal(SIGPIPE, how.ignore_sigpipe ? SIG_IGN : SIG_DFL);
     ::dup2(in[0], 0);
     ::dup2(out[1], 1);
-    ::dup2(err[1], 2);
+    ::dup2(how.stderr_to_stdout ? out[1] : err[1], 2);
+    if (how.nonblocking_stdin) {
+      ::fcntl(0, F_SETFL, ::fcntl(0, F_GETFL) | O_NONBLOCK);
+    }
+    if (how.nonblocking_stdout) {
+      ::fcntl(1, F_SETFL, ::fcntl(1, F_GETFL) | O_NONBLOCK);
+    }
+    if (how.stack_kib > 0) {
+      ::setrlimit(RLIMIT_STACK, &stack);
+    }
     ::execve(SHAMSI_WEEKDAY_EXE, argv.data(), envp.data());
     ::_exit(127);
   }
@@ -104,7 +122,7 @@ process start(const options& how) {
   return {pid, in[1], out[0], err[0]};
 }
 
-process start_on_terminal(const options& how) {
+process start_on_terminal(const options& how, bool echo) {
   ::signal(SIGPIPE, SIG_IGN);
   std::vector<std::string> argv_text{SHAMSI_WEEKDAY_EXE};
   argv_text.insert(argv_text.end(), how.args.begin(), how.args.end());
@@ -124,8 +142,21 @@ process start_on_terminal(const options& how) {
     envp.push_back(*e);
   }
   envp.push_back(nullptr);
+  // A new terminal's modes, with echo as asked, in force before anything
+  // is typed: echo is applied as the test writes.
+  termios mode{};
+  int first = -1;
+  int second = -1;
+  if (::openpty(&first, &second, nullptr, nullptr, nullptr) == 0) {
+    ::tcgetattr(second, &mode);
+    ::close(first);
+    ::close(second);
+  }
+  if (!echo) {
+    mode.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+  }
   int terminal = -1;
-  const pid_t pid = ::forkpty(&terminal, nullptr, nullptr, nullptr);
+  const pid_t pid = ::forkpty(&terminal, nullptr, &mode, nullptr);
   if (pid == 0) {
     ::signal(SIGPIPE, SIG_DFL);
     ::execve(SHAMSI_WEEKDAY_EXE, argv.data(), envp.data());

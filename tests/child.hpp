@@ -31,15 +31,24 @@ struct options {
   std::vector<std::string> args{};    // after the program's name
   std::vector<std::string> env{};     // NAME=value, added to the test's own
   bool stdin_from_directory = false;  // standard input opened on "/"
+  std::string stdin_file{};           // standard input opened on this file
+  bool stderr_to_stdout = false;      // as `2>&1` leaves it
+  // O_NONBLOCK on the program's end of a pipe, as another program may have
+  // left a shared descriptor.
+  bool nonblocking_stdin = false;
+  bool nonblocking_stdout = false;
+  long stack_kib = 0;  // the stack's limit, as `ulimit -s`; 0: the test's own
 };
 
 // Starts the program; stops the test on failure.
 [[nodiscard]] process start(const options& how = {});
 
 // Starts the program on a pseudo-terminal, as a person at a console runs
-// it: in and out are both the terminal, which echoes what is typed and
-// shows each line end as "\r\n". Of how, args and env are taken.
-[[nodiscard]] process start_on_terminal(const options& how = {});
+// it: its standard input, output and error are all the terminal, which
+// echoes what is typed (unless echo is false) and shows each line end as
+// "\r\n"; in and out are the test's side of it. Of how, args and env are
+// taken.
+[[nodiscard]] process start_on_terminal(const options& how = {}, bool echo = true);
 
 // Writes all of text to the program's input.
 [[nodiscard]] bool send(const process& p, std::string_view text);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <chrono>
@@ -182,9 +183,8 @@ TEST(CommandLine, RefusedOperandsSayWhyAndTheRestAreAnswered) {
 
   // Not of the forms at all.
   const std::string solar_form = ": not a date: give YEAR/MONTH/DAY, such as 1405/10/01\n";
-  for (const std::string text :
-       {"", "1402", "1402/9", "1402/9/12/1", "1402/9-12", "1402/ 9/12", "1402/9/12x", "1402.9.12",
-        "Today", "\xdb\xb1\xdb", "1402/\xd9\xaa/1"}) {
+  for (const std::string text : {"1402", "1402/9", "1402/9/12/1", "1402/9-12", "1402/ 9/12",
+                                 "1402/9/12x", "1402.9.12", "Today", "1402/\xd9\xaa/1"}) {
     SCOPED_TRACE(text);
     const outcome r = run({text});
     EXPECT_EQ(r.out, "");
@@ -197,6 +197,47 @@ TEST(CommandLine, RefusedOperandsSayWhyAndTheRestAreAnswered) {
   EXPECT_EQ(r.out, "1402/01/01 Tuesday 2023-03-21\n1404/12/29 Friday 2026-03-20\n");
   EXPECT_EQ(r.err, "shamsi-weekday: 1404/12/30: no such date: Esfand 1404 has 29 days\n");
   EXPECT_EQ(r.status, 1);
+}
+
+// What was typed is shown on one line, and nothing in it reaches the
+// terminal as a command: an operand that is empty, holds a control
+// character or is not UTF-8 is shown in shell-escape quoting, as GNU ls
+// shows such a file name; printable text, Persian included, as it is.
+TEST(CommandLine, OperandsAreShownOnOneLineQuotedWhenTheyMustBe) {
+  struct shown_case {
+    std::string operand;
+    std::string shown;
+  };
+  const auto cases = std::to_array<shown_case>({
+      {"", "''"},
+      {"\x1b[31mred", "$'\\033[31mred'"},
+      {"x\nshamsi-weekday: 1402/9/12: fake", "$'x\\nshamsi-weekday: 1402/9/12: fake'"},
+      {"\xff", "$'\\377'"},
+      {"1402\t9/12", "$'1402\\t9/12'"},
+      {"1402/9/12\x7f", "$'1402/9/12\\177'"},
+      {"1402/9/12\r", "$'1402/9/12\\r'"},
+      {"\xdb\xb1\xdb", "$'\u06f1\\333'"},  // ۱ and a lead byte alone
+      {"it's\x01", "$'it\\'s\\001'"},      // the quote escaped within
+      {"\xc2\x9b"
+       "2J",
+       "$'\\302\\2332J'"},                                           // U+009B, the C1 CSI
+      {"\xc0\xaf", "$'\\300\\257'"},                                 // '/' written overlong
+      {"\u06f1\u06f4\u06f0\u06f2/x", "\u06f1\u06f4\u06f0\u06f2/x"},  // ۱۴۰۲/x, printable
+      {"it's", "it's"},
+  });
+  const std::string reason = ": not a date: give YEAR/MONTH/DAY, such as 1405/10/01\n";
+  for (const shown_case& c : cases) {
+    SCOPED_TRACE(c.shown);
+    const outcome r = run({"--", c.operand});
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "shamsi-weekday: " + c.shown + reason);
+    EXPECT_EQ(r.status, 1);
+  }
+  const outcome year = run({"-y", "14\x1b[2J"});
+  EXPECT_EQ(year.err,
+            "shamsi-weekday: invalid year $'14\\033[2J': years are 1 to 3177\n"
+            "Try 'shamsi-weekday --help' for more information.\n");
+  EXPECT_EQ(year.status, 2);
 }
 
 struct lines_case {
@@ -212,6 +253,14 @@ TEST(CommandLine, DatesFromStandardInput) {
   const std::string sunday = "1402/09/12 Sunday 2023-12-03\n";
   const std::string thursday = "1403/12/30 Thursday 2025-03-20\n";
   const std::string long_blanks(100000, ' ');
+  // A date of 256 bytes, the longest a line may hold, and one of 257.
+  const std::string date_256 = std::string(247, '0') + "1402/9/12";
+  const std::string date_257 = "0" + date_256;
+  // A line of blanks that puts the next line's end at the last byte of the
+  // first 64 KiB block: 65,278 blanks, a line feed, 256 bytes, a line feed.
+  const std::string to_block_end = std::string(65278, ' ') + "\n";
+  const std::string too_long = "shamsi-weekday: line 2: line too long to be a date\n";
+  const std::string solar_form = ": not a date: give YEAR/MONTH/DAY, such as 1405/10/01\n";
   const auto cases = std::to_array<lines_case>({
       {"one a line", {"-"}, "1402/9/12\n1403/12/30\n", sunday + thursday, "", 0},
       {"no line feed at the end", {"-"}, "1402/9/12\n1403/12/30", sunday + thursday, "", 0},
@@ -282,16 +331,95 @@ TEST(CommandLine, DatesFromStandardInput) {
        "shamsi-weekday: line 1: line too long to be a date\n"
        "shamsi-weekday: line 3: line too long to be a date\n",
        1},
+      {"year past the last, plainly written",
+       {"-"},
+       "3178/01/01\n",
+       "",
+       "shamsi-weekday: line 1: year 3178 is outside the supported years 1 to 3177\n",
+       1},
+      {"two kinds of separator",
+       {"-"},
+       "1402/09-12\n",
+       "",
+       "shamsi-weekday: line 1" + solar_form,
+       1},
+      {"one carriage return only",
+       {"-"},
+       "1402/9/12\r\r\n",
+       "",
+       "shamsi-weekday: line 1" + solar_form,
+       1},
+      {"the longest line", {"-"}, "\n" + date_256 + "\n", sunday, "", 0},
+      {"one byte too long", {"-"}, "\n" + date_257 + "\n", "", too_long, 1},
+      {"the longest line, blanks beyond a block after it",
+       {"-"},
+       "\n" + date_256 + long_blanks + "\r\n",
+       sunday,
+       "",
+       0},
+      {"the longest line at the end of the first block",
+       {"-"},
+       to_block_end + date_256 + "\n" + "1403/12/30\n",
+       sunday + thursday,
+       "",
+       0},
+      {"one byte too long across the end of the first block",
+       {"-"},
+       to_block_end + date_257 + "\n" + "1403/12/30\n",
+       thursday,
+       too_long,
+       1},
+      {"blanks before a carriage return that ends the first block",
+       {"-"},
+       "1402/9/12" + std::string(65536 - 10, ' ') + "\r\n1403/12/30\n",
+       sunday + thursday,
+       "",
+       0},
+      {"a carriage return that ends the first block, blanks after it",
+       {"-"},
+       "1402/9/12" + std::string(65536 - 10, ' ') + "\r  \n1403/12/30\n",
+       thursday,
+       "shamsi-weekday: line 1: line too long to be a date\n",
+       1},
+      {"blanks within count, around do not",
+       {"-"},
+       "\n\t" + date_256.substr(0, 200) + std::string(56, ' ') + "x" + long_blanks + "\n",
+       "",
+       too_long,
+       1},
+      {"blanks within a short line",
+       {"-"},
+       "\n1402/9/12" + std::string(200, ' ') + "x\n",
+       "",
+       "shamsi-weekday: line 2" + solar_form,
+       1},
+      {"a byte-order mark before the first line",
+       {"-"},
+       "\xef\xbb\xbf"
+       "1402/9/12\n1403/12/30\n",
+       sunday + thursday,
+       "",
+       0},
+      {"a byte-order mark alone", {"-"}, "\xef\xbb\xbf", "", "", 0},
   });
   for (const lines_case& c : cases) {
     SCOPED_TRACE(c.what);
-    // Read whole, and a byte at a time, which splits every line over reads.
-    for (const std::size_t chunk : {std::string::npos, std::size_t{1}, std::size_t{7}}) {
-      SCOPED_TRACE(chunk);
-      const outcome r = run(c.args, c.input, chunk);
-      EXPECT_EQ(r.out, c.out);
-      EXPECT_EQ(r.err, c.err);
-      EXPECT_EQ(r.status, c.status);
+    // Read whole, and a byte at a time, which splits every line over reads;
+    // and after blanks that end the first 64 KiB block within the first
+    // line's text, as blanks before it leave a line as it is.
+    const std::size_t mark = c.input.starts_with("\xef\xbb\xbf") ? 3 : 0;
+    const std::string shifted =
+        c.input.substr(0, mark) + std::string(65536 - 4, ' ') + c.input.substr(mark);
+    for (const std::string* input : {&c.input, &shifted}) {
+      for (const std::size_t chunk :
+           {std::string::npos, std::size_t{1}, std::size_t{7}, std::size_t{100}}) {
+        SCOPED_TRACE(chunk);
+        SCOPED_TRACE(input == &shifted ? "across the block's end" : "");
+        const outcome r = run(c.args, *input, chunk);
+        EXPECT_EQ(r.out, c.out);
+        EXPECT_EQ(r.err, c.err);
+        EXPECT_EQ(r.status, c.status);
+      }
     }
   }
 }
@@ -389,6 +517,18 @@ TEST(CommandLine, UsageErrorsExitTwo) {
       {{"-y", "1403", "-"}, "shamsi-weekday: --year is for the dialogue and takes no DATE\n"},
       {{"-g"}, "shamsi-weekday: --gregorian needs a DATE or -\n"},
       {{"-y", "1403", "-g"}, "shamsi-weekday: --gregorian needs a DATE or -\n"},
+      // Options as the C library names them, what was typed quoted when it
+      // would break the line or reach the terminal.
+      {{"-gq", "1403/1/1"}, "shamsi-weekday: invalid option -- 'q'\n"},
+      {{"--gre=yes", "1403/1/1"},
+       "shamsi-weekday: option '--gregorian' doesn't allow an argument\n"},
+      {{"--between=1", "1403/1/1"},
+       "shamsi-weekday: option '--between' doesn't allow an argument\n"},
+      {{"--gregorian", "-\033"}, "shamsi-weekday: invalid option -- $'\\033'\n"},
+      {{"--\033[31mred"}, "shamsi-weekday: unrecognized option $'--\\033[31mred'\n"},
+      {{"--x\nshamsi-weekday: fake"},
+       "shamsi-weekday: unrecognized option $'--x\\nshamsi-weekday: fake'\n"},
+      {{"-y\033"}, "shamsi-weekday: invalid year $'\\033': years are 1 to 3177\n"},
   });
   for (const usage_case& c : cases) {
     SCOPED_TRACE(c.args.back());
@@ -561,6 +701,128 @@ TEST(CommandLine, MessagesAndAnswersMeetInOrder) {
     memory::output both;
     EXPECT_EQ(shamsi::run(static_cast<int>(args.size()), argv.data(), in, both, both), 1);
     EXPECT_EQ(both.text, c.both);
+  }
+}
+
+// Runs of refusals and answers, each in the order of its dates, as operands
+// and as lines read whole or a few bytes at a time, and past a block of
+// output: the refusal before an answer stays before it.
+TEST(CommandLine, EveryMessageStandsWhereItsDateWas) {
+  const std::string sunday = "1402/09/12 Sunday 2023-12-03\n";
+  const std::string monday = "1402/09/13 Monday 2023-12-04\n";
+  const std::string form = ": not a date: give YEAR/MONTH/DAY, such as 1405/10/01\n";
+  std::string lines;
+  std::string lines_both;
+  for (int i = 1; i <= 6000; i += 3) {
+    lines += "bad\n1402/9/12\n1402/9/13\n";
+    lines_both.append("shamsi-weekday: line ").append(std::to_string(i)).append(form);
+    lines_both.append(sunday).append(monday);
+  }
+  struct order_case {
+    std::vector<std::string> args;
+    std::string input;
+    std::string both;
+  };
+  const auto cases = std::to_array<order_case>({
+      {{"bad", "1402/9/12", "bad2", "1402/9/13"},
+       "",
+       "shamsi-weekday: bad" + form + sunday + "shamsi-weekday: bad2" + form + monday},
+      {{"bad", "bad2", "1402/9/12", "-", "bad3"},
+       "x\n1402/9/13\ny\nz\n1402/9/12\n",
+       "shamsi-weekday: bad" + form + "shamsi-weekday: bad2" + form + sunday +
+           "shamsi-weekday: line 1" + form + monday + "shamsi-weekday: line 3" + form +
+           "shamsi-weekday: line 4" + form + sunday + "shamsi-weekday: bad3" + form},
+      {{"-"}, lines, lines_both},
+  });
+  for (const order_case& c : cases) {
+    SCOPED_TRACE(c.args.front());
+    for (const std::size_t chunk : {std::string::npos, std::size_t{7}}) {
+      std::vector<std::string> args = c.args;
+      args.insert(args.begin(), "shamsi-weekday");
+      std::vector<char*> argv = argv_of(args);
+      memory::input in{c.input, chunk};
+      memory::output both;
+      EXPECT_EQ(shamsi::run(static_cast<int>(args.size()), argv.data(), in, both, both), 1);
+      EXPECT_TRUE(both.text == c.both) << both.text.substr(0, 400);
+    }
+  }
+}
+
+// A mix of answers and refusals costs no write call a refusal: 10^5 lines
+// go out in blocks, whether standard output and error are two files or one.
+TEST(CommandLine, RefusalsCostNoWriteCallEach) {
+  const std::string good = "1402/9/12\n";
+  const std::string bad = "1402/13/1\n";
+  struct mix {
+    std::string_view what;
+    int every;  // one line in every this many is refused
+  };
+  for (const mix m : {mix{"every tenth refused", 10}, mix{"good and bad in turn", 2}}) {
+    std::string input;
+    for (int i = 0; i < 100000; ++i) {
+      input += i % m.every == m.every - 1 ? bad : good;
+    }
+    for (const bool one_file : {false, true}) {
+      SCOPED_TRACE(std::string{m.what} + (one_file ? ", one file" : ", two files"));
+      std::vector<std::string> args{"shamsi-weekday", "-"};
+      std::vector<char*> argv = argv_of(args);
+      memory::input in{input};
+      memory::output out;
+      memory::output err;
+      out.same_file = one_file ? &err : nullptr;
+      EXPECT_EQ(shamsi::run(2, argv.data(), in, out, err), 1);
+      // Every line is answered or refused, on one line of the one file, or
+      // on standard error.
+      const std::string& text = one_file ? out.text : err.text;
+      EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), one_file ? 100000 : 100000 / m.every);
+      EXPECT_LE(out.writes + err.writes, 1000);
+      EXPECT_EQ(one_file ? err.writes : 0, 0);
+    }
+  }
+}
+
+// After a failed write nothing more is read, answered or written but the
+// line that says so: with 10^6 lines waiting, at most four blocks of them
+// are read.
+TEST(CommandLine, AFailedWriteStopsTheRunAtOnce) {
+  constexpr std::size_t block = 65536;
+  struct stop_case {
+    std::string_view what;
+    std::string line;  // repeated 10^6 times
+    bool one_file;
+  };
+  const auto cases = std::to_array<stop_case>({
+      {"answers, two files", "1402/9/12\n", false},
+      {"answers and refusals, two files", "1402/9/12\nx\n", false},
+      {"answers and refusals, one file", "1402/9/12\nx\n", true},
+      {"refusals, one file", "x\n", true},
+  });
+  for (const stop_case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string input;
+    input.reserve(c.line.size() * 1000000);
+    for (int i = 0; i < 1000000; ++i) {
+      input += c.line;
+    }
+    std::vector<std::string> args{"shamsi-weekday", "-"};
+    std::vector<char*> argv = argv_of(args);
+    memory::input in{input};
+    memory::output out{0};
+    memory::output err;
+    out.same_file = c.one_file ? &err : nullptr;
+    EXPECT_EQ(shamsi::run(2, argv.data(), in, out, err), 1);
+    EXPECT_GE(in.unread(), input.size() - 4 * block);
+    EXPECT_EQ(out.writes, 1);
+    const std::string failed = "shamsi-weekday: write error: No space left on device\n";
+    if (c.one_file) {
+      EXPECT_EQ(err.text, failed);
+    } else {
+      // The messages of lines before the failure, then the failure: no
+      // more than one a line of the answers that filled the failed block.
+      EXPECT_TRUE(err.text.ends_with(failed));
+      const std::size_t answer = std::string_view{"1402/09/12 Sunday 2023-12-03\n"}.size();
+      EXPECT_LE(std::count(err.text.begin(), err.text.end(), '\n'), block / answer + 2);
+    }
   }
 }
 

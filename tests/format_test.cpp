@@ -345,6 +345,10 @@ TEST_F(Format, UsageErrorsComeBeforeAnyDate) {
       {{"+%-%"}, "invalid conversion '%-%' in FORMAT: %% takes no flag or width"},
       {{"+%a", "+%b"}, "one +FORMAT at most: '+%a' and '+%b'"},
       {{"+%a", "1405/10/01", "+%a"}, "one +FORMAT at most: '+%a' and '+%a'"},
+      // What was typed is quoted in the message when it would break its line.
+      {{"+%\033[31m"}, "invalid conversion $'%\\033' in FORMAT"},
+      {{"+%a", "+x\ny"}, "one +FORMAT at most: '+%a' and $'+x\\ny'"},
+      {{"+%_\377"}, "invalid conversion $'%_\\377' in FORMAT"},
       {{"-y", "1403", "+%A"}, "--year is for the dialogue and takes no +FORMAT"},
       {{"--between", "1405/1/1", "1406/1/1", "+%x"}, "--between takes no +FORMAT"},
       {{"-m", "1405/10", "+%x"}, "--month takes no +FORMAT"},

@@ -51,8 +51,14 @@ class output final : public shamsi::byte_output {
     return true;
   }
 
+  // One file with other, as standard output and error on one terminal.
+  [[nodiscard]] bool shares_file_with(const shamsi::byte_output& other) const noexcept override {
+    return this == &other || &other == same_file;
+  }
+
   std::string text;
   int writes = 0;
+  const shamsi::byte_output* same_file = nullptr;
 
  private:
   std::size_t room_;

@@ -350,7 +350,7 @@ TEST(MonthView, RefusedOperands) {
       {{"1405/1/0"}, "1405/1/0: no such date: days start at 1"},
       {{"3178/1/1"}, "3178/1/1: year 3178 is outside the supported years 1 to 3177"},
       {{"abc"}, "abc: not a month: give YEAR/MONTH, YEAR or YEAR/MONTH/DAY, such as 1405/10"},
-      {{""}, ": not a month: give YEAR/MONTH, YEAR or YEAR/MONTH/DAY, such as 1405/10"},
+      {{""}, "'': not a month: give YEAR/MONTH, YEAR or YEAR/MONTH/DAY, such as 1405/10"},
       {{"1405/"}, "1405/: not a month: give YEAR/MONTH, YEAR or YEAR/MONTH/DAY, such as 1405/10"},
       {{"/10"}, "/10: not a month: give YEAR/MONTH, YEAR or YEAR/MONTH/DAY, such as 1405/10"},
       {{"1405/10-1"},

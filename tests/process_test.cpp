@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -296,6 +298,142 @@ TEST(Program, VersionToAFullDiskFails) {
   EXPECT_EQ(child::receive(p.err, 1000, patience),
             "shamsi-weekday: write error: No space left on device\n");
   child::stop(p);
+}
+
+}  // namespace
+
+namespace {
+
+const std::string not_a_date = ": not a date: give YEAR/MONTH/DAY, such as 1405/10/01\n";
+const std::string sunday_line = "1402/09/12 Sunday 2023-12-03\n";
+const std::string monday_line = "1402/09/13 Monday 2023-12-04\n";
+
+struct order_case {
+  std::vector<std::string> args;
+  std::string input;
+  std::string both;  // standard output and error as one reader sees them
+};
+
+// Messages and answers in the order of their dates, in both modes.
+std::vector<order_case> order_cases() {
+  return {
+      {{"bad", "1402/9/12", "bad2", "1402/9/13"},
+       "",
+       "shamsi-weekday: bad" + not_a_date + sunday_line + "shamsi-weekday: bad2" + not_a_date +
+           monday_line},
+      {{"-"},
+       "bad\n1402/9/12\nbad2\n1402/9/13\n",
+       "shamsi-weekday: line 1" + not_a_date + sunday_line + "shamsi-weekday: line 3" + not_a_date +
+           monday_line},
+  };
+}
+
+// Standard output and error on one pipe, as after `2>&1`.
+TEST(Program, MessagesStandWhereTheirDatesWereOnOnePipe) {
+  for (const order_case& c : order_cases()) {
+    SCOPED_TRACE(c.args.front());
+    const child::run_result r =
+        child::run({{c.input}}, patience, {.args = c.args, .stderr_to_stdout = true});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, c.both);
+    EXPECT_EQ(r.err, "");
+  }
+}
+
+// On a terminal, where the lines of standard input come one read each.
+TEST(Terminal, MessagesStandWhereTheirDatesWere) {
+  for (const order_case& c : order_cases()) {
+    SCOPED_TRACE(c.args.front());
+    child::process p = child::start_on_terminal({.args = c.args}, false);
+    ASSERT_TRUE(child::send(p, c.input + "\x04"));
+    std::string screen = c.both;
+    for (std::size_t at = screen.find('\n'); at != std::string::npos;
+         at = screen.find('\n', at + 2)) {
+      screen.replace(at, 1, "\r\n");
+    }
+    EXPECT_EQ(child::receive(p.out, screen.size(), patience), screen);
+    EXPECT_EQ(child::exit_status(p, patience), 1);
+    child::stop(p);
+  }
+}
+
+// A full disk ends the run at its first write: one line says so, and the
+// million lines waiting are not read to their end.
+TEST(Program, AFullDiskStopsTheLinesAtOnce) {
+  const child::run_result r =
+      child::run({{"1402/9/12\nx\n", 500000}}, patience,
+                 {.stdout_to = child::output::dev_full, .args = {"-"}, .stderr_to_stdout = false});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_TRUE(r.err.ends_with("shamsi-weekday: write error: No space left on device\n"));
+  // The messages, if any, of lines before the first block of answers
+  // failed: one line of input in two gives one.
+  EXPECT_LE(std::count(r.err.begin(), r.err.end(), '\n'), 65536 / sunday_line.size() + 2);
+}
+
+// Descriptors that another program left non-blocking: input that comes
+// late is waited for, and a reader slower than the program gets every byte.
+TEST(Program, NonBlockingStreamsLoseNothing) {
+  child::process p = child::start({.args = {"-"}, .nonblocking_stdin = true});
+  EXPECT_TRUE(child::receive(p.out, 1, quiet).empty());  // nothing yet: it waits
+  ASSERT_TRUE(child::send(p, "1402/9/"));
+  EXPECT_TRUE(child::receive(p.out, 1, quiet).empty());
+  ASSERT_TRUE(child::send(p, "12\n"));
+  EXPECT_EQ(child::receive(p.out, sunday_line.size(), patience), sunday_line);
+  child::close_input(p);
+  EXPECT_EQ(child::exit_status(p, patience), 0);
+  EXPECT_EQ(child::receive(p.err, 1000, quiet), "");
+  child::stop(p);
+
+  // 10^5 answers, 2.9 MB, into a pipe of 64 KiB that is read only later.
+  const std::string lines = ::testing::TempDir() + "shamsi-weekday-lines";
+  {
+    std::string text;
+    for (int i = 0; i < 100000; ++i) {
+      text += "1402/9/12\n";
+    }
+    FILE* file = std::fopen(lines.c_str(), "w");
+    ASSERT_NE(file, nullptr);
+    std::fwrite(text.data(), 1, text.size(), file);
+    std::fclose(file);
+  }
+  child::process slow =
+      child::start({.args = {"-"}, .stdin_file = lines, .nonblocking_stdout = true});
+  EXPECT_FALSE(child::exit_status(slow, quiet).has_value());  // waiting for room
+  const std::string out = child::receive(slow.out, std::string::npos, milliseconds{60000});
+  EXPECT_EQ(out.size(), 100000 * sunday_line.size());
+  EXPECT_EQ(out.substr(out.size() - sunday_line.size()), sunday_line);
+  EXPECT_EQ(child::exit_status(slow, patience), 0);
+  EXPECT_EQ(child::receive(slow.err, 1000, quiet), "");
+  child::stop(slow);
+  std::remove(lines.c_str());
+}
+
+// Every mode on a stack of 64 KiB, as `ulimit -s 64` leaves it: the
+// blocks are in static storage, not on the stack.
+TEST(Program, EveryModeRunsOnA64KiBStack) {
+  struct small_stack_case {
+    std::vector<std::string> args;
+    std::string input;
+    int status;
+    std::string out_starts;
+  };
+  const auto cases = std::to_array<small_stack_case>({
+      {{}, "9/12\n1\n", 0, prompt + "\n" + sunday},
+      {{"-y", "1403"}, "12/30\n1\n", 0, prompt + "\n" + "It's Thursday\n\n"},
+      {{"--help"}, "", 0, "Usage: shamsi-weekday [-y YEAR]\n"},
+      {{"--version"}, "", 0, "shamsi-weekday "},
+      {{"1402/9/12", "bad"}, "", 1, sunday_line},
+      {{"-g", "2023-12-03"}, "", 0, sunday_line},
+      {{"-"}, "1402/9/12\nbad\n1402/9/13\n", 1, sunday_line + monday_line},
+      {{"-y", "0"}, "", 2, ""},
+  });
+  for (const small_stack_case& c : cases) {
+    SCOPED_TRACE(c.args.empty() ? std::string{"dialogue"} : c.args.front());
+    const child::run_result r =
+        child::run({{c.input}}, patience, {.args = c.args, .stack_kib = 64});
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_EQ(r.out.substr(0, c.out_starts.size()), c.out_starts);
+  }
 }
 
 }  // namespace

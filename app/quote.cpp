@@ -1,0 +1,158 @@
+#include "quote.hpp"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+namespace shamsi {
+namespace {
+
+// The length of the UTF-8 character at text[at], [1, 4], or 0 when no
+// valid one starts there. Second bytes are checked against the ranges of
+// RFC 3629's table, which leave out overlong forms (C0, C1, E0 80-9F,
+// F0 80-8F), surrogates (ED A0-BF) and code points past U+10FFFF (F4 90
+// and on, F5-FF).
+[[nodiscard]] constexpr std::size_t utf8_length(std::string_view text, std::size_t at) noexcept {
+  const auto lead = static_cast<unsigned char>(text[at]);
+  if (lead < 0x80) {
+    return 1;
+  }
+  std::size_t length = 0;
+  unsigned char low = 0x80;  // the second byte's range, [low, high]
+  unsigned char high = 0xBF;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    low = lead == 0xE0 ? 0xA0 : 0x80;
+    high = lead == 0xED ? 0x9F : 0xBF;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    low = lead == 0xF0 ? 0x90 : 0x80;
+    high = lead == 0xF4 ? 0x8F : 0xBF;
+  } else {
+    return 0;
+  }
+  if (text.size() - at < length) {
+    return 0;
+  }
+  const auto second = static_cast<unsigned char>(text[at + 1]);
+  if (second < low || second > high) {
+    return 0;
+  }
+  for (std::size_t i = 2; i < length; ++i) {
+    if ((static_cast<unsigned char>(text[at + i]) & 0xC0) != 0x80) {
+      return 0;
+    }
+  }
+  return length;
+}
+static_assert(utf8_length("\xdb\xb1", 0) == 2);          // U+06F1, Persian one
+static_assert(utf8_length("\xe2\x80\x8f", 0) == 3);      // U+200F, right-to-left mark
+static_assert(utf8_length("\xf0\x9f\x98\x80", 0) == 4);  // U+1F600
+static_assert(utf8_length("\xc0\xaf", 0) == 0);          // '/' written overlong
+static_assert(utf8_length("\xed\xa0\x80", 0) == 0);      // U+D800, a surrogate
+static_assert(utf8_length("\xf4\x90\x80\x80", 0) == 0);  // U+110000
+static_assert(utf8_length("\xdb", 0) == 0);              // cut short
+
+// A control character of one byte, or the two-byte U+0080 to U+009F
+// (C2 80 to C2 9F), which a terminal may take as a command too.
+[[nodiscard]] constexpr bool control(std::string_view text, std::size_t at,
+                                     std::size_t length) noexcept {
+  const auto c = static_cast<unsigned char>(text[at]);
+  if (length == 1) {
+    return c < 0x20 || c == 0x7F;
+  }
+  return length == 2 && c == 0xC2 && static_cast<unsigned char>(text[at + 1]) < 0xA0;
+}
+
+// A byte as a backslash and three octal digits: 0x1B is \033.
+[[nodiscard]] constexpr std::array<char, 4> octal(unsigned char c) noexcept {
+  return {'\\', static_cast<char>('0' + (c >> 6U)), static_cast<char>('0' + ((c >> 3U) & 7U)),
+          static_cast<char>('0' + (c & 7U))};
+}
+static_assert(octal(0x1B) == std::array{'\\', '0', '3', '3'});
+static_assert(octal(0xFF) == std::array{'\\', '3', '7', '7'});
+
+void append_octal(std::string& to, unsigned char c) {
+  const std::array<char, 4> escape = octal(c);
+  to.append(escape.data(), escape.size());
+}
+
+}  // namespace
+
+bool needs_quoting(std::string_view text) noexcept {
+  if (text.empty()) {
+    return true;
+  }
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t length = utf8_length(text, at);
+    if (length == 0 || control(text, at, length)) {
+      return true;
+    }
+    at += length;
+  }
+  return false;
+}
+
+std::string shell_quoted(std::string_view text) {
+  if (text.empty()) {
+    return "''";
+  }
+  // Indexed by the byte, 0x07 to 0x0D: the escapes with a letter.
+  constexpr std::array<char, 7> letters{'a', 'b', 't', 'n', 'v', 'f', 'r'};
+  std::string quoted = "$'";
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t length = utf8_length(text, at);
+    const auto c = static_cast<unsigned char>(text[at]);
+    if (length == 0) {
+      append_octal(quoted, c);  // this byte alone; the next may start a character
+      at += 1;
+      continue;
+    }
+    if (control(text, at, length)) {
+      if (c >= 0x07 && c <= 0x0D) {
+        quoted += '\\';
+        quoted += letters[c - 0x07U];
+      } else {
+        for (std::size_t i = 0; i < length; ++i) {
+          append_octal(quoted, static_cast<unsigned char>(text[at + i]));
+        }
+      }
+    } else {
+      if (c == '\\' || c == '\'') {
+        quoted += '\\';
+      }
+      quoted.append(text.substr(at, length));
+    }
+    at += length;
+  }
+  quoted += '\'';
+  return quoted;
+}
+
+std::string shown(std::string_view text) {
+  return needs_quoting(text) ? shell_quoted(text) : std::string{text};
+}
+
+std::string quoted(std::string_view text) {
+  return needs_quoting(text) ? shell_quoted(text) : "'" + std::string{text} + "'";
+}
+
+void write_message(output_buffer& out, std::string_view what, std::string_view reason) noexcept {
+  out.append("shamsi-weekday: ");
+  if (needs_quoting(what)) {
+    try {
+      out.append(shell_quoted(what));
+    } catch (...) {  // no memory for the quoting: the text is not shown
+      out.append("''");
+    }
+  } else {
+    out.append(what);
+  }
+  out.append(": ");
+  out.append(reason);
+  out.append("\n");
+}
+
+}  // namespace shamsi

@@ -1,0 +1,41 @@
+// Messages of one line each, and what the user typed shown in them safely:
+// a text that would break the line, move the cursor or colour a terminal
+// is shown quoted and escaped, as GNU coreutils quote a file name in their
+// shell-escape style, so that it can also be typed back into a shell.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "io.hpp"
+
+namespace shamsi {
+
+// True when text must be quoted to be shown: it is empty, holds a control
+// character (a byte below 0x20, DEL 0x7f, or U+0080 to U+009F) or is not
+// valid UTF-8 (a stray or missing continuation byte, an overlong form, a
+// surrogate, or beyond U+10FFFF).
+[[nodiscard]] bool needs_quoting(std::string_view text) noexcept;
+
+// The text in shell-escape quoting: "''" when empty, else $'...' with
+// \a \b \t \n \v \f \r for those controls, \\ and \' for the two that
+// would end the quoting, and three octal digits for each byte of another
+// control character or of a sequence that is no UTF-8 character:
+// $'\033[31mred', $'x\ny', $'\377'. Printable characters, Persian letters
+// and digits among them, stay as they are.
+[[nodiscard]] std::string shell_quoted(std::string_view text);
+
+// The text as a message shows it: as it is when needs_quoting() is false,
+// else shell_quoted().
+[[nodiscard]] std::string shown(std::string_view text);
+
+// The text as a reason names it: between single quotes, 'like this', or
+// shell_quoted() when it must be.
+[[nodiscard]] std::string quoted(std::string_view text);
+
+// Appends "shamsi-weekday: <what>: <reason>\n" to out, what shown as
+// above. The reason is the program's own text, of printable characters;
+// any text of the user's in it must be shown() first.
+void write_message(output_buffer& out, std::string_view what, std::string_view reason) noexcept;
+
+}  // namespace shamsi
