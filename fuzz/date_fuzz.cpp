@@ -25,7 +25,7 @@
 //                          the program's own
 //   bytes 3-4          the byte of its stream at which that write fails
 // For any input it must hold that:
-//   - each line of the input gets what read_date and explain say of it
+//   - each line of the input gets what read_days and explain say of it
 //     alone, once its blanks and carriage return are taken off, or "line
 //     too long to be a date" when that text is longer than 256 bytes; a
 //     byte-order mark before the first line is no part of it;
@@ -265,16 +265,36 @@ verdict verdict_of(std::string_view text, shamsi::date_kind kind) {
   }
   const shamsi::date_reading reading = shamsi::read_date(text, kind, fixed_today);
   check_reading(text, kind, reading);
-  if (reading.why != shamsi::refusal::none) {
-    e.reason = shamsi::explain(reading, kind);
+  // A line may also name days counted from a date, or a range of them.
+  const shamsi::days_reading days = shamsi::read_days(text, kind, fixed_today);
+  if (reading.why == shamsi::refusal::none) {
+    require(days.why == shamsi::refusal::none && !days.range && days.first == reading.day &&
+            days.last == reading.day);
+  }
+  if (days.why != shamsi::refusal::none) {
+    e.reason = shamsi::explain(days, kind);
     require(!e.reason.empty() && e.reason != too_long);
     require(std::none_of(e.reason.begin(), e.reason.end(),
                          [](char c) { return static_cast<unsigned char>(c) < 0x20; }));
     return e;
   }
-  std::array<char, shamsi::answer_room> room{};
-  e.answer.assign(room.data(), shamsi::write_answer(reading.day, room.data()));
-  check_answer_line(e.answer);
+  require(days.first >= first_day && days.first <= last_day && days.last >= first_day &&
+          days.last <= last_day);
+  // Each day of a range anew, not stepped from the one before as the
+  // program steps them.
+  const chrono::days step{days.first <= days.last ? 1 : -1};
+  for (chrono::sys_days day = days.first;; day += step) {
+    std::array<char, shamsi::answer_room> room{};
+    const std::string line{room.data(), shamsi::write_answer(day, room.data())};
+    check_answer_line(line);
+    e.answer += line;
+    if (day == days.last) {
+      break;
+    }
+  }
+  if (reading.why != shamsi::refusal::none) {
+    return e;  // the numbers checked below are those of a plain date
+  }
   // The line names the day read: its Gregorian date, and for a Solar Hijri
   // text the numbers read.
   const chrono::year_month_day gregorian{reading.day};
@@ -282,7 +302,8 @@ verdict verdict_of(std::string_view text, shamsi::date_kind kind) {
           padded(static_cast<int>(gregorian.year()), 4) + "-" +
               padded(static_cast<unsigned>(gregorian.month()), 2) + "-" +
               padded(static_cast<unsigned>(gregorian.day()), 2) + "\n");
-  if (kind == shamsi::date_kind::solar_hijri && text != "today") {
+  const bool word = text == "today" || text == "yesterday" || text == "tomorrow";
+  if (kind == shamsi::date_kind::solar_hijri && !word) {
     require(e.answer.substr(0, 10) == padded(reading.year, 4) + "/" + padded(reading.month, 2) +
                                           "/" + padded(reading.day_of_month, 2));
   }
@@ -482,7 +503,8 @@ void check_shown(std::string_view text) {
   }
 }
 
-// The answer for the day that "today" stands for, as the issue gives it.
+// The answer for the day that "today" stands for: 1 Dey 1405 was Tuesday
+// 22 December 2026.
 void check_known_answer() {
   std::array<char, shamsi::answer_room> room{};
   const std::size_t size = shamsi::write_answer(fixed_day, room.data());

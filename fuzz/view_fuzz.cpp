@@ -26,6 +26,7 @@
 
 #include "cli.hpp"
 #include "month_view.hpp"
+#include "quote.hpp"
 
 namespace {
 
@@ -182,7 +183,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const std::string& operand : operands) {
     const shamsi::view_operand v = shamsi::read_view_operand(operand, kind, fixed_today);
     if (v.reading.why != shamsi::refusal::none) {
-      messages += "shamsi-weekday: " + operand + ": " + shamsi::explain(v, kind) + "\n";
+      messages +=
+          "shamsi-weekday: " + shamsi::shown(operand) + ": " + shamsi::explain(v, kind) + "\n";
     } else {
       shown.push_back(v);
     }
