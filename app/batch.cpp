@@ -353,8 +353,7 @@ batch_outcome answer_lines(byte_input& in, output_buffer& out, output_buffer& er
 }
 
 batch_outcome answer_lines(byte_input& in, output_buffer& out, output_buffer& err, date_kind kind,
-                           today_source today, std::span<char> block,
-                           answer_style style) noexcept {
+                           today_source today, std::span<char> block, answer_style style) noexcept {
   return style.format == nullptr ? read_lines<false>(in, out, err, kind, today, block, style)
                                  : read_lines<true>(in, out, err, kind, today, block, style);
 }

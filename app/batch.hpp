@@ -44,8 +44,7 @@ inline constexpr std::size_t longest_line = 256;
 inline constexpr std::size_t line_block_slack = 16;
 inline constexpr std::size_t min_line_block = 2 * (longest_line + 1);
 [[nodiscard]] batch_outcome answer_lines(byte_input& in, output_buffer& out, output_buffer& err,
-                                         date_kind kind, today_source today,
-                                         std::span<char> block,
+                                         date_kind kind, today_source today, std::span<char> block,
                                          answer_style style = {}) noexcept;
 
 // Appends "shamsi-weekday: <what>: <reason>\n" to err, what shown quoted

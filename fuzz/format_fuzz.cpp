@@ -114,8 +114,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const shamsi::surroundings around{
       [](const char* name) noexcept -> const char* { return std::getenv(name); },
       shamsi::no_terminal, fixed_today};
-  const int status =
-      shamsi::run(static_cast<int>(args.size()), argv.data(), in, out, err, around);
+  const int status = shamsi::run(static_cast<int>(args.size()), argv.data(), in, out, err, around);
 
   std::string error;
   const bool compiles =
