@@ -26,6 +26,13 @@ foreach(component IN LISTS shamsi_weekday_packages)
           COMPONENT ${component})
 endforeach()
 
+# Lintian's note on fortified calls does not apply to the program; the file
+# says why.
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/shamsi-weekday.lintian-overrides
+        DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides
+        RENAME shamsi-weekday
+        COMPONENT program)
+
 # strip keeps the compiler's version notes in .comment; Debian's packages
 # leave them out.
 install(
