@@ -13,6 +13,7 @@
 #include <shamsi/calendar.hpp>
 
 #include "cli.hpp"
+#include "in_process.hpp"
 #include "memory_io.hpp"
 #include "texts.hpp"
 
@@ -20,34 +21,14 @@ namespace {
 
 namespace chrono = std::chrono;
 
-struct outcome {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
-
-// An argv for the strings, which must outlive it.
-std::vector<char*> argv_of(std::vector<std::string>& args) {
-  std::vector<char*> argv;
-  argv.reserve(args.size() + 1);
-  for (std::string& arg : args) {
-    argv.push_back(arg.data());
-  }
-  argv.push_back(nullptr);
-  return argv;
-}
+using in_process::argv_of;
+using in_process::outcome;
 
 // Runs the program in this process on args, with input handed out in
 // reads of chunk bytes.
 outcome run(std::vector<std::string> args, std::string input = {},
             std::size_t chunk = std::string::npos) {
-  args.insert(args.begin(), "shamsi-weekday");
-  std::vector<char*> argv = argv_of(args);
-  memory::input in{std::move(input), chunk};
-  memory::output out;
-  memory::output err;
-  const int status = shamsi::run(static_cast<int>(args.size()), argv.data(), in, out, err);
-  return {status, out.text, err.text};
+  return in_process::run(std::move(args), {std::move(input), chunk});
 }
 
 struct operand_case {

@@ -17,35 +17,20 @@
 #include "child.hpp"
 #include "cli.hpp"
 #include "dates.hpp"
+#include "in_process.hpp"
 #include "memory_io.hpp"
 
 namespace {
 
 namespace chrono = std::chrono;
 
-struct outcome {
-  int status = -1;
-  std::string out;
-  std::string err;
-  int out_writes = 0;
-};
+using in_process::outcome;
 
 // Runs the program in this process on args, input handed out in reads of
 // chunk bytes, standard output taking room bytes before it fails.
 outcome run(std::vector<std::string> args, std::string input = {},
             std::size_t chunk = std::string::npos, std::size_t room = std::string::npos) {
-  args.insert(args.begin(), "shamsi-weekday");
-  std::vector<char*> argv;
-  argv.reserve(args.size() + 1);
-  for (std::string& arg : args) {
-    argv.push_back(arg.data());
-  }
-  argv.push_back(nullptr);
-  memory::input in{std::move(input), chunk};
-  memory::output out{room};
-  memory::output err;
-  const int status = shamsi::run(static_cast<int>(args.size()), argv.data(), in, out, err);
-  return {status, out.text, err.text, out.writes};
+  return in_process::run(std::move(args), {std::move(input), chunk, room});
 }
 
 struct form_case {

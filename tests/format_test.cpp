@@ -25,6 +25,7 @@
 
 #include "child.hpp"
 #include "cli.hpp"
+#include "in_process.hpp"
 #include "memory_io.hpp"
 #include "texts.hpp"
 
@@ -32,12 +33,7 @@ namespace {
 
 namespace chrono = std::chrono;
 
-struct outcome {
-  int status = -1;
-  std::string out;
-  std::string err;
-  std::size_t unread = 0;  // bytes of standard input never read
-};
+using in_process::outcome;
 
 chrono::sys_days tuesday_22_december_2026() noexcept {
   return chrono::year{2026} / chrono::December / 22;
@@ -45,23 +41,12 @@ chrono::sys_days tuesday_22_december_2026() noexcept {
 
 // Runs the program in this process on args, today being 2026-12-22.
 outcome run(std::vector<std::string> args, std::string input = {}) {
-  args.insert(args.begin(), "shamsi-weekday");
-  std::vector<char*> argv;
-  argv.reserve(args.size() + 1);
-  for (std::string& arg : args) {
-    argv.push_back(arg.data());
-  }
-  argv.push_back(nullptr);
-  memory::input in{std::move(input)};
-  memory::output out;
-  memory::output err;
   // The language comes from this process's own variables, which the
   // fixture sets.
   const shamsi::surroundings around{
       [](const char* name) noexcept -> const char* { return std::getenv(name); },
       shamsi::no_terminal, tuesday_22_december_2026};
-  const int status = shamsi::run(static_cast<int>(args.size()), argv.data(), in, out, err, around);
-  return {status, out.text, err.text, in.unread()};
+  return in_process::run(std::move(args), {std::move(input)}, around);
 }
 
 // The language variables of this process, set for a test and put back

@@ -8,17 +8,14 @@
 
 #include "child.hpp"
 #include "cli.hpp"
+#include "in_process.hpp"
 #include "memory_io.hpp"
 
 namespace {
 
 namespace chrono = std::chrono;
 
-struct outcome {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
+using in_process::outcome;
 
 // What the run is told of its surroundings: LANG, TERM, whether standard
 // output is a terminal, and today, 1 Dey 1405 (Tuesday 22 December 2026).
@@ -39,19 +36,7 @@ chrono::sys_days dey_first() noexcept { return chrono::year{2026} / chrono::Dece
 outcome run(std::vector<std::string> args, const setting& how = {},
             std::size_t room = std::string::npos) {
   current = how;
-  args.insert(args.begin(), "shamsi-weekday");
-  std::vector<char*> argv;
-  argv.reserve(args.size() + 1);
-  for (std::string& arg : args) {
-    argv.push_back(arg.data());
-  }
-  argv.push_back(nullptr);
-  memory::input in{""};
-  memory::output out{room};
-  memory::output err;
-  const int status = shamsi::run(static_cast<int>(args.size()), argv.data(), in, out, err,
-                                 {test_getenv, test_terminal, dey_first});
-  return {status, out.text, err.text};
+  return in_process::run(std::move(args), {.room = room}, {test_getenv, test_terminal, dey_first});
 }
 
 constexpr setting persian{.lang = "fa_IR.UTF-8"};
