@@ -41,6 +41,37 @@ void close_fd(int& fd) {
   }
 }
 
+// The program's argv and environment for execve, with how's arguments and
+// its added variables first, as getenv takes the first of a name. The
+// pointers point into the texts here, so it is neither copied nor moved.
+struct exec_args {
+  std::vector<std::string> argv_text;
+  std::vector<std::string> env_text;
+  std::vector<char*> argv;
+  std::vector<char*> envp;
+
+  explicit exec_args(const options& how) : argv_text{SHAMSI_WEEKDAY_EXE}, env_text{how.env} {
+    argv_text.insert(argv_text.end(), how.args.begin(), how.args.end());
+    argv.reserve(argv_text.size() + 1);
+    for (std::string& arg : argv_text) {
+      argv.push_back(arg.data());
+    }
+    argv.push_back(nullptr);
+    for (std::string& e : env_text) {
+      envp.push_back(e.data());
+    }
+    for (char** e = environ; *e != nullptr; ++e) {
+      envp.push_back(*e);
+    }
+    envp.push_back(nullptr);
+  }
+  exec_args(const exec_args&) = delete;
+  exec_args& operator=(const exec_args&) = delete;
+  exec_args(exec_args&&) = delete;
+  exec_args& operator=(exec_args&&) = delete;
+  ~exec_args() = default;
+};
+
 }  // namespace
 
 process start(const options& how) {
@@ -74,26 +105,7 @@ process start(const options& how) {
   }
   const rlimit stack{static_cast<rlim_t>(how.stack_kib) * 1024,
                      static_cast<rlim_t>(how.stack_kib) * 1024};
-  // Built before the fork: the child only calls what is safe after it.
-  std::vector<std::string> argv_text{SHAMSI_WEEKDAY_EXE};
-  argv_text.insert(argv_text.end(), how.args.begin(), how.args.end());
-  std::vector<char*> argv;
-  argv.reserve(argv_text.size() + 1);
-  for (std::string& arg : argv_text) {
-    argv.push_back(arg.data());
-  }
-  argv.push_back(nullptr);
-  // The added variables first: getenv takes the first of a name.
-  std::vector<std::string> env_text = how.env;
-  std::vector<char*> envp;
-  envp.reserve(env_text.size());
-  for (std::string& e : env_text) {
-    envp.push_back(e.data());
-  }
-  for (char** e = environ; *e != nullptr; ++e) {
-    envp.push_back(*e);
-  }
-  envp.push_back(nullptr);
+  const exec_args exec{how};  // before the fork: the child only calls what is safe after it
 
   const pid_t pid = ::fork();
   if (pid == 0) {
@@ -110,7 +122,7 @@ process start(const options& how) {
     if (how.stack_kib > 0) {
       ::setrlimit(RLIMIT_STACK, &stack);
     }
-    ::execve(SHAMSI_WEEKDAY_EXE, argv.data(), envp.data());
+    ::execve(SHAMSI_WEEKDAY_EXE, exec.argv.data(), exec.envp.data());
     ::_exit(127);
   }
   ::close(in[0]);
@@ -124,24 +136,7 @@ process start(const options& how) {
 
 process start_on_terminal(const options& how, bool echo) {
   ::signal(SIGPIPE, SIG_IGN);
-  std::vector<std::string> argv_text{SHAMSI_WEEKDAY_EXE};
-  argv_text.insert(argv_text.end(), how.args.begin(), how.args.end());
-  std::vector<char*> argv;
-  argv.reserve(argv_text.size() + 1);
-  for (std::string& arg : argv_text) {
-    argv.push_back(arg.data());
-  }
-  argv.push_back(nullptr);
-  std::vector<std::string> env_text = how.env;
-  std::vector<char*> envp;
-  envp.reserve(env_text.size());
-  for (std::string& e : env_text) {
-    envp.push_back(e.data());
-  }
-  for (char** e = environ; *e != nullptr; ++e) {
-    envp.push_back(*e);
-  }
-  envp.push_back(nullptr);
+  const exec_args exec{how};
   // A new terminal's modes, with echo as asked, in force before anything
   // is typed: echo is applied as the test writes.
   termios mode{};
@@ -159,7 +154,7 @@ process start_on_terminal(const options& how, bool echo) {
   const pid_t pid = ::forkpty(&terminal, nullptr, &mode, nullptr);
   if (pid == 0) {
     ::signal(SIGPIPE, SIG_DFL);
-    ::execve(SHAMSI_WEEKDAY_EXE, argv.data(), envp.data());
+    ::execve(SHAMSI_WEEKDAY_EXE, exec.argv.data(), exec.envp.data());
     ::_exit(127);
   }
   if (pid < 0) {
