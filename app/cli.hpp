@@ -24,8 +24,8 @@ struct surroundings {
 
 // Runs the program on argv with the given standard streams and gives its
 // exit status: 0 when every date was answered, 1 when one was refused or a
-// read or write failed, 2 for a usage error. getopt_long's own messages go
-// to the C library's stderr. argv[0] is replaced by the program's name.
+// read or write failed, 2 for a usage error. Every message, those about
+// options too, goes to err. argv[0] is replaced by the program's name.
 [[nodiscard]] int run(int argc, char** argv, byte_input& in, byte_output& out, byte_output& err,
                       const surroundings& around = {});
 
