@@ -191,8 +191,6 @@ std::string option_error(int found, std::string_view last, std::span<const ::opt
 
 std::optional<int> read_options(int argc, char** argv, output_buffer& out, output_buffer& err,
                                 options& chosen) {
-  static char program_name[] = "shamsi-weekday";  // NOLINT(*-avoid-c-arrays)
-  argv[0] = program_name;
   // ':' first: a missing argument is told apart, and getopt_long says
   // nothing itself.
   constexpr const char* short_options = ":y:gmhV";

@@ -25,7 +25,7 @@ struct surroundings {
 // Runs the program on argv with the given standard streams and gives its
 // exit status: 0 when every date was answered, 1 when one was refused or a
 // read or write failed, 2 for a usage error. Every message, those about
-// options too, goes to err. argv[0] is replaced by the program's name.
+// options too, goes to err, under the program's own name.
 [[nodiscard]] int run(int argc, char** argv, byte_input& in, byte_output& out, byte_output& err,
                       const surroundings& around = {});
 
