@@ -12,6 +12,7 @@
 #include <array>
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -296,6 +297,22 @@ run_result run(const std::vector<piece>& input, milliseconds limit, const option
   }
   stop(p);
   return result;
+}
+
+std::optional<std::string> shell_output(const std::string& command) {
+  FILE* pipe = ::popen(command.c_str(), "r");
+  if (pipe == nullptr) {
+    return std::nullopt;
+  }
+  std::string text;
+  std::array<char, 512> buf{};
+  for (std::size_t n = 0; (n = std::fread(buf.data(), 1, buf.size(), pipe)) > 0;) {
+    text.append(buf.data(), n);
+  }
+  if (::pclose(pipe) != 0) {
+    return std::nullopt;
+  }
+  return text;
 }
 
 }  // namespace child

@@ -86,4 +86,8 @@ struct run_result {
 [[nodiscard]] run_result run(const std::vector<piece>& input, milliseconds limit,
                              const options& how = {});
 
+// The standard output of a shell command, such as GNU date's for a date;
+// nothing when it could not run or did not exit with status 0.
+[[nodiscard]] std::optional<std::string> shell_output(const std::string& command);
+
 }  // namespace child

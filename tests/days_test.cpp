@@ -333,17 +333,7 @@ TEST(DayCounts, WordsCountFromToday) {
 
 // What the system's date(1) gives for a date text in a time zone.
 std::string system_date(const std::string& tz, const std::string& when) {
-  const std::string command = "TZ=" + tz + " date -d " + when + " +%F";
-  FILE* pipe = ::popen(command.c_str(), "r");
-  std::array<char, 64> buf{};
-  std::string text;
-  if (pipe != nullptr) {
-    while (std::fgets(buf.data(), static_cast<int>(buf.size()), pipe) != nullptr) {
-      text += buf.data();
-    }
-    ::pclose(pipe);
-  }
-  return text;
+  return child::shell_output("TZ=" + tz + " date -d " + when + " +%F").value_or("");
 }
 
 // yesterday, today and tomorrow are the days date -d gives for them in the

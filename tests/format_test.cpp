@@ -202,18 +202,12 @@ TEST_F(Format, GregorianFieldsAreAsGnuDateWritesThem) {
     SCOPED_TRACE(gregorian);
     std::string command = "LC_ALL=C TZ=UTC date -d ";
     command.append(gregorian).append(" '").append(gnu).append("'");
-    FILE* pipe = ::popen(command.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    std::string expected;
-    std::array<char, 512> buf{};
-    for (std::size_t n = 0; (n = std::fread(buf.data(), 1, buf.size(), pipe)) > 0;) {
-      expected.append(buf.data(), n);
-    }
-    if (::pclose(pipe) != 0 || expected.empty()) {
+    const std::optional<std::string> expected = child::shell_output(command);
+    if (!expected || expected->empty()) {
       GTEST_SKIP() << "no GNU date to compare with";
     }
     const outcome r = run({"-g", ours, gregorian});
-    EXPECT_EQ(r.out, expected);
+    EXPECT_EQ(r.out, *expected);
     EXPECT_EQ(r.status, 0);
   }
 }

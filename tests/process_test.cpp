@@ -190,16 +190,7 @@ namespace {
 
 // What the system's date(1) says today is, in a time zone.
 std::string date_today(const std::string& tz) {
-  const std::string command = "TZ=" + tz + " date +%F";
-  FILE* pipe = ::popen(command.c_str(), "r");
-  std::array<char, 64> buf{};
-  std::string text;
-  if (pipe != nullptr) {
-    while (std::fgets(buf.data(), static_cast<int>(buf.size()), pipe) != nullptr) {
-      text += buf.data();
-    }
-    ::pclose(pipe);
-  }
+  std::string text = child::shell_output("TZ=" + tz + " date +%F").value_or("");
   if (!text.empty() && text.back() == '\n') {
     text.pop_back();
   }
