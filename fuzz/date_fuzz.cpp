@@ -64,6 +64,7 @@
 
 #include "batch.hpp"
 #include "dates.hpp"
+#include "fuzz_support.hpp"
 #include "io.hpp"
 #include "quote.hpp"
 
@@ -71,15 +72,9 @@ namespace {
 
 namespace chrono = std::chrono;
 
-void require(bool holds) {
-  if (!holds) {
-    std::abort();
-  }
-}
-
-// The day "today" stands for in every run: 1405/10/01, a Tuesday.
-constexpr chrono::sys_days fixed_day = chrono::year{2026} / chrono::December / 22;
-chrono::sys_days fixed_today() noexcept { return fixed_day; }
+using fuzz_support::fixed_day;
+using fuzz_support::fixed_today;
+using fuzz_support::require;
 
 // The days served, 1/1/1 to 3177/12/29, in Gregorian dates.
 constexpr chrono::sys_days first_day = chrono::year{622} / chrono::March / 22;

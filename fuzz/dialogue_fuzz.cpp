@@ -20,6 +20,7 @@
 #include <shamsi/calendar.hpp>
 
 #include "dialogue.hpp"
+#include "fuzz_support.hpp"
 #include "texts.hpp"
 
 namespace {
@@ -32,11 +33,7 @@ const std::array<std::string, 7> weekdays{texts::sunday,    texts::monday,   tex
                                           texts::wednesday, texts::thursday, texts::friday,
                                           texts::saturday};
 
-void require(bool holds) {
-  if (!holds) {
-    std::abort();
-  }
-}
+using fuzz_support::require;
 
 // Takes text off the front of rest when it is there.
 bool take(std::string_view& rest, std::string_view text) {

@@ -24,6 +24,7 @@
 
 #include "cli.hpp"
 #include "format.hpp"
+#include "fuzz_support.hpp"
 #include "memory_io.hpp"
 #include "names.hpp"
 
@@ -31,14 +32,8 @@ namespace {
 
 namespace chrono = std::chrono;
 
-void require(bool holds) {
-  if (!holds) {
-    std::abort();
-  }
-}
-
-// The day "today" stands for in every run: 1405/10/01, a Tuesday.
-chrono::sys_days fixed_today() noexcept { return chrono::year{2026} / chrono::December / 22; }
+using fuzz_support::fixed_today;
+using fuzz_support::require;
 
 constexpr std::string_view try_help = "Try 'shamsi-weekday --help' for more information.\n";
 

@@ -25,6 +25,7 @@
 #include <shamsi/calendar.hpp>
 
 #include "cli.hpp"
+#include "fuzz_support.hpp"
 #include "month_view.hpp"
 #include "quote.hpp"
 
@@ -32,14 +33,8 @@ namespace {
 
 namespace chrono = std::chrono;
 
-void require(bool holds) {
-  if (!holds) {
-    std::abort();
-  }
-}
-
-// Today in every run: 1 Dey 1405, Tuesday 22 December 2026.
-chrono::sys_days fixed_today() noexcept { return chrono::year{2026} / chrono::December / 22; }
+using fuzz_support::fixed_today;
+using fuzz_support::require;
 
 bool persian = false;
 bool terminal = false;
