@@ -134,7 +134,9 @@ TEST(Program, WholeRunsEndWithStatusZero) {
 
 TEST(Program, OutputToAFullDiskFailsWithStatusOne) {
   child::process p = child::start({.stdout_to = child::output::dev_full});
-  ASSERT_TRUE(child::send(p, "9/12\n1\n"));
+  // The prompt's write fails first, so the program may well have ended
+  // before the entry comes: the send may find no reader.
+  static_cast<void>(child::send(p, "9/12\n1\n"));
   EXPECT_EQ(child::exit_status(p, patience), 1);
   EXPECT_EQ(child::receive(p.err, 1000, patience),
             "shamsi-weekday: write error: No space left on device\n");
