@@ -419,6 +419,10 @@ TEST(Program, EveryModeRunsOnA64KiBStack) {
       {{"-g", "2023-12-03"}, "", 0, sunday_line},
       {{"-"}, "1402/9/12\nbad\n1402/9/13\n", 1, sunday_line + monday_line},
       {{"-y", "0"}, "", 2, ""},
+      {{"1402/9/12..1402/9/13"}, "", 0, sunday_line + monday_line},
+      {{"--between", "1405/1/1", "1406/1/1"}, "", 0, "365\n"},
+      {{"+%x %A", "1405/10/01"}, "", 0, "1405/10/01 Tuesday\n"},
+      {{"-m", "1405"}, "", 0, std::string(30, ' ') + "1405\n\n     Farvardin"},
   });
   for (const small_stack_case& c : cases) {
     SCOPED_TRACE(c.args.empty() ? std::string{"dialogue"} : c.args.front());
