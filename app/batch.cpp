@@ -42,7 +42,7 @@ struct batch {
   [[gnu::cold]] void refuse(std::string_view reason) noexcept {
     any_refused = true;
     const std::string what = "line " + std::to_string(line);
-    complain(out, err, what, reason);
+    write_message(err, what, reason);
     write_failed = write_failed || err.error() != 0;
   }
 
@@ -198,11 +198,6 @@ inline const char* read_plain_line(const char* p, unsigned& year, unsigned& mont
 }
 
 }  // namespace
-
-void complain(output_buffer& /*out*/, output_buffer& err, std::string_view what,
-              std::string_view reason) noexcept {
-  write_message(err, what, reason);
-}
 
 namespace {
 

@@ -47,12 +47,4 @@ inline constexpr std::size_t min_line_block = 2 * (longest_line + 1);
                                          date_kind kind, today_source today, std::span<char> block,
                                          answer_style style = {}) noexcept;
 
-// Appends "shamsi-weekday: <what>: <reason>\n" to err, what shown quoted
-// when it must be (see quote.hpp). Nothing is flushed: where standard
-// output and standard error reach one file, err has joined out, so the
-// message stands among the answers in the order of the dates; elsewhere no
-// reader can see an order between the two, and neither waits for the other.
-void complain(output_buffer& out, output_buffer& err, std::string_view what,
-              std::string_view reason) noexcept;
-
 }  // namespace shamsi

@@ -97,11 +97,9 @@ constexpr std::string_view try_help = "Try 'shamsi-weekday --help' for more info
 
 // Writes a usage error and gives status 2.
 int usage_error(output_buffer& err, std::string_view message) {
-  if (!message.empty()) {
-    err.append("shamsi-weekday: ");
-    err.append(message);
-    err.append("\n");
-  }
+  err.append("shamsi-weekday: ");
+  err.append(message);
+  err.append("\n");
   err.append(try_help);
   err.flush();
   return 2;
@@ -264,7 +262,7 @@ int answer_operands(std::span<char* const> operands, date_kind kind, byte_input&
     const days_reading reading = read_days(operand, kind, today);
     if (reading.why != refusal::none) {
       any_refused = true;
-      complain(out, err, operand, explain(reading, kind));
+      write_message(err, operand, explain(reading, kind));
     } else {
       answer_days(out, style, reading);
     }
@@ -299,7 +297,7 @@ int tell_days_between(std::span<char* const> operands, date_kind kind, today_sou
     }
     if (reading.why != refusal::none) {
       any_refused = true;
-      complain(out, err, operand, explain(reading, kind));
+      write_message(err, operand, explain(reading, kind));
     }
     days[i] = reading.first;
   }

@@ -418,12 +418,8 @@ std::size_t write_answer(chrono::sys_days day, char* out) noexcept {
 }
 
 std::size_t write_answer(const year_month_day& solar, chrono::sys_days day, char* out) noexcept {
-  char* p = put4(out, static_cast<unsigned>(solar.year()));
-  *p++ = '/';
-  p = put2(p, solar.month());
-  *p++ = '/';
-  p = put2(p, solar.day());
-  return 10 + write_answer_tail(day, p);
+  return write_answer(dated_day{day, solar, chrono::year_month_day{day}, chrono::weekday{day}},
+                      out);
 }
 
 std::size_t write_answer(const dated_day& day, char* out) noexcept {

@@ -6,7 +6,7 @@
 
 #include <shamsi/calendar.hpp>
 
-#include "batch.hpp"
+#include "quote.hpp"
 
 namespace shamsi {
 namespace {
@@ -364,7 +364,7 @@ bool write_views(std::span<char* const> operands, date_kind kind, const view_sty
     const view_operand operand = read_view_operand(text, kind, today);
     if (operand.reading.why != refusal::none) {
       all_shown = false;
-      complain(out, err, text, explain(operand, kind));
+      write_message(err, text, explain(operand, kind));
       return;
     }
     if (any_shown) {

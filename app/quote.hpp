@@ -35,7 +35,11 @@ namespace shamsi {
 
 // Appends "shamsi-weekday: <what>: <reason>\n" to out, what shown as
 // above. The reason is the program's own text, of printable characters;
-// any text of the user's in it must be shown() first.
+// any text of the user's in it must be quoted() first. Nothing is flushed:
+// where standard output and standard error reach one file, standard
+// error's buffer has joined standard output's, so the message stands among
+// the answers in the order of the dates; elsewhere no reader can see an
+// order between the two, and neither waits for the other.
 void write_message(output_buffer& out, std::string_view what, std::string_view reason) noexcept;
 
 }  // namespace shamsi
