@@ -291,10 +291,7 @@ int tell_days_between(std::span<char* const> operands, date_kind kind, today_sou
   bool any_refused = false;
   for (std::size_t i = 0; i < days.size(); ++i) {
     const std::string_view operand = operands[i];
-    days_reading reading = read_days(operand, kind, today);
-    if (reading.why == refusal::none && reading.range) {
-      reading.why = refusal::range_not_allowed;
-    }
+    const days_reading reading = read_one_day(operand, kind, today);
     if (reading.why != refusal::none) {
       any_refused = true;
       write_message(err, operand, explain(reading, kind));

@@ -350,6 +350,14 @@ days_reading read_days(std::string_view text, date_kind kind, today_source today
   return r;
 }
 
+days_reading read_one_day(std::string_view text, date_kind kind, today_source today) noexcept {
+  days_reading r = read_days(text, kind, today);
+  if (r.why == refusal::none && r.range) {
+    r.why = refusal::range_not_allowed;
+  }
+  return r;
+}
+
 date_reading check_date(date_reading reading, date_kind kind) noexcept {
   return kind == date_kind::solar_hijri ? check_solar_hijri(reading) : check_gregorian(reading);
 }

@@ -79,6 +79,10 @@ struct days_reading {
 [[nodiscard]] days_reading read_days(std::string_view text, date_kind kind,
                                      today_source today) noexcept;
 
+// The same where one day is due: a range is refused as range_not_allowed.
+[[nodiscard]] days_reading read_one_day(std::string_view text, date_kind kind,
+                                        today_source today) noexcept;
+
 // Checks the numbers of a reading as a date of the kind, setting why and,
 // for a real date, day.
 [[nodiscard]] date_reading check_date(date_reading reading, date_kind kind) noexcept;

@@ -254,10 +254,7 @@ void write_week(view_line& line, const month_grid& grid, unsigned week) noexcept
 
 view_operand read_view_operand(std::string_view text, date_kind kind, today_source today) noexcept {
   view_operand operand;
-  operand.reading = read_days(text, kind, today);
-  if (operand.reading.why == refusal::none && operand.reading.range) {
-    operand.reading.why = refusal::range_not_allowed;  // which month would it be?
-  }
+  operand.reading = read_one_day(text, kind, today);  // a range names no one month
   if (operand.reading.why == refusal::none) {
     const year_month_day date{operand.reading.first};
     operand.year = date.year();
