@@ -506,6 +506,9 @@ TEST(CommandLine, UsageErrorsExitTwo) {
       {{"--between=1", "1403/1/1"},
        "shamsi-weekday: option '--between' doesn't allow an argument\n"},
       {{"--gregorian", "-\033"}, "shamsi-weekday: invalid option -- $'\\033'\n"},
+      // The short option's fault, though the argument getopt_long took last
+      // was a long option.
+      {{"--gregorian", "-xg", "2025-03-21"}, "shamsi-weekday: invalid option -- 'x'\n"},
       {{"--\033[31mred"}, "shamsi-weekday: unrecognized option $'--\\033[31mred'\n"},
       {{"--x\nshamsi-weekday: fake"},
        "shamsi-weekday: unrecognized option $'--x\\nshamsi-weekday: fake'\n"},
