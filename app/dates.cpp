@@ -287,6 +287,15 @@ char* put2(char* out, unsigned v) noexcept {
 // Four digits, zero-padded: [0, 9999].
 char* put4(char* out, unsigned v) noexcept { return put2(put2(out, v / 100), v % 100); }
 
+// The Solar Hijri date as the answer line begins: "1405/10/01", 10 bytes.
+char* put_solar_date(char* out, const year_month_day& solar) noexcept {
+  char* p = put4(out, static_cast<unsigned>(solar.year()));
+  *p++ = '/';
+  p = put2(p, solar.month());
+  *p++ = '/';
+  return put2(p, solar.day());
+}
+
 }  // namespace
 
 bool read_number(std::string_view text, unsigned& value) noexcept {
@@ -426,17 +435,11 @@ std::size_t write_answer(chrono::sys_days day, char* out) noexcept {
 }
 
 std::size_t write_answer(const year_month_day& solar, chrono::sys_days day, char* out) noexcept {
-  return write_answer(dated_day{day, solar, chrono::year_month_day{day}, chrono::weekday{day}},
-                      out);
+  return 10 + write_answer_tail(day, put_solar_date(out, solar));
 }
 
 std::size_t write_answer(const dated_day& day, char* out) noexcept {
-  char* p = put4(out, static_cast<unsigned>(day.solar.year()));
-  *p++ = '/';
-  p = put2(p, day.solar.month());
-  *p++ = '/';
-  p = put2(p, day.solar.day());
-  return 10 + write_answer_tail(day.gregorian, day.weekday, p);
+  return 10 + write_answer_tail(day.gregorian, day.weekday, put_solar_date(out, day.solar));
 }
 
 std::size_t write_answer_tail(chrono::sys_days day, char* out) noexcept {
