@@ -127,6 +127,35 @@ std::string_view date_text(std::string_view line) {
   return line;
 }
 
+// The text as a reader of dates sees it, for telling a word from a date: a
+// byte-order mark off its start, then the blanks (space, tab, U+00A0,
+// U+202F) and the bidirectional marks (U+200E, U+200F, U+061C) off both
+// ends, in any order and number.
+std::string_view unmarked(std::string_view text) {
+  static constexpr std::array<std::string_view, 7> edges{
+      " ", "\t", "\xC2\xA0", "\xE2\x80\xAF", "\xE2\x80\x8E", "\xE2\x80\x8F", "\xD8\x9C"};
+  if (text.starts_with("\xEF\xBB\xBF")) {
+    text.remove_prefix(3);
+  }
+  for (bool cut = true; cut;) {
+    cut = false;
+    for (const std::string_view edge : edges) {
+      for (; text.starts_with(edge); cut = true) {
+        text.remove_prefix(edge.size());
+      }
+      for (; text.ends_with(edge); cut = true) {
+        text.remove_suffix(edge.size());
+      }
+    }
+  }
+  return text;
+}
+
+bool names_a_word(std::string_view text) {
+  const std::string_view bare = unmarked(text);
+  return bare == "today" || bare == "yesterday" || bare == "tomorrow";
+}
+
 // Checks the shape of an answer line and that its parts name one day.
 void check_answer_line(std::string_view line) {
   require(line.size() >= 29 && line.size() <= 32);  // "Monday" to "Wednesday"
@@ -187,7 +216,7 @@ std::string other_digits(std::string_view text, unsigned char lead) {
 // say of it, where the text is plain enough to read here.
 void check_reading(std::string_view text, shamsi::date_kind kind,
                    const shamsi::date_reading& reading) {
-  if (text == "today") {
+  if (unmarked(text) == "today") {
     require(reading.why == shamsi::refusal::none && reading.day == fixed_day);
     return;
   }
@@ -297,7 +326,7 @@ verdict verdict_of(std::string_view text, shamsi::date_kind kind) {
           padded(static_cast<int>(gregorian.year()), 4) + "-" +
               padded(static_cast<unsigned>(gregorian.month()), 2) + "-" +
               padded(static_cast<unsigned>(gregorian.day()), 2) + "\n");
-  const bool word = text == "today" || text == "yesterday" || text == "tomorrow";
+  const bool word = names_a_word(text);
   if (kind == shamsi::date_kind::solar_hijri && !word) {
     require(e.answer.substr(0, 10) == padded(reading.year, 4) + "/" + padded(reading.month, 2) +
                                           "/" + padded(reading.day_of_month, 2));
