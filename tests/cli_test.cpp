@@ -625,8 +625,7 @@ TEST(CommandLine, FailedReadsAndWritesExitOne) {
   });
   for (const failure_case& c : cases) {
     SCOPED_TRACE(c.what);
-    std::vector<std::string> args = c.args;
-    args.insert(args.begin(), "shamsi-weekday");
+    std::vector<std::string> args = in_process::command_line(c.args);
     std::vector<char*> argv = argv_of(args);
     memory::input in{c.input, std::string::npos, c.read_error};
     memory::output out{c.room};
@@ -678,8 +677,7 @@ TEST(CommandLine, MessagesAndAnswersMeetInOrder) {
            "1402/01/02 Wednesday 2023-03-22\n"},
   });
   for (const shared_case& c : cases) {
-    std::vector<std::string> args = c.args;
-    args.insert(args.begin(), "shamsi-weekday");
+    std::vector<std::string> args = in_process::command_line(c.args);
     std::vector<char*> argv = argv_of(args);
     memory::input in{c.input};
     memory::output both;
@@ -721,8 +719,7 @@ TEST(CommandLine, EveryMessageStandsWhereItsDateWas) {
   for (const order_case& c : cases) {
     SCOPED_TRACE(c.args.front());
     for (const std::size_t chunk : {std::string::npos, std::size_t{7}}) {
-      std::vector<std::string> args = c.args;
-      args.insert(args.begin(), "shamsi-weekday");
+      std::vector<std::string> args = in_process::command_line(c.args);
       std::vector<char*> argv = argv_of(args);
       memory::input in{c.input, chunk};
       memory::output both;

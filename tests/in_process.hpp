@@ -2,7 +2,9 @@
 // memory, as the command line tests of every mode do.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -28,6 +30,18 @@ struct streams {
   std::size_t room = std::string::npos;
 };
 
+// The program's name, then args: the words of its command line. Built
+// front to back in room reserved for them, rather than by an insert at the
+// front, whose reallocation GCC 12 takes for a null dereference once it
+// optimises.
+inline std::vector<std::string> command_line(std::vector<std::string> args) {
+  std::vector<std::string> words;
+  words.reserve(args.size() + 1);
+  words.emplace_back("shamsi-weekday");
+  std::move(args.begin(), args.end(), std::back_inserter(words));
+  return words;
+}
+
 // An argv for the strings, which must outlive it.
 inline std::vector<char*> argv_of(std::vector<std::string>& args) {
   std::vector<char*> argv;
@@ -42,12 +56,12 @@ inline std::vector<char*> argv_of(std::vector<std::string>& args) {
 // Runs the program on args, after its name.
 inline outcome run(std::vector<std::string> args, streams how = {},
                    const shamsi::surroundings& around = {}) {
-  args.insert(args.begin(), "shamsi-weekday");
-  std::vector<char*> argv = argv_of(args);
+  std::vector<std::string> words = command_line(std::move(args));
+  std::vector<char*> argv = argv_of(words);
   memory::input in{std::move(how.input), how.chunk};
   memory::output out{how.room};
   memory::output err;
-  const int status = shamsi::run(static_cast<int>(args.size()), argv.data(), in, out, err, around);
+  const int status = shamsi::run(static_cast<int>(words.size()), argv.data(), in, out, err, around);
   return {status, out.text, err.text, out.writes, in.unread()};
 }
 

@@ -481,9 +481,10 @@ TEST(MonthViewProgram, TodayMarkedOnATerminalOnly) {
     }
     ASSERT_GE(answer.size(), 10U);
     const std::string day = std::to_string(std::stoi(answer.substr(8, 2)));
-    EXPECT_NE(marked.find((day.size() == 1 ? " " : "") + std::string{"\x1b[7m"} + day + "\x1b[27m"),
-              std::string::npos)
-        << marked;
+    // The day in reverse video, right-aligned in its two columns; built by
+    // appending, as an insert at the front draws a false -Wrestrict from GCC 12.
+    const std::string reversed = std::string(2 - day.size(), ' ') + "\x1b[7m" + day + "\x1b[27m";
+    EXPECT_NE(marked.find(reversed), std::string::npos) << marked;
     EXPECT_EQ(marked.find("\x1b[7m"), marked.rfind("\x1b[7m"));
     EXPECT_EQ(dumb.find('\x1b'), std::string::npos) << dumb;
     EXPECT_NE(dumb.find(english_heads.substr(0, 20)), std::string::npos) << dumb;
