@@ -209,8 +209,10 @@ std::optional<int> read_options(int argc, char** argv, output_buffer& out, outpu
     switch (option) {
       case 'y': {
         unsigned year = 0;
-        if (!read_number(::optarg, year) || year < unsigned{min_year} ||
-            year > unsigned{max_year}) {
+        if (!read_number(::optarg, year)) {
+          return usage_error(err, "invalid year " + quoted(::optarg) + ": not a number");
+        }
+        if (year < unsigned{min_year} || year > unsigned{max_year}) {
           return usage_error(err, "invalid year " + quoted(::optarg) + ": years are 1 to 3177");
         }
         chosen.year = static_cast<int>(year);
@@ -409,7 +411,8 @@ int run(int argc, char** argv, byte_input& in, byte_output& out_sink, byte_outpu
     }
   } else if (operands.empty()) {
     if (chosen.kind == date_kind::gregorian) {
-      return usage_error(err, "--gregorian needs a DATE or -");
+      return usage_error(err, chosen.year != 0 ? "--gregorian does not apply to the dialogue's year"
+                                               : "--gregorian needs a DATE or -");
     }
     return run_dialogue(in, out, err, chosen.year != 0 ? chosen.year : dialogue_year);
   } else if (chosen.year != 0) {

@@ -216,7 +216,7 @@ TEST(CommandLine, OperandsAreShownOnOneLineQuotedWhenTheyMustBe) {
   }
   const outcome year = run({"-y", "14\x1b[2J"});
   EXPECT_EQ(year.err,
-            "shamsi-weekday: invalid year $'14\\033[2J': years are 1 to 3177\n"
+            "shamsi-weekday: invalid year $'14\\033[2J': not a number\n"
             "Try 'shamsi-weekday --help' for more information.\n");
   EXPECT_EQ(year.status, 2);
 }
@@ -491,13 +491,21 @@ TEST(CommandLine, UsageErrorsExitTwo) {
   const auto cases = std::to_array<usage_case>({
       {{"-y", "3178"}, "shamsi-weekday: invalid year '3178': years are 1 to 3177\n"},
       {{"-y", "0"}, "shamsi-weekday: invalid year '0': years are 1 to 3177\n"},
-      {{"-y", "14o2"}, "shamsi-weekday: invalid year '14o2': years are 1 to 3177\n"},
-      {{"--year="}, "shamsi-weekday: invalid year '': years are 1 to 3177\n"},
+      // A number out of range, and then what is no number at all: digits
+      // with a letter among or after them, or nothing.
+      {{"-y", "99999999999"}, "shamsi-weekday: invalid year '99999999999': years are 1 to 3177\n"},
+      {{"-y", "1403x"}, "shamsi-weekday: invalid year '1403x': not a number\n"},
+      {{"-y", "\u06f1\u06f4\u06f0\u06f3x"},
+       "shamsi-weekday: invalid year '\u06f1\u06f4\u06f0\u06f3x': not a number\n"},
+      {{"-y", "14o2"}, "shamsi-weekday: invalid year '14o2': not a number\n"},
+      {{"--year="}, "shamsi-weekday: invalid year '': not a number\n"},
       {{"-y", "1403", "1403/1/1"},
        "shamsi-weekday: --year is for the dialogue and takes no DATE\n"},
       {{"-y", "1403", "-"}, "shamsi-weekday: --year is for the dialogue and takes no DATE\n"},
       {{"-g"}, "shamsi-weekday: --gregorian needs a DATE or -\n"},
-      {{"-y", "1403", "-g"}, "shamsi-weekday: --gregorian needs a DATE or -\n"},
+      // The dialogue's year is a Solar Hijri one, whichever calendar -g names.
+      {{"-g", "-y", "1403"}, "shamsi-weekday: --gregorian does not apply to the dialogue's year\n"},
+      {{"-y", "1403", "-g"}, "shamsi-weekday: --gregorian does not apply to the dialogue's year\n"},
       // Options as the C library names them, what was typed quoted when it
       // would break the line or reach the terminal.
       {{"-gq", "1403/1/1"}, "shamsi-weekday: invalid option -- 'q'\n"},
@@ -512,7 +520,7 @@ TEST(CommandLine, UsageErrorsExitTwo) {
       {{"--\033[31mred"}, "shamsi-weekday: unrecognized option $'--\\033[31mred'\n"},
       {{"--x\nshamsi-weekday: fake"},
        "shamsi-weekday: unrecognized option $'--x\\nshamsi-weekday: fake'\n"},
-      {{"-y\033"}, "shamsi-weekday: invalid year $'\\033': years are 1 to 3177\n"},
+      {{"-y\033"}, "shamsi-weekday: invalid year $'\\033': not a number\n"},
   });
   for (const usage_case& c : cases) {
     SCOPED_TRACE(c.args.back());
