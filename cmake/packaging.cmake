@@ -27,11 +27,14 @@ foreach(component IN LISTS shamsi_weekday_packages)
 endforeach()
 
 # Lintian's note on fortified calls does not apply to the program; the file
-# says why.
-install(FILES ${PROJECT_SOURCE_DIR}/packaging/shamsi-weekday.lintian-overrides
-        DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides
-        RENAME shamsi-weekday
-        COMPONENT program)
+# says why. It belongs to the .deb alone: cpack installs the component by
+# name and so takes it, a plain cmake --install leaves it out.
+install(
+  FILES ${PROJECT_SOURCE_DIR}/packaging/shamsi-weekday.lintian-overrides
+  DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides
+  RENAME shamsi-weekday
+  COMPONENT program
+  EXCLUDE_FROM_ALL)
 
 # strip keeps the compiler's version notes in .comment; Debian's packages
 # leave them out.
