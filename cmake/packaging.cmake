@@ -57,11 +57,12 @@ set(CPACK_COMPONENTS_ALL ${shamsi_weekday_packages})
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SOURCE shamsi-weekday)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-# The shared libraries the program needs, as dpkg-shlibdeps finds them.
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 
 set(CPACK_DEBIAN_PROGRAM_PACKAGE_NAME shamsi-weekday)
 set(CPACK_DEBIAN_PROGRAM_PACKAGE_SECTION utils)
+# The program is linked dynamically: it depends on the shared libraries
+# dpkg-shlibdeps finds it linked with, at the versions their symbols need.
+set(CPACK_DEBIAN_PROGRAM_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PROGRAM_DESCRIPTION
     "Solar Hijri dates to weekday and Gregorian date and back
 shamsi-weekday answers dates of the Solar Hijri (Iranian) calendar, of any
@@ -82,6 +83,12 @@ month and a day of one year and tells the weekday.")
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_NAME libshamsi-calendar-dev)
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_SECTION libdevel)
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_ARCHITECTURE all)
+# Headers alone, nothing for dpkg-shlibdeps to read: the header includes
+# <chrono>, <array> and <compare> and so needs the headers of a C++20
+# standard library. First GCC 12's, the one g++ brings on Debian 12, then
+# any other GCC's (the virtual libstdc++-dev, which needs a real package
+# before it) or LLVM's.
+set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_DEPENDS "libstdc++-12-dev | libstdc++-dev | libc++-dev")
 set(CPACK_DEBIAN_DEVELOPMENT_DESCRIPTION
     "Solar Hijri calendar for C++20, header only
 A header-only C++20 library for the Solar Hijri (Iranian) calendar: dates of
