@@ -55,6 +55,30 @@ std::string persian_digits(std::string_view text) {
   return out;
 }
 
+// Persian lines as a bidi terminal needs them: each line but the empty
+// ones between two U+200F RIGHT-TO-LEFT MARKs, padded with blanks to the
+// block's width (20 columns for a month, 64 for a row of three). The
+// lines given hold letters, digits and blanks only, a column each.
+std::string right_to_left(std::string_view text, std::size_t width) {
+  std::string out;
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t end = text.find('\n', at);
+    const std::string_view line = text.substr(at, end - at);
+    if (!line.empty()) {
+      std::size_t columns = 0;
+      for (const char c : line) {
+        columns += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
+      }
+      out += "\u200f";
+      out += line;
+      out += std::string(width - columns, ' ') + "\u200f";
+    }
+    out += '\n';
+    at = end + 1;
+  }
+  return out;
+}
+
 const std::string english_heads = "Sa Su Mo Tu We Th Fr\n";
 const std::string persian_heads = " ش  ی  د  س  چ  پ  ج\n";
 
@@ -142,7 +166,8 @@ TEST(MonthView, MonthsToExactGrids) {
     EXPECT_EQ(english.err, "");
     EXPECT_EQ(english.status, 0);
     const outcome farsi = run({"--month", c.operand}, persian);
-    EXPECT_EQ(farsi.out, c.persian_title + "\n" + persian_heads + persian_digits(c.weeks));
+    EXPECT_EQ(farsi.out,
+              right_to_left(c.persian_title + "\n" + persian_heads + persian_digits(c.weeks), 20));
     EXPECT_EQ(farsi.err, "");
     EXPECT_EQ(farsi.status, 0);
   }
@@ -151,7 +176,8 @@ TEST(MonthView, MonthsToExactGrids) {
 // The language as date(1) finds it: LC_ALL, then LC_TIME, then LANG, the
 // first set and not empty; Persian only for fa.
 TEST(MonthView, PersianOnlyWhenTheLocaleIsFa) {
-  const std::string farsi_dey = "      دی ۱۴۰۵\n" + persian_heads + persian_digits(dey_1405_weeks);
+  const std::string farsi_dey =
+      right_to_left("      دی ۱۴۰۵\n" + persian_heads + persian_digits(dey_1405_weeks), 20);
   EXPECT_EQ(run({"-m", "1405/10"}, {.lang = "fa"}).out, farsi_dey);
   EXPECT_EQ(run({"-m", "1405/10"}, {.lang = "fa_AF.UTF-8"}).out, farsi_dey);
   EXPECT_EQ(run({"-m", "1405/10"}, {.lang = "fr_FR.UTF-8"}).out, dey_1405);
@@ -238,7 +264,7 @@ TEST(MonthView, YearView) {
   }
   ASSERT_EQ(row, 4U);
   const outcome farsi = run({"-m", "\u06f1\u06f4\u06f0\u06f5"}, persian);
-  EXPECT_EQ(farsi.out, farsi_1405);
+  EXPECT_EQ(farsi.out, right_to_left(farsi_1405, 64));
   EXPECT_EQ(farsi.status, 0);
 }
 
@@ -386,33 +412,35 @@ TEST(MonthView, UsageErrorsExitTwo) {
   }
 }
 
-// Today, 1 Dey 1405 here, in reverse video only on a terminal that shows
-// it, and only in the month holding it.
+// Today, 1 Dey 1405 here, in reverse video and Fridays in red, on a
+// terminal that shows colour; today only in the month holding it.
 TEST(MonthView, TodayInReverseVideoOnATerminal) {
   const std::string marked = "      Dey 1405\n" + english_heads +
-                             "          \x1b[7m1\x1b[27m  2  3  4\n"
-                             " 5  6  7  8  9 10 11\n"
-                             "12 13 14 15 16 17 18\n"
-                             "19 20 21 22 23 24 25\n"
+                             "          \x1b[7m1\x1b[27m  2  3  \x1b[31m4\x1b[39m\n"
+                             " 5  6  7  8  9 10 \x1b[31m11\x1b[39m\n"
+                             "12 13 14 15 16 17 \x1b[31m18\x1b[39m\n"
+                             "19 20 21 22 23 24 \x1b[31m25\x1b[39m\n"
                              "26 27 28 29 30\n";
   const setting terminal{.term = "xterm-256color", .terminal = true};
   EXPECT_EQ(run({"-m"}, terminal).out, marked);
   EXPECT_EQ(run({"-m", "1405/10"}, terminal).out, marked);
-  EXPECT_EQ(run({"-m", "1405/11"}, terminal).out.find('\x1b'), std::string::npos);
-  EXPECT_EQ(run({"-m", "1404/10"}, terminal).out.find('\x1b'), std::string::npos);
+  EXPECT_EQ(run({"-m", "1405/11"}, terminal).out.find("\x1b[7m"), std::string::npos);
+  EXPECT_EQ(run({"-m", "1404/10"}, terminal).out.find("\x1b[7m"), std::string::npos);
   EXPECT_EQ(run({"-m"}, {.term = "dumb", .terminal = true}).out, dey_1405);
   EXPECT_EQ(run({"-m"}, {.term = "", .terminal = true}).out, dey_1405);
   EXPECT_EQ(run({"-m"}, {.terminal = true}).out, dey_1405);
   EXPECT_EQ(run({"-m"}, {.term = "xterm"}).out, dey_1405);  // a pipe or a file
 
-  // In the year view, once; in Persian, with Persian digits.
+  // In the year view, once; in Persian, with Persian digits, inside the
+  // marks. 2 Bahman and 7 Esfand 1405 are Fridays too.
   const std::string year = run({"-m", "1405"}, terminal).out;
   EXPECT_EQ(year.find("\x1b[7m"), year.rfind("\x1b[7m"));
-  EXPECT_NE(
-      year.find("      \x1b[7m1\x1b[27m  2  3  4                  1  2   1  2  3  4  5  6  7\n"),
-      std::string::npos);
+  EXPECT_NE(year.find("      \x1b[7m1\x1b[27m  2  3  \x1b[31m4\x1b[39m                  1  "
+                      "\x1b[31m2\x1b[39m   1  2  3  4  5  6  \x1b[31m7\x1b[39m\n"),
+            std::string::npos);
   const outcome farsi = run({"-m"}, {.lang = "fa", .term = "xterm", .terminal = true});
-  EXPECT_NE(farsi.out.find("          \x1b[7m\u06f1\x1b[27m  \u06f2  \u06f3  \u06f4\n"),
+  EXPECT_NE(farsi.out.find("\u200f          \x1b[7m\u06f1\x1b[27m  \u06f2  \u06f3  "
+                           "\x1b[31m\u06f4\x1b[39m\u200f\n"),
             std::string::npos);
 }
 
@@ -426,7 +454,8 @@ TEST(MonthView, FailedWriteExitsOne) {
 
 TEST(MonthView, HelpNamesTheOption) {
   const outcome r = run({"--help"});
-  EXPECT_NE(r.out.find("  or:  shamsi-weekday -m [-g] [MONTH|YEAR|DATE]...\n"), std::string::npos);
+  EXPECT_NE(r.out.find("  or:  shamsi-weekday -m [-g] [--color[=WHEN]] [MONTH|YEAR|DATE]...\n"),
+            std::string::npos);
   EXPECT_NE(r.out.find("  -m, --month "), std::string::npos);
   EXPECT_NE(r.out.find("        Dey 1405\n  Sa Su Mo Tu We Th Fr\n            1  2  3  4\n"),
             std::string::npos);
@@ -438,7 +467,8 @@ constexpr child::milliseconds patience{10000};
 
 // The language comes from the process's environment.
 TEST(MonthViewProgram, LanguageFromTheEnvironment) {
-  const std::string farsi_dey = "      دی ۱۴۰۵\n" + persian_heads + persian_digits(dey_1405_weeks);
+  const std::string farsi_dey =
+      right_to_left("      دی ۱۴۰۵\n" + persian_heads + persian_digits(dey_1405_weeks), 20);
   struct language_case {
     std::vector<std::string> env;
     std::string out;
@@ -472,7 +502,13 @@ TEST(MonthViewProgram, TodayMarkedOnATerminalOnly) {
   };
   for (int attempt = 0; attempt < 3; ++attempt) {
     const std::string answer = today();  // "1405/10/01 Tuesday 2026-12-22\n"
-    const std::string marked = on_terminal({});
+    std::string marked = on_terminal({});
+    // Today may be a Friday: its red is not what is looked for here.
+    for (const std::string_view red : {"\x1b[31m", "\x1b[39m"}) {
+      for (std::size_t at = 0; (at = marked.find(red, at)) != std::string::npos;) {
+        marked.erase(at, red.size());
+      }
+    }
     const std::string dumb = on_terminal({"TERM=dumb"});
     const child::run_result piped = child::run({}, patience, {.args = {"-m"}, .env = env});
     const child::run_result month = child::run({}, patience, {.args = {"-m", "today"}, .env = env});
