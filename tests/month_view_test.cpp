@@ -1,7 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <numeric>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,6 +17,11 @@
 #include "cli.hpp"
 #include "in_process.hpp"
 #include "memory_io.hpp"
+
+#ifdef SHAMSI_WEEKDAY_HAVE_ICU
+#include <unicode/normalizer2.h>
+#include <unicode/unistr.h>
+#endif
 
 namespace {
 
@@ -23,12 +35,16 @@ struct setting {
   const char* lang = nullptr;
   const char* term = nullptr;
   bool terminal = false;
+  const char* no_color = nullptr;
 };
 setting current;  // read by the stand-ins below during a run
 
 const char* test_getenv(const char* name) noexcept {
   const std::string_view n{name};
-  return n == "LANG" ? current.lang : n == "TERM" ? current.term : nullptr;
+  return n == "LANG"       ? current.lang
+         : n == "TERM"     ? current.term
+         : n == "NO_COLOR" ? current.no_color
+                           : nullptr;
 }
 bool test_terminal() noexcept { return current.terminal; }
 chrono::sys_days dey_first() noexcept { return chrono::year{2026} / chrono::December / 22; }
@@ -442,6 +458,306 @@ TEST(MonthView, TodayInReverseVideoOnATerminal) {
   EXPECT_NE(farsi.out.find("\u200f          \x1b[7m\u06f1\x1b[27m  \u06f2  \u06f3  "
                            "\x1b[31m\u06f4\x1b[39m\u200f\n"),
             std::string::npos);
+}
+
+// Text with its escape sequences (ESC [ ... m) taken out.
+std::string without_escapes(std::string_view text) {
+  std::string out;
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    if (text[at] == '\x1b') {
+      at = text.find('m', at);
+      if (at == std::string_view::npos) {
+        break;
+      }
+      continue;
+    }
+    out += text[at];
+  }
+  return out;
+}
+
+struct colour_case {
+  std::vector<std::string> options;
+  setting how;
+  bool coloured;
+};
+
+// --color=WHEN: always, never, or auto, the default, which colours only on
+// a terminal whose TERM is set and not dumb, with NO_COLOR unset or empty.
+TEST(MonthView, ColorWhen) {
+  const setting terminal{.term = "xterm", .terminal = true};
+  const setting pipe{.term = "xterm"};
+  const auto cases = std::to_array<colour_case>({
+      {{}, terminal, true},
+      {{"--color=auto"}, terminal, true},
+      {{}, pipe, false},
+      {{"--color=auto"}, pipe, false},
+      {{}, {.term = "xterm", .terminal = true, .no_color = "1"}, false},
+      {{}, {.term = "xterm", .terminal = true, .no_color = ""}, true},
+      {{}, {.term = "dumb", .terminal = true}, false},
+      {{"--color=always"}, pipe, true},
+      {{"--color"}, pipe, true},  // alone it means always, as for ls
+      {{"--color=always"}, {.term = "dumb", .no_color = "1"}, true},
+      {{"--color=never"}, terminal, false},
+      {{"--color=always", "--color=never"}, pipe, false},  // the last one counts
+      {{"--color=never", "--colo=always"}, pipe, true},    // an abbreviation
+  });
+  for (const colour_case& c : cases) {
+    std::vector<std::string> args = c.options;
+    args.insert(args.end(), {"-m", "1405/10"});
+    SCOPED_TRACE(testing::PrintToString(args));
+    const outcome r = run(args, c.how);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+    // Fridays 4, 11, 18 and 25 Dey red; 1 Dey, today here, reversed.
+    EXPECT_EQ(r.out.find("\x1b[31m11\x1b[39m\n") != std::string::npos, c.coloured);
+    EXPECT_EQ(r.out.find("\x1b[7m1\x1b[27m") != std::string::npos, c.coloured);
+    EXPECT_EQ(without_escapes(r.out), dey_1405);
+  }
+}
+
+// Colour adds escapes and nothing else: without them each view is the
+// one written without colour, in English and in Persian, marked or not.
+TEST(MonthView, ColourOnlyAddsEscapes) {
+  const auto views = std::to_array<std::vector<std::string>>({
+      {"-m", "1405/10"},
+      {"-m", "1405"},
+      {"-m", "1404/12", "1403"},
+      {"-3", "1405/10"},
+      {"-3", "1405/1"},
+      {"-3", "1/1"},
+  });
+  for (const setting& lang : {setting{}, persian}) {
+    for (const std::vector<std::string>& args : views) {
+      SCOPED_TRACE(testing::PrintToString(args) + (lang.lang != nullptr ? " fa" : ""));
+      std::vector<std::string> always{"--color=always"};
+      always.insert(always.end(), args.begin(), args.end());
+      const outcome coloured = run(always, lang);
+      EXPECT_NE(coloured.out.find("\x1b[31m"), std::string::npos);
+      EXPECT_EQ(coloured.status, 0);
+      EXPECT_EQ(without_escapes(coloured.out), run(args, lang).out);
+    }
+  }
+  // Red holds a Friday's digits alone, the padding before them: 1 Dey
+  // 1405 is a Tuesday, so 4 Dey is a Friday. Today reversed inside.
+  const outcome three = run({"--color=always", "-3", "1405/10/04"});
+  EXPECT_NE(three.out.find("  2  3  \x1b[31m4\x1b[39m "), std::string::npos) << three.out;
+}
+
+TEST(MonthView, ColorValueRefused) {
+  const std::string try_help = "Try 'shamsi-weekday --help' for more information.\n";
+  const auto cases = std::to_array<refused_case>({
+      {{"--color=yes", "-m"}, "invalid --color 'yes': WHEN is always, never or auto"},
+      {{"--color=", "-m"}, "invalid --color '': WHEN is always, never or auto"},
+      {{"-m", "--color=Always"}, "invalid --color 'Always': WHEN is always, never or auto"},
+      {{"--color=a\nb", "-m"}, "invalid --color $'a\\nb': WHEN is always, never or auto"},
+      {{"--colour", "-m"}, "unrecognized option '--colour'"},
+      {{"-3=1"}, "invalid option -- '='"},
+      {{"--three=1405/10"}, "option '--three' doesn't allow an argument"},
+  });
+  for (const refused_case& c : cases) {
+    SCOPED_TRACE(c.args.front());
+    const outcome r = run(c.args);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "shamsi-weekday: " + c.err + "\n" + try_help);
+    EXPECT_EQ(r.status, 2);
+  }
+}
+
+// The month before and after beside each: Esfand 1404 starts on Friday
+// 20 February 2026 and has 29 days (1404 is common), Farvardin 1405 on
+// Saturday 21 March 2026, Ordibehesht 31 days later on a Tuesday.
+const std::string three_1405_1 =
+    "    Esfand 1404          Farvardin 1405       Ordibehesht 1405\n"
+    "Sa Su Mo Tu We Th Fr  Sa Su Mo Tu We Th Fr  Sa Su Mo Tu We Th Fr\n"
+    "                   1   1  2  3  4  5  6  7            1  2  3  4\n"
+    " 2  3  4  5  6  7  8   8  9 10 11 12 13 14   5  6  7  8  9 10 11\n"
+    " 9 10 11 12 13 14 15  15 16 17 18 19 20 21  12 13 14 15 16 17 18\n"
+    "16 17 18 19 20 21 22  22 23 24 25 26 27 28  19 20 21 22 23 24 25\n"
+    "23 24 25 26 27 28 29  29 30 31              26 27 28 29 30 31\n";
+
+TEST(MonthView, ThreeMonths) {
+  const auto forms = std::to_array<std::vector<std::string>>({
+      {"-3", "1405/1"},
+      {"--three", "1405-01"},
+      {"-3", "1405/1/31"},
+      {"-3", "\u06f1\u06f4\u06f0\u06f5/\u06f1"},
+      {"-m", "-3", "1405/1"},
+      {"-3g", "2026-04-20"},  // 31 Farvardin 1405
+      {"-3", "1404/12/29+1"},
+  });
+  for (const std::vector<std::string>& args : forms) {
+    SCOPED_TRACE(args.back());
+    const outcome r = run(args);
+    EXPECT_EQ(r.out, three_1405_1);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.status, 0);
+  }
+  // Without an operand, this month: Azar, Dey, Bahman 1405. 1 Azar is
+  // Sunday 22 November 2026, 1 Bahman Thursday 21 January 2027.
+  EXPECT_EQ(run({"-3"}).out,
+            "     Azar 1405              Dey 1405            Bahman 1405\n"
+            "Sa Su Mo Tu We Th Fr  Sa Su Mo Tu We Th Fr  Sa Su Mo Tu We Th Fr\n"
+            "    1  2  3  4  5  6            1  2  3  4                  1  2\n"
+            " 7  8  9 10 11 12 13   5  6  7  8  9 10 11   3  4  5  6  7  8  9\n"
+            "14 15 16 17 18 19 20  12 13 14 15 16 17 18  10 11 12 13 14 15 16\n"
+            "21 22 23 24 25 26 27  19 20 21 22 23 24 25  17 18 19 20 21 22 23\n"
+            "28 29 30              26 27 28 29 30        24 25 26 27 28 29 30\n");
+  // At the ends of the years served, the month beyond is left blank:
+  // 1/1/1 is Friday 22 March 622; 3177/12/29 Tuesday 19 March 3799.
+  EXPECT_EQ(run({"-3", "1/1"}).out,
+            "                          Farvardin 1          Ordibehesht 1\n"
+            "                      Sa Su Mo Tu We Th Fr  Sa Su Mo Tu We Th Fr\n"
+            "                                         1         1  2  3  4  5\n"
+            "                       2  3  4  5  6  7  8   6  7  8  9 10 11 12\n"
+            "                       9 10 11 12 13 14 15  13 14 15 16 17 18 19\n"
+            "                      16 17 18 19 20 21 22  20 21 22 23 24 25 26\n"
+            "                      23 24 25 26 27 28 29  27 28 29 30 31\n"
+            "                      30 31\n");
+  EXPECT_EQ(run({"-3", "3177/12"}).out,
+            "    Bahman 3177           Esfand 3177\n"
+            "Sa Su Mo Tu We Th Fr  Sa Su Mo Tu We Th Fr\n"
+            "    1  2  3  4  5  6            1  2  3  4\n"
+            " 7  8  9 10 11 12 13   5  6  7  8  9 10 11\n"
+            "14 15 16 17 18 19 20  12 13 14 15 16 17 18\n"
+            "21 22 23 24 25 26 27  19 20 21 22 23 24 25\n"
+            "28 29 30              26 27 28 29\n");
+  // Several, one empty line between; a refused one is told and skipped.
+  const outcome several = run({"-3", "1405/1", "1405/13", "1405/1"});
+  EXPECT_EQ(several.out, three_1405_1 + "\n" + three_1405_1);
+  EXPECT_EQ(several.err, "shamsi-weekday: 1405/13: no such month: 13; months are 1 to 12\n");
+  EXPECT_EQ(several.status, 1);
+  // In Persian, each line one right-to-left run of the row's 64 columns.
+  EXPECT_EQ(run({"-3", "1405/1"}, persian).out,
+            right_to_left("     اسفند ۱۴۰۴           فروردین ۱۴۰۵         اردیبهشت ۱۴۰۵\n" +
+                              std::string{" ش  ی  د  س  چ  پ  ج   ش  ی  د  س  چ  پ  ج   ش  ی  "
+                                          "د  س  چ  پ  ج\n"} +
+                              persian_digits(three_1405_1.substr(three_1405_1.find("\n ") + 1)),
+                          64));
+}
+
+// A whole YEAR is for -m: with -3 it is a usage error, before anything is
+// shown; and -3 is refused with what -m is refused with.
+TEST(MonthView, ThreeMonthsUsageErrors) {
+  const std::string try_help = "Try 'shamsi-weekday --help' for more information.\n";
+  const auto cases = std::to_array<refused_case>({
+      {{"-3", "1405"},
+       "--three shows months, not the whole year '1405': give YEAR/MONTH, such as 1405/10"},
+      {{"-3", "1405/10", "\u06f1\u06f4\u06f0\u06f5"},
+       "--three shows months, not the whole year '\u06f1\u06f4\u06f0\u06f5': give YEAR/MONTH, "
+       "such as 1405/10"},
+      {{"-m", "1405/1", "-3", "1"},
+       "--three shows months, not the whole year '1': give YEAR/MONTH, such as 1405/10"},
+      {{"-3", "-y", "1405"}, "--three takes no --year: give the year as an operand, such as 1405"},
+      {{"-3", "+%A"}, "--three takes no +FORMAT"},
+      {{"-3", "-"}, "--three reads no standard input: give its months as operands"},
+      {{"-3", "--between", "today", "today"}, "--between and --three do not go together"},
+  });
+  for (const refused_case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.args));
+    const outcome r = run(c.args);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "shamsi-weekday: " + c.err + "\n" + try_help);
+    EXPECT_EQ(r.status, 2);
+  }
+}
+
+#ifdef SHAMSI_WEEKDAY_HAVE_ICU
+// A line as code points after NFKC, which folds the presentation forms
+// fribidi's shaping writes back into letters (U+FEB5 to U+0634, ش).
+std::u16string nfkc(const std::string& line) {
+  UErrorCode status = U_ZERO_ERROR;
+  const icu::Normalizer2* normalizer = icu::Normalizer2::getNFKCInstance(status);
+  const icu::UnicodeString folded =
+      normalizer->normalize(icu::UnicodeString::fromUTF8(line), status);
+  EXPECT_TRUE(U_SUCCESS(status));
+  return {folded.getBuffer(), static_cast<std::size_t>(folded.length())};
+}
+#endif
+
+struct bidi_month {
+  std::string operand;
+  unsigned first_column;  // of day 1, from Saturday's 0
+  unsigned length;
+};
+
+// The Persian views as a terminal applying the Unicode bidi algorithm
+// shows them: fribidi's program reorders each line for display, in a
+// left-to-right, a right-to-left and a detected paragraph direction. In
+// each, every day must stand under the head of its weekday, and Saturday
+// (ش) lie right of Friday (ج).
+TEST(MonthView, PersianViewsUnderTheBidiAlgorithm) {
+#ifndef SHAMSI_WEEKDAY_HAVE_ICU
+  GTEST_SKIP() << "needs ICU";
+#else
+  if (!child::shell_output("command -v fribidi >/dev/null && echo yes")
+           .value_or("")
+           .starts_with("yes")) {
+    GTEST_SKIP() << "needs fribidi (libfribidi-bin)";
+  }
+  // First days from GNU date: 1 Dey 1405 is Tuesday 22 December 2026, 1
+  // Esfand 1404 Friday 20 February 2026, 1 Farvardin 1405 Saturday 21
+  // March 2026, 1 Mehr 1403 Sunday 22 September 2024.
+  const auto months = std::to_array<bidi_month>({
+      {"1405/10", 3, 30},
+      {"1404/12", 6, 29},
+      {"1405/1", 0, 31},
+      {"1403/7", 1, 30},
+  });
+  // The heads, Saturday first, as code points.
+  const std::u16string heads = u"\u0634\u06cc\u062f\u0633\u0686\u067e\u062c";  // ش ی د س چ پ ج
+  char name[] = "/tmp/shamsi-weekday-bidi-XXXXXX";  // NOLINT(*-avoid-c-arrays)
+  const int fd = ::mkstemp(name);
+  ASSERT_GE(fd, 0);
+  ::close(fd);
+  for (const bidi_month& m : months) {
+    const std::string view = run({"-m", m.operand}, persian).out;
+    std::ofstream{name} << view;
+    for (const std::string direction : {"--ltr", "--rtl", ""}) {
+      SCOPED_TRACE(m.operand + " " + direction);
+      const std::string shown =
+          child::shell_output("fribidi --nopad --clean " + direction + " " + name).value_or("");
+      std::vector<std::u16string> lines;
+      for (std::size_t at = 0; at < shown.size();) {
+        const std::size_t end = std::min(shown.find('\n', at), shown.size());
+        lines.push_back(nfkc(shown.substr(at, end - at)));
+        at = end + 1;
+      }
+      ASSERT_GE(lines.size(), 7U) << shown;
+      // The column of each head on the line of heads, Saturday's first.
+      std::array<std::size_t, 7> head_at{};
+      for (std::size_t w = 0; w < 7; ++w) {
+        head_at[w] = lines[1].find(heads[w]);
+        ASSERT_NE(head_at[w], std::u16string::npos) << shown;
+      }
+      EXPECT_GT(head_at[0], head_at[6]) << shown;  // ش right of ج
+      // Each number on the week lines: its value and the columns it spans.
+      std::vector<unsigned> seen;
+      for (std::size_t i = 2; i < lines.size(); ++i) {
+        const std::u16string& line = lines[i];
+        for (std::size_t at = 0; at < line.size(); ++at) {
+          if (line[at] < u'\u06f0' || line[at] > u'\u06f9') {
+            continue;
+          }
+          const std::size_t start = at;
+          unsigned day = 0;
+          for (; at < line.size() && line[at] >= u'\u06f0' && line[at] <= u'\u06f9'; ++at) {
+            day = 10 * day + (line[at] - u'\u06f0');
+          }
+          seen.push_back(day);
+          ASSERT_TRUE(day >= 1 && day <= m.length) << shown;
+          const std::size_t under = head_at[(m.first_column + day - 1) % 7];
+          EXPECT_TRUE(under >= start && under < at) << "day " << day << "\n" << shown;
+        }
+      }
+      std::ranges::sort(seen);
+      std::vector<unsigned> every(m.length);
+      std::iota(every.begin(), every.end(), 1U);
+      EXPECT_EQ(seen, every) << shown;
+    }
+  }
+  std::remove(name);
+#endif
 }
 
 TEST(MonthView, FailedWriteExitsOne) {
