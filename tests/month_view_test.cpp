@@ -514,6 +514,10 @@ TEST(MonthView, ColorWhen) {
     EXPECT_EQ(r.out.find("\x1b[7m1\x1b[27m") != std::string::npos, c.coloured);
     EXPECT_EQ(without_escapes(r.out), dey_1405);
   }
+  // The other modes take the option and write as they did.
+  const outcome answer = run({"--color=always", "1405/10/01"}, terminal);
+  EXPECT_EQ(answer.out, "1405/10/01 Tuesday 2026-12-22\n");
+  EXPECT_EQ(answer.status, 0);
 }
 
 // Colour adds escapes and nothing else: without them each view is the
@@ -773,6 +777,10 @@ TEST(MonthView, HelpNamesTheOption) {
   EXPECT_NE(r.out.find("  or:  shamsi-weekday -m [-g] [--color[=WHEN]] [MONTH|YEAR|DATE]...\n"),
             std::string::npos);
   EXPECT_NE(r.out.find("  -m, --month "), std::string::npos);
+  EXPECT_NE(r.out.find("  or:  shamsi-weekday -3 [-g] [--color[=WHEN]] [MONTH|DATE]...\n"),
+            std::string::npos);
+  EXPECT_NE(r.out.find("  -3, --three "), std::string::npos);
+  EXPECT_NE(r.out.find("      --color[=WHEN] "), std::string::npos);
   EXPECT_NE(r.out.find("        Dey 1405\n  Sa Su Mo Tu We Th Fr\n            1  2  3  4\n"),
             std::string::npos);
 }
