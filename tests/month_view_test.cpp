@@ -679,16 +679,22 @@ std::u16string nfkc(const std::string& line) {
 }
 #endif
 
+// A month of a view as the bidi test reads it.
 struct bidi_month {
-  std::string operand;
   unsigned first_column;  // of day 1, from Saturday's 0
   unsigned length;
+};
+
+struct bidi_view {
+  std::vector<std::string> args;
+  std::vector<bidi_month> months;  // in the order written, left to right
 };
 
 // The Persian views as a terminal applying the Unicode bidi algorithm
 // shows them: fribidi's program reorders each line for display, in a
 // left-to-right, a right-to-left and a detected paragraph direction. In
-// each, every day must stand under the head of its weekday, and Saturday
+// each, every day must stand under the head of its weekday in its own
+// month's block, the blocks of a row in right-to-left order, and Saturday
 // (ش) lie right of Friday (ج).
 TEST(MonthView, PersianViewsUnderTheBidiAlgorithm) {
 #ifndef SHAMSI_WEEKDAY_HAVE_ICU
@@ -701,12 +707,14 @@ TEST(MonthView, PersianViewsUnderTheBidiAlgorithm) {
   }
   // First days from GNU date: 1 Dey 1405 is Tuesday 22 December 2026, 1
   // Esfand 1404 Friday 20 February 2026, 1 Farvardin 1405 Saturday 21
-  // March 2026, 1 Mehr 1403 Sunday 22 September 2024.
-  const auto months = std::to_array<bidi_month>({
-      {"1405/10", 3, 30},
-      {"1404/12", 6, 29},
-      {"1405/1", 0, 31},
-      {"1403/7", 1, 30},
+  // March 2026, 1 Mehr 1403 Sunday 22 September 2024, 1 Azar 1405 Sunday
+  // 22 November 2026, 1 Bahman 1405 Thursday 21 January 2027.
+  const auto views = std::to_array<bidi_view>({
+      {{"-m", "1405/10"}, {{3, 30}}},
+      {{"-m", "1404/12"}, {{6, 29}}},
+      {{"-m", "1405/1"}, {{0, 31}}},
+      {{"-m", "1403/7"}, {{1, 30}}},
+      {{"-3", "1405/10"}, {{1, 30}, {3, 30}, {5, 30}}},
   });
   // The heads, Saturday first, as code points.
   const std::u16string heads = u"\u0634\u06cc\u062f\u0633\u0686\u067e\u062c";  // ش ی د س چ پ ج
@@ -714,11 +722,11 @@ TEST(MonthView, PersianViewsUnderTheBidiAlgorithm) {
   const int fd = ::mkstemp(name);
   ASSERT_GE(fd, 0);
   ::close(fd);
-  for (const bidi_month& m : months) {
-    const std::string view = run({"-m", m.operand}, persian).out;
-    std::ofstream{name} << view;
+  for (const bidi_view& v : views) {
+    std::ofstream{name} << run(v.args, persian).out;
+    const std::size_t blocks = v.months.size();
     for (const std::string direction : {"--ltr", "--rtl", ""}) {
-      SCOPED_TRACE(m.operand + " " + direction);
+      SCOPED_TRACE(v.args.back() + " " + direction);
       const std::string shown =
           child::shell_output("fribidi --nopad --clean " + direction + " " + name).value_or("");
       std::vector<std::u16string> lines;
@@ -728,15 +736,22 @@ TEST(MonthView, PersianViewsUnderTheBidiAlgorithm) {
         at = end + 1;
       }
       ASSERT_GE(lines.size(), 7U) << shown;
-      // The column of each head on the line of heads, Saturday's first.
-      std::array<std::size_t, 7> head_at{};
+      // The columns of each head on the line of heads, Saturday's first,
+      // in each block from the left.
+      std::array<std::vector<std::size_t>, 7> head_at{};
       for (std::size_t w = 0; w < 7; ++w) {
-        head_at[w] = lines[1].find(heads[w]);
-        ASSERT_NE(head_at[w], std::u16string::npos) << shown;
+        for (std::size_t at = 0; (at = lines[1].find(heads[w], at)) != std::u16string::npos; ++at) {
+          head_at[w].push_back(at);
+        }
+        ASSERT_EQ(head_at[w].size(), blocks) << shown;
       }
-      EXPECT_GT(head_at[0], head_at[6]) << shown;  // ش right of ج
-      // Each number on the week lines: its value and the columns it spans.
-      std::vector<unsigned> seen;
+      for (std::size_t b = 0; b < blocks; ++b) {
+        EXPECT_GT(head_at[0][b], head_at[6][b]) << shown;  // ش right of ج
+      }
+      // Each number on the week lines, in the block (from the left) whose
+      // head of its weekday it stands under; the leftmost block is the
+      // last month written.
+      std::vector<std::vector<unsigned>> seen(blocks);
       for (std::size_t i = 2; i < lines.size(); ++i) {
         const std::u16string& line = lines[i];
         for (std::size_t at = 0; at < line.size(); ++at) {
@@ -748,16 +763,22 @@ TEST(MonthView, PersianViewsUnderTheBidiAlgorithm) {
           for (; at < line.size() && line[at] >= u'\u06f0' && line[at] <= u'\u06f9'; ++at) {
             day = 10 * day + (line[at] - u'\u06f0');
           }
-          seen.push_back(day);
-          ASSERT_TRUE(day >= 1 && day <= m.length) << shown;
-          const std::size_t under = head_at[(m.first_column + day - 1) % 7];
-          EXPECT_TRUE(under >= start && under < at) << "day " << day << "\n" << shown;
+          std::size_t under = blocks;
+          for (std::size_t b = 0; b < blocks; ++b) {
+            const bidi_month& m = v.months[blocks - 1 - b];
+            const std::size_t head = head_at[(m.first_column + day - 1) % 7][b];
+            under = head >= start && head < at ? b : under;
+          }
+          ASSERT_LT(under, blocks) << "day " << day << " under no head of its weekday\n" << shown;
+          seen[under].push_back(day);
         }
       }
-      std::ranges::sort(seen);
-      std::vector<unsigned> every(m.length);
-      std::iota(every.begin(), every.end(), 1U);
-      EXPECT_EQ(seen, every) << shown;
+      for (std::size_t b = 0; b < blocks; ++b) {
+        std::ranges::sort(seen[b]);
+        std::vector<unsigned> every(v.months[blocks - 1 - b].length);
+        std::iota(every.begin(), every.end(), 1U);
+        EXPECT_EQ(seen[b], every) << "block " << b << "\n" << shown;
+      }
     }
   }
   std::remove(name);
