@@ -54,8 +54,8 @@ constexpr std::string_view right_to_left_mark = "\u200f";
 }
 static_assert(screen_columns("Dey") == 3 &&
               screen_columns("\u0627\u0633\u0641\u0646\u062f") == 5);  // اسفند
-static_assert(screen_columns("\u0633\u0647\u200c\u0634\u0646\u0628\u0647") ==
-              6);  // سه‌شنبه
+// سه‌شنبه: six letters and a zero-width non-joiner.
+static_assert(screen_columns("\u0633\u0647\u200c\u0634\u0646\u0628\u0647") == 6);
 static_assert(screen_columns("\u200f \u06f1\u200f") == 2);
 
 // Room for one line. No line is wider than the year view's 64 columns,
