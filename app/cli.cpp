@@ -35,7 +35,8 @@ constexpr std::string_view usage =
     "  or:  shamsi-weekday [-g] [+FORMAT] -\n"
     "  or:  shamsi-weekday +FORMAT\n"
     "  or:  shamsi-weekday [-g] --between DATE DATE\n"
-    "  or:  shamsi-weekday -m [-g] [MONTH|YEAR|DATE]...\n"
+    "  or:  shamsi-weekday -m [-g] [--color[=WHEN]] [MONTH|YEAR|DATE]...\n"
+    "  or:  shamsi-weekday -3 [-g] [--color[=WHEN]] [MONTH|DATE]...\n"
     "Without a DATE, ask for a month and day of the Solar Hijri year 1402, or\n"
     "of YEAR, and tell its weekday. With DATEs, write for each the Solar Hijri\n"
     "date, its weekday and the Gregorian date, one line each:\n"
@@ -48,6 +49,12 @@ constexpr std::string_view usage =
     "  -m, --month       show months as grids of weeks, Saturday first:\n"
     "                    YEAR/MONTH (1405/10), the month of a DATE (1405/10/15),\n"
     "                    a whole YEAR (1405), or without an operand this month\n"
+    "  -3, --three       show the month before and the month after beside each\n"
+    "                    month, each titled with its year\n"
+    "      --color[=WHEN]  colour the months: Fridays red, today in reverse\n"
+    "                    video; WHEN is always (--color alone), never, or auto,\n"
+    "                    the default: on a terminal, unless NO_COLOR is set or\n"
+    "                    TERM is dumb\n"
     "  -h, --help        show this help and exit\n"
     "  -V, --version     show the version and exit\n"
     "      --            end the options: all that follows is an operand\n"
@@ -71,7 +78,9 @@ constexpr std::string_view usage =
     "  12 13 14 15 16 17 18\n"
     "  19 20 21 22 23 24 25\n"
     "  26 27 28 29 30\n"
-    "Names and digits are Persian when LC_ALL, LC_TIME or LANG names fa.\n"
+    "Names and digits are Persian when LC_ALL, LC_TIME or LANG names fa; each\n"
+    "Persian line is then one right-to-left run between two U+200F marks, so\n"
+    "that a terminal applying the bidi algorithm shows Saturday on the right.\n"
     "\n"
     "With +FORMAT, write FORMAT for each date instead, its conversions\n"
     "expanded, and for today when no DATE is given. Of the Solar Hijri date:\n"
@@ -150,10 +159,13 @@ struct options {
   // --between: the days from one DATE to another, instead of answers
   bool between = false;
   bool month = false;
+  bool three = false;  // -3: the months before and after beside each
+  colour_when colour = colour_when::automatic;
 };
 
-// getopt_long's value for --between, which has no short form.
+// getopt_long's values for the long options without a short form.
 constexpr int between_option = 256;
+constexpr int color_option = 257;
 
 // Reads the options into chosen, leaving ::optind at the first operand.
 // Gives an exit status when the run ends with them: --help, --version or
@@ -191,13 +203,15 @@ std::optional<int> read_options(int argc, char** argv, output_buffer& out, outpu
                                 options& chosen) {
   // ':' first: a missing argument is told apart, and getopt_long says
   // nothing itself.
-  constexpr const char* short_options = ":y:gmhV";
+  constexpr const char* short_options = ":y:gm3hV";
   // clang-format off
   const ::option long_options[] = {// NOLINT(*-avoid-c-arrays)
                                    {"year", required_argument, nullptr, 'y'},
                                    {"gregorian", no_argument, nullptr, 'g'},
                                    {"between", no_argument, nullptr, between_option},
                                    {"month", no_argument, nullptr, 'm'},
+                                   {"three", no_argument, nullptr, '3'},
+                                   {"color", optional_argument, nullptr, color_option},
                                    {"help", no_argument, nullptr, 'h'},
                                    {"version", no_argument, nullptr, 'V'},
                                    {nullptr, 0, nullptr, 0}};
@@ -227,6 +241,20 @@ std::optional<int> read_options(int argc, char** argv, output_buffer& out, outpu
       case 'm':
         chosen.month = true;
         break;
+      case '3':
+        chosen.three = true;
+        break;
+      case color_option: {
+        // --color alone is always, as ls --color is.
+        const std::optional<colour_when> when =
+            ::optarg == nullptr ? colour_when::always : read_colour_when(::optarg);
+        if (!when) {
+          return usage_error(
+              err, "invalid --color " + quoted(::optarg) + ": WHEN is always, never or auto");
+        }
+        chosen.colour = *when;
+        break;
+      }
       case 'h':
         return say(out, err, usage);
       case 'V':
@@ -307,26 +335,42 @@ int tell_days_between(std::span<char* const> operands, date_kind kind, today_sou
   return finish(out, err, any_refused);
 }
 
-// The month or year view of each operand, or of this month.
+// The month or year view of each operand, or of this month; with -3, the
+// months before and after beside each month.
 int show_views(std::span<char* const> operands, const options& chosen, output_buffer& out,
                output_buffer& err, const surroundings& around) {
+  const std::string_view option = chosen.three ? "--three" : "--month";
   if (chosen.year != 0) {
-    return usage_error(err, "--month takes no --year: give the year as an operand, such as 1405");
+    return usage_error(
+        err, std::string{option} + " takes no --year: give the year as an operand, such as 1405");
   }
   for (const std::string_view operand : operands) {
     if (operand.starts_with('+')) {
-      return usage_error(err, "--month takes no +FORMAT");
+      return usage_error(err, std::string{option} + " takes no +FORMAT");
     }
     if (operand == "-") {
-      return usage_error(err, "--month reads no standard input: give its months as operands");
+      return usage_error(
+          err, std::string{option} + " reads no standard input: give its months as operands");
+    }
+    if (chosen.three) {
+      const view_operand read = read_view_operand(operand, chosen.kind, around.today);
+      if (read.reading.why == refusal::none && read.month == 0) {
+        return usage_error(err, "--three shows months, not the whole year " + quoted(operand) +
+                                    ": give YEAR/MONTH, such as 1405/10");
+      }
     }
   }
   // Asked once, and only here: the other modes need neither.
-  view_style style{language_from_environment(around.getenv), std::nullopt};
-  if (around.stdout_is_terminal() && shows_reverse_video(around.getenv("TERM"))) {
+  view_style style{language_from_environment(around.getenv), false, std::nullopt};
+  style.colour = chosen.colour == colour_when::always ||
+                 (chosen.colour == colour_when::automatic &&
+                  colours_automatically(around.stdout_is_terminal(), around.getenv("NO_COLOR"),
+                                        around.getenv("TERM")));
+  if (style.colour) {
     style.today = around.today();
   }
-  const bool all_shown = write_views(operands, chosen.kind, style, around.today, out, err);
+  const view_span span = chosen.three ? view_span::three_months : view_span::month;
+  const bool all_shown = write_views(operands, chosen.kind, span, style, around.today, out, err);
   return finish(out, err, !all_shown);
 }
 
@@ -381,8 +425,9 @@ int run(int argc, char** argv, byte_input& in, byte_output& out_sink, byte_outpu
       err.join(out);
     }
   };
-  if (chosen.between && chosen.month) {
-    return usage_error(err, "--between and --month do not go together");
+  if (chosen.between && (chosen.month || chosen.three)) {
+    return usage_error(err, chosen.month ? "--between and --month do not go together"
+                                         : "--between and --three do not go together");
   }
   if (chosen.between) {
     if (chosen.year != 0) {
@@ -391,7 +436,7 @@ int run(int argc, char** argv, byte_input& in, byte_output& out_sink, byte_outpu
     join_if_one_file();
     return tell_days_between(operands, chosen.kind, around.today, out, err);
   }
-  if (chosen.month) {
+  if (chosen.month || chosen.three) {
     join_if_one_file();
     return show_views(operands, chosen, out, err, around);
   }

@@ -22,29 +22,60 @@ constexpr int block_gap = 2;
 constexpr int year_columns = 3 * block_columns + 2 * block_gap;
 static_assert(block_columns == 20 && year_columns == 64);
 
-// Room for one line. The longest is a week line of the year view: three
-// blocks of 7 Persian days (two digits of two bytes each) and 6 blanks,
-// two gaps, one day's marks and the line feed: 3 x 34 + 2 x 2 + 9 + 1 =
-// 116 bytes. A title line is shorter: 3 x (20 + 8) + 4 + 1, the 8 being
-// what اردیبهشت's 16 bytes take beyond its 8 columns.
-constexpr std::size_t line_room = 256;
-
-// Reverse video on and off, as ECMA-48 has them (SGR 7 and 27).
+// Escapes of ECMA-48 (SGR): reverse video on and off (7, 27), and the
+// foreground red and back to the default (31, 39).
 constexpr std::string_view reverse_on = "\x1b[7m";
 constexpr std::string_view reverse_off = "\x1b[27m";
-static_assert(3 * (7 * 2 * 2 + 6) + 2 * block_gap + reverse_on.size() + reverse_off.size() + 1 <=
-              line_room);
+constexpr std::string_view red_on = "\x1b[31m";
+constexpr std::string_view red_off = "\x1b[39m";
 
-// Characters in UTF-8 text: the bytes that begin a code point. Every
-// character of the names and digits here takes one column.
-[[nodiscard]] constexpr int characters(std::string_view text) noexcept {
+// U+200F RIGHT-TO-LEFT MARK, which starts and ends each Persian line.
+constexpr std::string_view right_to_left_mark = "\u200f";
+
+// Screen columns of UTF-8 text: one for each character but the zero-width
+// ones names may hold, U+200B to U+200F (the zero-width space, non-joiner
+// and joiner, and the direction marks: E2 80 8B to E2 80 8F) and the
+// Arabic marks that sit on a letter, U+064B to U+065F and U+0670 (D9 8B to
+// D9 9F, D9 B0).
+[[nodiscard]] constexpr int screen_columns(std::string_view text) noexcept {
+  const auto byte = [&](std::size_t at) {
+    return at < text.size() ? static_cast<unsigned char>(text[at]) : 0U;
+  };
   int count = 0;
-  for (const char c : text) {
-    count += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    const unsigned lead = byte(at);
+    const unsigned next = byte(at + 1);
+    const bool zero_width =
+        (lead == 0xE2 && next == 0x80 && byte(at + 2) >= 0x8B && byte(at + 2) <= 0x8F) ||
+        (lead == 0xD9 && ((next >= 0x8B && next <= 0x9F) || next == 0xB0));
+    count += (lead & 0xC0) != 0x80 && !zero_width ? 1 : 0;
   }
   return count;
 }
-static_assert(characters("Dey") == 3 && characters("\u0627\u0633\u0641\u0646\u062f") == 5);
+static_assert(screen_columns("Dey") == 3 &&
+              screen_columns("\u0627\u0633\u0641\u0646\u062f") == 5);  // اسفند
+// سه‌شنبه: six letters and a zero-width non-joiner.
+static_assert(screen_columns("\u0633\u0647\u200c\u0634\u0646\u0628\u0647") == 6);
+static_assert(screen_columns("\u200f \u06f1\u200f") == 2);
+
+// Room for one line. No line is wider than the year view's 64 columns,
+// and no column of names or digits takes more than 2 bytes (checked
+// below): 128 bytes, then the two marks, a red Friday in each of three
+// blocks, today's reverse video and the line feed: 174 bytes.
+constexpr std::size_t line_room = 256;
+static_assert(std::size_t{2} * year_columns + 2 * right_to_left_mark.size() +
+                  3 * (red_on.size() + red_off.size()) + reverse_on.size() + reverse_off.size() +
+                  1 <=
+              line_room);
+
+// Whether every month's name takes at most 2 bytes a column.
+[[nodiscard]] constexpr bool at_most_two_bytes_a_column(const calendar_names& names) noexcept {
+  return std::ranges::all_of(names.solar_months, [](std::string_view name) {
+    return name.size() <= 2 * static_cast<std::size_t>(screen_columns(name));
+  });
+}
+static_assert(at_most_two_bytes_a_column(english_names) &&
+              at_most_two_bytes_a_column(persian_names));
 
 // Digits of a number in [0, 9999]: [1, 4].
 [[nodiscard]] constexpr int digit_count(unsigned v) noexcept {
@@ -57,7 +88,12 @@ struct month_grid {
   unsigned first_column;  // of day 1: [0, 6], 0 being Saturday
   unsigned weeks;         // lines of days: [5, 6]
   unsigned marked;        // the day in reverse video, 0 for none
+  bool red_fridays;       // whether in colour
 };
+
+// The column of Fridays, counted from Saturday's 0.
+constexpr unsigned friday_column = 6;
+static_assert((chrono::Saturday + chrono::days{friday_column}) == chrono::Friday);
 
 [[nodiscard]] month_grid grid_of(int year, unsigned month, const view_style& style) noexcept {
   const chrono::sys_days first = year_month_day{year, month, 1};
@@ -65,13 +101,13 @@ struct month_grid {
   const auto column = static_cast<unsigned>((chrono::weekday{first} - chrono::Saturday).count());
   const unsigned length = month_length(year, month);
   unsigned marked = 0;
-  if (style.today) {
+  if (style.colour && style.today) {
     const year_month_day today{*style.today};
     if (today.year() == year && today.month() == month) {
       marked = today.day();
     }
   }
-  return {length, column, (column + length + 6) / 7, marked};
+  return {length, column, (column + length + 6) / 7, marked, style.colour};
 }
 
 // A short text made at compile time, with the columns it takes.
@@ -84,7 +120,7 @@ struct fixed_text {
     for (const char c : s) {
       bytes[size++] = c;
     }
-    columns += characters(s);
+    columns += screen_columns(s);
   }
   constexpr void add_digit(language lang, unsigned digit) noexcept {
     if (lang == language::persian) {  // U+06F0 + digit: DB B0 to DB B9
@@ -128,7 +164,7 @@ static_assert(cells_by_language[1][0].view() == " \u06f1" && cells_by_language[1
     }
     const std::string_view head =
         names.weekday_heads[(chrono::Saturday + chrono::days{column}).c_encoding()];
-    for (int pad = characters(head); pad < day_columns; ++pad) {
+    for (int pad = screen_columns(head); pad < day_columns; ++pad) {
       line.add(" ");
     }
     line.add(head);
@@ -146,21 +182,33 @@ static_assert(heads_by_language[0].columns == block_columns &&
 }
 
 // One line of a view, written into the output buffer's room and counted
-// in columns.
+// in columns. A Persian line is one right-to-left run of the block's full
+// width, between two right-to-left marks; an English one ends at its last
+// character.
 class view_line {
  public:
-  view_line(output_buffer& out, language lang) noexcept
+  // width: the block's columns, 20 for a month, 64 for a row of three.
+  view_line(output_buffer& out, language lang, int width) noexcept
       : out_{&out},
         start_{out.reserve(line_room)},
         at_{start_},
         lang_{lang},
-        cells_{&cells_by_language[index_of(lang)]} {}
+        width_{width},
+        cells_{&cells_by_language[index_of(lang)]} {
+    if (lang_ == language::persian) {
+      escape(right_to_left_mark);
+    }
+  }
   view_line(const view_line&) = delete;
   view_line& operator=(const view_line&) = delete;
-  // Ends the line: no blank before its line feed.
   ~view_line() {
-    while (at_ != start_ && at_[-1] == ' ') {
-      --at_;
+    if (lang_ == language::persian) {
+      pad_to(width_);
+      escape(right_to_left_mark);
+    } else {
+      while (at_ != start_ && at_[-1] == ' ') {
+        --at_;
+      }
     }
     *at_++ = '\n';
     out_->commit(static_cast<std::size_t>(at_ - start_));
@@ -178,9 +226,14 @@ class view_line {
   void pad_to(int column) noexcept { blanks(column - columns_); }
 
   void text(std::string_view s) noexcept {
+    escape(s);
+    columns_ += screen_columns(s);
+  }
+
+  // Bytes that take no column: a mark, an escape sequence.
+  void escape(std::string_view s) noexcept {
     std::memcpy(at_, s.data(), s.size());
     at_ += s.size();
-    columns_ += characters(s);
   }
 
   // A number in [0, 9999], in the digits of the language: ASCII, or
@@ -208,16 +261,24 @@ class view_line {
     columns_ += t.columns;
   }
 
-  // A day, [1, 31], right-aligned in its 2 columns, its number in reverse
-  // video when marked.
-  void day(unsigned d, bool marked) noexcept {
-    if (marked) [[unlikely]] {
+  // A day, [1, 31], right-aligned in its 2 columns: its digits in reverse
+  // video when marked, in red when red, the padding outside.
+  void day(unsigned d, bool marked, bool red) noexcept {
+    if (marked || red) [[unlikely]] {
       blanks(day_columns - digit_count(d));
-      std::memcpy(at_, reverse_on.data(), reverse_on.size());
-      at_ += reverse_on.size();
+      if (marked) {
+        escape(reverse_on);
+      }
+      if (red) {
+        escape(red_on);
+      }
       number(d);
-      std::memcpy(at_, reverse_off.data(), reverse_off.size());
-      at_ += reverse_off.size();
+      if (red) {
+        escape(red_off);
+      }
+      if (marked) {
+        escape(reverse_off);
+      }
       return;
     }
     const fixed_text& cell = (*cells_)[d - 1];
@@ -232,6 +293,7 @@ class view_line {
   char* at_;
   int columns_ = 0;
   language lang_;
+  int width_;
   const std::array<fixed_text, 31>* cells_;
 };
 
@@ -243,10 +305,64 @@ void write_week(view_line& line, const month_grid& grid, unsigned week) noexcept
   unsigned column = week == 0 ? grid.first_column : 0;
   line.blanks(static_cast<int>(3 * column));
   unsigned d = 7 * week + column + 1 - grid.first_column;  // [1, 31]
-  line.day(d, d == grid.marked);
-  while (++column < 7 && ++d <= grid.length) {
+  for (;;) {
+    line.day(d, d == grid.marked, grid.red_fridays && column == friday_column);
+    if (++column == 7 || ++d > grid.length) {
+      break;
+    }
     line.blanks(1);
-    line.day(d, d == grid.marked);
+  }
+}
+
+// A month's name, and its year when year is not 0, centred over the
+// block's 20 columns from where the line is.
+void write_title(view_line& line, std::string_view name, unsigned year) noexcept {
+  const int length = screen_columns(name) + (year != 0 ? 1 + digit_count(year) : 0);
+  line.blanks((block_columns - length) / 2);
+  line.text(name);
+  if (year != 0) {
+    line.blanks(1);
+    line.number(year);
+  }
+}
+
+// A month in a row of three, or none (year 0) where the row leaves a
+// block blank.
+struct row_month {
+  int year = 0;
+  unsigned month = 0;  // [1, 12]
+};
+
+// A row of three months side by side, block i from column 22 i: their
+// titles, by name alone or with the year, the heads, and as many week
+// lines as the tallest month has.
+void write_row(output_buffer& out, const std::array<row_month, 3>& months, bool titled_by_year,
+               const view_style& style) noexcept {
+  const calendar_names& names = names_of(style.lang);
+  std::array<month_grid, 3> grids{};
+  unsigned weeks = 0;
+  for (unsigned i = 0; i < 3; ++i) {
+    if (months[i].year != 0) {
+      grids[i] = grid_of(months[i].year, months[i].month, style);
+      weeks = std::max(weeks, grids[i].weeks);
+    }
+  }
+  for (unsigned at = 0; at < 2 + weeks; ++at) {
+    view_line line{out, style.lang, year_columns};
+    for (unsigned i = 0; i < 3; ++i) {
+      if (months[i].year == 0) {
+        continue;
+      }
+      line.pad_to(static_cast<int>(i) * (block_columns + block_gap));
+      if (at == 0) {
+        write_title(line, names.solar_months[months[i].month - 1],
+                    titled_by_year ? static_cast<unsigned>(months[i].year) : 0);
+      } else if (at == 1) {
+        line.text(heads_by_language[index_of(style.lang)]);
+      } else if (at - 2 < grids[i].weeks) {
+        write_week(line, grids[i], at - 2);
+      }
+    }
   }
 }
 
@@ -297,64 +413,56 @@ std::string explain(const view_operand& operand, date_kind kind) {
 
 void write_month_view(output_buffer& out, int year, unsigned month,
                       const view_style& style) noexcept {
-  const calendar_names& names = names_of(style.lang);
   const month_grid grid = grid_of(year, month, style);
   {
-    view_line title{out, style.lang};
-    const std::string_view name = names.solar_months[month - 1];
-    const int length = characters(name) + 1 + digit_count(static_cast<unsigned>(year));
-    title.blanks((block_columns - length) / 2);
-    title.text(name);
-    title.blanks(1);
-    title.number(static_cast<unsigned>(year));
+    view_line title{out, style.lang, block_columns};
+    write_title(title, names_of(style.lang).solar_months[month - 1], static_cast<unsigned>(year));
   }
   {
-    view_line heads{out, style.lang};
+    view_line heads{out, style.lang, block_columns};
     heads.text(heads_by_language[index_of(style.lang)]);
   }
   for (unsigned week = 0; week < grid.weeks; ++week) {
-    view_line line{out, style.lang};
+    view_line line{out, style.lang, block_columns};
     write_week(line, grid, week);
   }
 }
 
 void write_year_view(output_buffer& out, int year, const view_style& style) noexcept {
-  const calendar_names& names = names_of(style.lang);
   {
-    view_line title{out, style.lang};
+    view_line title{out, style.lang, year_columns};
     title.blanks((year_columns - digit_count(static_cast<unsigned>(year))) / 2);
     title.number(static_cast<unsigned>(year));
   }
   for (unsigned row = 0; row < 4; ++row) {
     out.append("\n");  // after the year, and between rows
-    std::array<month_grid, 3> grids{};
-    unsigned weeks = 0;
-    for (unsigned i = 0; i < 3; ++i) {
-      grids[i] = grid_of(year, 3 * row + i + 1, style);
-      weeks = std::max(weeks, grids[i].weeks);
-    }
-    // The title, the heads, and as many week lines as the tallest month.
-    for (unsigned at = 0; at < 2 + weeks; ++at) {
-      view_line line{out, style.lang};
-      for (unsigned i = 0; i < 3; ++i) {
-        const int left = static_cast<int>(i) * (block_columns + block_gap);
-        line.pad_to(left);
-        if (at == 0) {
-          const std::string_view name = names.solar_months[3 * row + i];
-          line.blanks((block_columns - characters(name)) / 2);
-          line.text(name);
-        } else if (at == 1) {
-          line.text(heads_by_language[index_of(style.lang)]);
-        } else if (at - 2 < grids[i].weeks) {
-          write_week(line, grids[i], at - 2);
-        }
-      }
-    }
+    write_row(out, {{{year, 3 * row + 1}, {year, 3 * row + 2}, {year, 3 * row + 3}}}, false, style);
   }
 }
 
-bool write_views(std::span<char* const> operands, date_kind kind, const view_style& style,
-                 today_source today, output_buffer& out, output_buffer& err) {
+void write_three_months(output_buffer& out, int year, unsigned month,
+                        const view_style& style) noexcept {
+  row_month before{year, month - 1};
+  row_month after{year, month + 1};
+  if (month == 1) {
+    before = {year - 1, 12};
+  }
+  if (month == 12) {
+    after = {year + 1, 1};
+  }
+  // Beyond the years served, the block stays blank.
+  if (before.year < min_year) {
+    before = {};
+  }
+  if (after.year > max_year) {
+    after = {};
+  }
+  write_row(out, {before, {year, month}, after}, true, style);
+}
+
+bool write_views(std::span<char* const> operands, date_kind kind, view_span span,
+                 const view_style& style, today_source today, output_buffer& out,
+                 output_buffer& err) {
   bool all_shown = true;
   bool any_shown = false;
   const auto show = [&](std::string_view text) {
@@ -370,6 +478,8 @@ bool write_views(std::span<char* const> operands, date_kind kind, const view_sty
     any_shown = true;
     if (operand.month == 0) {
       write_year_view(out, operand.year, style);
+    } else if (span == view_span::three_months) {
+      write_three_months(out, operand.year, operand.month, style);
     } else {
       write_month_view(out, operand.year, operand.month, style);
     }

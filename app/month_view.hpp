@@ -32,18 +32,54 @@ struct view_operand {
 // The reason an operand was refused, as a person can act on it.
 [[nodiscard]] std::string explain(const view_operand& operand, date_kind kind);
 
-// How the views are written: the language of names and digits, and the
-// day to show in reverse video, if any.
+// How the views are written: the language of names and digits, and
+// whether in colour: Fridays, the weekend in Iran and Afghanistan, in red,
+// and today, when given, in reverse video.
 struct view_style {
   language lang = language::english;
+  bool colour = false;
   std::optional<std::chrono::sys_days> today;
 };
 
-// True when a terminal of this TERM shows reverse video: any but none,
-// an empty one or "dumb".
-[[nodiscard]] constexpr bool shows_reverse_video(const char* term) noexcept {
-  return term != nullptr && *term != '\0' && std::string_view{term} != "dumb";
+// When --color=WHEN colours: never, always, or (auto) when standard output
+// is a terminal that shows colour.
+enum class colour_when { never, always, automatic };
+
+// Reads WHEN: "never", "always" or "auto", nothing else.
+[[nodiscard]] constexpr std::optional<colour_when> read_colour_when(
+    std::string_view text) noexcept {
+  if (text == "never") {
+    return colour_when::never;
+  }
+  if (text == "always") {
+    return colour_when::always;
+  }
+  if (text == "auto") {
+    return colour_when::automatic;
+  }
+  return std::nullopt;
 }
+
+// Whether auto colours, as GNU ls and util-linux cal decide it: on a
+// terminal, with NO_COLOR unset or empty, and a TERM that is set, not empty
+// and not "dumb" (no_color and term are the variables, nullptr when unset).
+[[nodiscard]] constexpr bool colours_automatically(bool terminal, const char* no_color,
+                                                   const char* term) noexcept {
+  return terminal && (no_color == nullptr || *no_color == '\0') && term != nullptr &&
+         *term != '\0' && std::string_view{term} != "dumb";
+}
+static_assert(colours_automatically(true, "", "xterm") &&
+              !colours_automatically(true, "1", "xterm"));
+static_assert(!colours_automatically(true, nullptr, "dumb") &&
+              !colours_automatically(false, nullptr, "xterm"));
+
+// In Persian, every line of a view but the empty ones starts and ends with
+// U+200F RIGHT-TO-LEFT MARK and is padded with blanks to the block's full
+// width in between: each line is then one right-to-left run of one width,
+// which a terminal applying the Unicode bidi algorithm shows with Saturday
+// on the right and every day under its weekday, whatever the paragraph's
+// direction; a terminal without bidi shows the grid from the left as in
+// English. English lines carry no marks and end at their last character.
 
 // Writes the view of a month of a supported year: its name and year
 // centred over the block's 20 columns, the weekday heads, and a line for
@@ -56,11 +92,23 @@ void write_month_view(output_buffer& out, int year, unsigned month,
 // alone, with an empty line between the rows.
 void write_year_view(output_buffer& out, int year, const view_style& style) noexcept;
 
+// Writes the months before and after a supported month beside it, as a
+// row of the year view lays out three, each titled by its name and year;
+// a month outside the supported years is left blank.
+void write_three_months(output_buffer& out, int year, unsigned month,
+                        const view_style& style) noexcept;
+
+// What a view of an operand's month shows: that month, or that month with
+// the months before and after it.
+enum class view_span { month, three_months };
+
 // Writes the view of each operand, or of the current month when there is
 // none, one empty line between views; a refused operand gets a message on
-// err and the rest are still shown. Gives true when every operand was
-// shown; a failed write is for the caller to find in out.error().
-[[nodiscard]] bool write_views(std::span<char* const> operands, date_kind kind,
+// err and the rest are still shown. A whole YEAR is shown as the year view
+// for view_span::month; for three_months the caller refuses it first.
+// Gives true when every operand was shown; a failed write is for the
+// caller to find in out.error().
+[[nodiscard]] bool write_views(std::span<char* const> operands, date_kind kind, view_span span,
                                const view_style& style, today_source today, output_buffer& out,
                                output_buffer& err);
 

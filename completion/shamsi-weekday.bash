@@ -1,8 +1,9 @@
 # bash completion for shamsi-weekday                       -*- shell-script -*-
 #
 # Options, long and short, and the DATE words today, yesterday and tomorrow,
-# also as the second end of a range (1405/10/01..tomorrow). Nothing after
-# -y/--year (a year is the user's to type) and nothing for a +FORMAT, and
+# also as the second end of a range (1405/10/01..tomorrow); always, never
+# and auto after --color=. Nothing after -y/--year (a year is the user's to
+# type) and nothing for a +FORMAT, and
 # never file names: the operands are dates. Nothing the user typed is
 # expanded or run; the completions are this file's own words.
 #
@@ -36,6 +37,13 @@ _shamsi_weekday()
             ;;
     esac
     if $split; then
+        # --color's WHEN is taken only after =: a word after --color alone
+        # is an operand.
+        if [[ $prev == --color ]]; then
+            local -a whens
+            mapfile -t whens < <(compgen -W 'always never auto' -- "$cur")
+            COMPREPLY=("${whens[@]}")
+        fi
         return
     fi
 
@@ -57,8 +65,8 @@ _shamsi_weekday()
             ;;
         -*)
             if $options; then
-                mapfile -t found < <(compgen -W '-y --year= -g --gregorian -m --month
-                    --between -h --help -V --version --' -- "$cur")
+                mapfile -t found < <(compgen -W '-y --year= -g --gregorian -m --month -3
+                    --three --color= --between -h --help -V --version --' -- "$cur")
                 COMPREPLY=("${found[@]}")
                 if [[ ${#COMPREPLY[@]} -eq 1 && ${COMPREPLY[0]} == *= ]]; then
                     compopt -o nospace 2>/dev/null

@@ -8,8 +8,10 @@
 //   - the status is 0 when every operand was shown, 1 when one was refused
 //     (each with one line "shamsi-weekday: <operand>: <reason>\n"), and 2,
 //     with nothing on standard output, for a +FORMAT operand or "-";
-//   - no line ends in a blank, and none is wider than 64 columns (20 for a
-//     month's lines), reverse video aside;
+//   - in English no line ends in a blank, and none is wider than 64
+//     columns (20 for a month's lines), escapes aside; in Persian every
+//     line but the empty ones starts and ends with U+200F and is exactly
+//     that wide;
 //   - reverse video shows once for each view of today's month or year,
 //     and only on a terminal;
 //   - each view holds the days of its month or year, each once, in order.
@@ -61,13 +63,19 @@ class no_input final : public shamsi::byte_input {
   std::ptrdiff_t read(char* /*buf*/, std::size_t /*size*/) noexcept override { return 0; }
 };
 
-// Columns of a line: its characters, the reverse video's bytes aside.
+constexpr std::string_view right_to_left_mark = "\u200f";
+
+// Columns of a line: its characters, the escapes and marks aside.
 std::size_t columns(std::string_view line) {
   std::size_t count = 0;
   for (std::size_t at = 0; at < line.size(); ++at) {
     if (line[at] == '\x1b') {
       at = line.find('m', at);
       require(at != std::string_view::npos);
+      continue;
+    }
+    if (line.substr(at).starts_with(right_to_left_mark)) {
+      at += right_to_left_mark.size() - 1;
       continue;
     }
     count += (static_cast<unsigned char>(line[at]) & 0xC0) != 0x80 ? 1 : 0;
@@ -87,6 +95,10 @@ std::vector<std::vector<unsigned>> days_of(const std::vector<std::string>& lines
       const char c = lines[i][at];
       if (c == '\x1b') {
         at = lines[i].find('m', at);
+        continue;
+      }
+      if (std::string_view{lines[i]}.substr(at).starts_with(right_to_left_mark)) {
+        at += right_to_left_mark.size() - 1;
         continue;
       }
       if (c == '\xdb' && at + 1 < lines[i].size()) {  // a Persian digit
@@ -218,11 +230,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     ++at;  // the empty line between views
     for (const std::string& line : view) {
-      require(line.empty() || line.back() != ' ');
-      require(columns(line) <= (year ? 64U : 20U));
-      for (std::size_t m = line.find('\x1b'); m != std::string::npos;
-           m = line.find('\x1b', m + 1)) {
-        ++marks;
+      if (persian && !line.empty()) {
+        require(line.starts_with(right_to_left_mark) && line.ends_with(right_to_left_mark));
+        require(columns(line) == (year ? 64U : 20U));
+      } else {
+        require(line.find(right_to_left_mark) == std::string::npos);
+        require(line.empty() || line.back() != ' ');
+        require(columns(line) <= (year ? 64U : 20U));
+      }
+      for (const std::string_view mark : {"\x1b[7m", "\x1b[27m"}) {
+        for (std::size_t m = line.find(mark); m != std::string::npos; m = line.find(mark, m + 1)) {
+          ++marks;
+        }
       }
     }
     const std::vector<std::vector<unsigned>> blocks = days_of(view);

@@ -48,7 +48,7 @@ check() {
     fi
 }
 
-every_option='-- --between --gregorian --help --month --version --year= -V -g -h -m -y'
+every_option='-- --between --color= --gregorian --help --month --three --version --year= -3 -V -g -h -m -y'
 
 table() {
     if [[ $(complete -p shamsi-weekday) != 'complete -F _shamsi_weekday shamsi-weekday' ]]; then
@@ -65,7 +65,16 @@ table() {
     check 'shamsi-weekday --he' '--help'
     check 'shamsi-weekday --ve' '--version'
     check 'shamsi-weekday -g --mo' '--month'
-    check 'shamsi-weekday --' '-- --between --gregorian --help --month --version --year='
+    check 'shamsi-weekday --' '-- --between --color= --gregorian --help --month --three --version --year='
+    check 'shamsi-weekday --th' '--three'
+    check 'shamsi-weekday --col' '--color='
+    # --color's WHEN after =; a word after --color alone is an operand.
+    check 'shamsi-weekday --color=' 'always auto never'
+    check 'shamsi-weekday -m --color=a' 'always auto'
+    check 'shamsi-weekday --color=n' 'never'
+    check 'shamsi-weekday --color=x' ''
+    check 'shamsi-weekday --color to' 'today tomorrow'
+    check 'shamsi-weekday -3 to' 'today tomorrow'
     # Every option from a lone -, also after operands (getopt permutes).
     check 'shamsi-weekday -' "$every_option"
     check 'shamsi-weekday 1405/10/01 -' "$every_option"

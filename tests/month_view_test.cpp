@@ -1,7 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <numeric>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,6 +17,11 @@
 #include "cli.hpp"
 #include "in_process.hpp"
 #include "memory_io.hpp"
+
+#ifdef SHAMSI_WEEKDAY_HAVE_ICU
+#include <unicode/normalizer2.h>
+#include <unicode/unistr.h>
+#endif
 
 namespace {
 
@@ -23,12 +35,16 @@ struct setting {
   const char* lang = nullptr;
   const char* term = nullptr;
   bool terminal = false;
+  const char* no_color = nullptr;
 };
 setting current;  // read by the stand-ins below during a run
 
 const char* test_getenv(const char* name) noexcept {
   const std::string_view n{name};
-  return n == "LANG" ? current.lang : n == "TERM" ? current.term : nullptr;
+  return n == "LANG"       ? current.lang
+         : n == "TERM"     ? current.term
+         : n == "NO_COLOR" ? current.no_color
+                           : nullptr;
 }
 bool test_terminal() noexcept { return current.terminal; }
 chrono::sys_days dey_first() noexcept { return chrono::year{2026} / chrono::December / 22; }
@@ -51,6 +67,30 @@ std::string persian_digits(std::string_view text) {
     } else {
       out += c;
     }
+  }
+  return out;
+}
+
+// Persian lines as a bidi terminal needs them: each line but the empty
+// ones between two U+200F RIGHT-TO-LEFT MARKs, padded with blanks to the
+// block's width (20 columns for a month, 64 for a row of three). The
+// lines given hold letters, digits and blanks only, a column each.
+std::string right_to_left(std::string_view text, std::size_t width) {
+  std::string out;
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t end = text.find('\n', at);
+    const std::string_view line = text.substr(at, end - at);
+    if (!line.empty()) {
+      std::size_t columns = 0;
+      for (const char c : line) {
+        columns += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
+      }
+      out += "\u200f";
+      out += line;
+      out += std::string(width - columns, ' ') + "\u200f";
+    }
+    out += '\n';
+    at = end + 1;
   }
   return out;
 }
@@ -142,7 +182,8 @@ TEST(MonthView, MonthsToExactGrids) {
     EXPECT_EQ(english.err, "");
     EXPECT_EQ(english.status, 0);
     const outcome farsi = run({"--month", c.operand}, persian);
-    EXPECT_EQ(farsi.out, c.persian_title + "\n" + persian_heads + persian_digits(c.weeks));
+    EXPECT_EQ(farsi.out,
+              right_to_left(c.persian_title + "\n" + persian_heads + persian_digits(c.weeks), 20));
     EXPECT_EQ(farsi.err, "");
     EXPECT_EQ(farsi.status, 0);
   }
@@ -151,7 +192,8 @@ TEST(MonthView, MonthsToExactGrids) {
 // The language as date(1) finds it: LC_ALL, then LC_TIME, then LANG, the
 // first set and not empty; Persian only for fa.
 TEST(MonthView, PersianOnlyWhenTheLocaleIsFa) {
-  const std::string farsi_dey = "      دی ۱۴۰۵\n" + persian_heads + persian_digits(dey_1405_weeks);
+  const std::string farsi_dey =
+      right_to_left("      دی ۱۴۰۵\n" + persian_heads + persian_digits(dey_1405_weeks), 20);
   EXPECT_EQ(run({"-m", "1405/10"}, {.lang = "fa"}).out, farsi_dey);
   EXPECT_EQ(run({"-m", "1405/10"}, {.lang = "fa_AF.UTF-8"}).out, farsi_dey);
   EXPECT_EQ(run({"-m", "1405/10"}, {.lang = "fr_FR.UTF-8"}).out, dey_1405);
@@ -238,7 +280,7 @@ TEST(MonthView, YearView) {
   }
   ASSERT_EQ(row, 4U);
   const outcome farsi = run({"-m", "\u06f1\u06f4\u06f0\u06f5"}, persian);
-  EXPECT_EQ(farsi.out, farsi_1405);
+  EXPECT_EQ(farsi.out, right_to_left(farsi_1405, 64));
   EXPECT_EQ(farsi.status, 0);
 }
 
@@ -386,34 +428,361 @@ TEST(MonthView, UsageErrorsExitTwo) {
   }
 }
 
-// Today, 1 Dey 1405 here, in reverse video only on a terminal that shows
-// it, and only in the month holding it.
+// Today, 1 Dey 1405 here, in reverse video and Fridays in red, on a
+// terminal that shows colour; today only in the month holding it.
 TEST(MonthView, TodayInReverseVideoOnATerminal) {
   const std::string marked = "      Dey 1405\n" + english_heads +
-                             "          \x1b[7m1\x1b[27m  2  3  4\n"
-                             " 5  6  7  8  9 10 11\n"
-                             "12 13 14 15 16 17 18\n"
-                             "19 20 21 22 23 24 25\n"
+                             "          \x1b[7m1\x1b[27m  2  3  \x1b[31m4\x1b[39m\n"
+                             " 5  6  7  8  9 10 \x1b[31m11\x1b[39m\n"
+                             "12 13 14 15 16 17 \x1b[31m18\x1b[39m\n"
+                             "19 20 21 22 23 24 \x1b[31m25\x1b[39m\n"
                              "26 27 28 29 30\n";
   const setting terminal{.term = "xterm-256color", .terminal = true};
   EXPECT_EQ(run({"-m"}, terminal).out, marked);
   EXPECT_EQ(run({"-m", "1405/10"}, terminal).out, marked);
-  EXPECT_EQ(run({"-m", "1405/11"}, terminal).out.find('\x1b'), std::string::npos);
-  EXPECT_EQ(run({"-m", "1404/10"}, terminal).out.find('\x1b'), std::string::npos);
+  EXPECT_EQ(run({"-m", "1405/11"}, terminal).out.find("\x1b[7m"), std::string::npos);
+  EXPECT_EQ(run({"-m", "1404/10"}, terminal).out.find("\x1b[7m"), std::string::npos);
   EXPECT_EQ(run({"-m"}, {.term = "dumb", .terminal = true}).out, dey_1405);
   EXPECT_EQ(run({"-m"}, {.term = "", .terminal = true}).out, dey_1405);
   EXPECT_EQ(run({"-m"}, {.terminal = true}).out, dey_1405);
   EXPECT_EQ(run({"-m"}, {.term = "xterm"}).out, dey_1405);  // a pipe or a file
 
-  // In the year view, once; in Persian, with Persian digits.
+  // In the year view, once; in Persian, with Persian digits, inside the
+  // marks. 2 Bahman and 7 Esfand 1405 are Fridays too.
   const std::string year = run({"-m", "1405"}, terminal).out;
   EXPECT_EQ(year.find("\x1b[7m"), year.rfind("\x1b[7m"));
-  EXPECT_NE(
-      year.find("      \x1b[7m1\x1b[27m  2  3  4                  1  2   1  2  3  4  5  6  7\n"),
-      std::string::npos);
-  const outcome farsi = run({"-m"}, {.lang = "fa", .term = "xterm", .terminal = true});
-  EXPECT_NE(farsi.out.find("          \x1b[7m\u06f1\x1b[27m  \u06f2  \u06f3  \u06f4\n"),
+  EXPECT_NE(year.find("      \x1b[7m1\x1b[27m  2  3  \x1b[31m4\x1b[39m                  1  "
+                      "\x1b[31m2\x1b[39m   1  2  3  4  5  6  \x1b[31m7\x1b[39m\n"),
             std::string::npos);
+  const outcome farsi = run({"-m"}, {.lang = "fa", .term = "xterm", .terminal = true});
+  EXPECT_NE(farsi.out.find("\u200f          \x1b[7m\u06f1\x1b[27m  \u06f2  \u06f3  "
+                           "\x1b[31m\u06f4\x1b[39m\u200f\n"),
+            std::string::npos);
+}
+
+// Text with its escape sequences (ESC [ ... m) taken out.
+std::string without_escapes(std::string_view text) {
+  std::string out;
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    if (text[at] == '\x1b') {
+      at = text.find('m', at);
+      if (at == std::string_view::npos) {
+        break;
+      }
+      continue;
+    }
+    out += text[at];
+  }
+  return out;
+}
+
+struct colour_case {
+  std::vector<std::string> options;
+  setting how;
+  bool coloured;
+};
+
+// --color=WHEN: always, never, or auto, the default, which colours only on
+// a terminal whose TERM is set and not dumb, with NO_COLOR unset or empty.
+TEST(MonthView, ColorWhen) {
+  const setting terminal{.term = "xterm", .terminal = true};
+  const setting pipe{.term = "xterm"};
+  const auto cases = std::to_array<colour_case>({
+      {{}, terminal, true},
+      {{"--color=auto"}, terminal, true},
+      {{}, pipe, false},
+      {{"--color=auto"}, pipe, false},
+      {{}, {.term = "xterm", .terminal = true, .no_color = "1"}, false},
+      {{}, {.term = "xterm", .terminal = true, .no_color = ""}, true},
+      {{}, {.term = "dumb", .terminal = true}, false},
+      {{"--color=always"}, pipe, true},
+      {{"--color"}, pipe, true},  // alone it means always, as for ls
+      {{"--color=always"}, {.term = "dumb", .no_color = "1"}, true},
+      {{"--color=never"}, terminal, false},
+      {{"--color=always", "--color=never"}, pipe, false},  // the last one counts
+      {{"--color=never", "--colo=always"}, pipe, true},    // an abbreviation
+  });
+  for (const colour_case& c : cases) {
+    std::vector<std::string> args = c.options;
+    args.insert(args.end(), {"-m", "1405/10"});
+    SCOPED_TRACE(testing::PrintToString(args));
+    const outcome r = run(args, c.how);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+    // Fridays 4, 11, 18 and 25 Dey red; 1 Dey, today here, reversed.
+    EXPECT_EQ(r.out.find("\x1b[31m11\x1b[39m\n") != std::string::npos, c.coloured);
+    EXPECT_EQ(r.out.find("\x1b[7m1\x1b[27m") != std::string::npos, c.coloured);
+    EXPECT_EQ(without_escapes(r.out), dey_1405);
+  }
+  // The other modes take the option and write as they did.
+  const outcome answer = run({"--color=always", "1405/10/01"}, terminal);
+  EXPECT_EQ(answer.out, "1405/10/01 Tuesday 2026-12-22\n");
+  EXPECT_EQ(answer.status, 0);
+}
+
+// Colour adds escapes and nothing else: without them each view is the
+// one written without colour, in English and in Persian, marked or not.
+TEST(MonthView, ColourOnlyAddsEscapes) {
+  const auto views = std::to_array<std::vector<std::string>>({
+      {"-m", "1405/10"},
+      {"-m", "1405"},
+      {"-m", "1404/12", "1403"},
+      {"-3", "1405/10"},
+      {"-3", "1405/1"},
+      {"-3", "1/1"},
+  });
+  for (const setting& lang : {setting{}, persian}) {
+    for (const std::vector<std::string>& args : views) {
+      SCOPED_TRACE(testing::PrintToString(args) + (lang.lang != nullptr ? " fa" : ""));
+      std::vector<std::string> always{"--color=always"};
+      always.insert(always.end(), args.begin(), args.end());
+      const outcome coloured = run(always, lang);
+      EXPECT_NE(coloured.out.find("\x1b[31m"), std::string::npos);
+      EXPECT_EQ(coloured.status, 0);
+      EXPECT_EQ(without_escapes(coloured.out), run(args, lang).out);
+    }
+  }
+  // Red holds a Friday's digits alone, the padding before them: 1 Dey
+  // 1405 is a Tuesday, so 4 Dey is a Friday. Today reversed inside.
+  const outcome three = run({"--color=always", "-3", "1405/10/04"});
+  EXPECT_NE(three.out.find("  2  3  \x1b[31m4\x1b[39m "), std::string::npos) << three.out;
+}
+
+TEST(MonthView, ColorValueRefused) {
+  const std::string try_help = "Try 'shamsi-weekday --help' for more information.\n";
+  const auto cases = std::to_array<refused_case>({
+      {{"--color=yes", "-m"}, "invalid --color 'yes': WHEN is always, never or auto"},
+      {{"--color=", "-m"}, "invalid --color '': WHEN is always, never or auto"},
+      {{"-m", "--color=Always"}, "invalid --color 'Always': WHEN is always, never or auto"},
+      {{"--color=a\nb", "-m"}, "invalid --color $'a\\nb': WHEN is always, never or auto"},
+      {{"--colour", "-m"}, "unrecognized option '--colour'"},
+      {{"-3=1"}, "invalid option -- '='"},
+      {{"--three=1405/10"}, "option '--three' doesn't allow an argument"},
+  });
+  for (const refused_case& c : cases) {
+    SCOPED_TRACE(c.args.front());
+    const outcome r = run(c.args);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "shamsi-weekday: " + c.err + "\n" + try_help);
+    EXPECT_EQ(r.status, 2);
+  }
+}
+
+// The month before and after beside each: Esfand 1404 starts on Friday
+// 20 February 2026 and has 29 days (1404 is common), Farvardin 1405 on
+// Saturday 21 March 2026, Ordibehesht 31 days later on a Tuesday.
+const std::string three_1405_1 =
+    "    Esfand 1404          Farvardin 1405       Ordibehesht 1405\n"
+    "Sa Su Mo Tu We Th Fr  Sa Su Mo Tu We Th Fr  Sa Su Mo Tu We Th Fr\n"
+    "                   1   1  2  3  4  5  6  7            1  2  3  4\n"
+    " 2  3  4  5  6  7  8   8  9 10 11 12 13 14   5  6  7  8  9 10 11\n"
+    " 9 10 11 12 13 14 15  15 16 17 18 19 20 21  12 13 14 15 16 17 18\n"
+    "16 17 18 19 20 21 22  22 23 24 25 26 27 28  19 20 21 22 23 24 25\n"
+    "23 24 25 26 27 28 29  29 30 31              26 27 28 29 30 31\n";
+
+TEST(MonthView, ThreeMonths) {
+  const auto forms = std::to_array<std::vector<std::string>>({
+      {"-3", "1405/1"},
+      {"--three", "1405-01"},
+      {"-3", "1405/1/31"},
+      {"-3", "\u06f1\u06f4\u06f0\u06f5/\u06f1"},
+      {"-m", "-3", "1405/1"},
+      {"-3g", "2026-04-20"},  // 31 Farvardin 1405
+      {"-3", "1404/12/29+1"},
+  });
+  for (const std::vector<std::string>& args : forms) {
+    SCOPED_TRACE(args.back());
+    const outcome r = run(args);
+    EXPECT_EQ(r.out, three_1405_1);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.status, 0);
+  }
+  // Without an operand, this month: Azar, Dey, Bahman 1405. 1 Azar is
+  // Sunday 22 November 2026, 1 Bahman Thursday 21 January 2027.
+  EXPECT_EQ(run({"-3"}).out,
+            "     Azar 1405              Dey 1405            Bahman 1405\n"
+            "Sa Su Mo Tu We Th Fr  Sa Su Mo Tu We Th Fr  Sa Su Mo Tu We Th Fr\n"
+            "    1  2  3  4  5  6            1  2  3  4                  1  2\n"
+            " 7  8  9 10 11 12 13   5  6  7  8  9 10 11   3  4  5  6  7  8  9\n"
+            "14 15 16 17 18 19 20  12 13 14 15 16 17 18  10 11 12 13 14 15 16\n"
+            "21 22 23 24 25 26 27  19 20 21 22 23 24 25  17 18 19 20 21 22 23\n"
+            "28 29 30              26 27 28 29 30        24 25 26 27 28 29 30\n");
+  // At the ends of the years served, the month beyond is left blank:
+  // 1/1/1 is Friday 22 March 622; 3177/12/29 Tuesday 19 March 3799.
+  EXPECT_EQ(run({"-3", "1/1"}).out,
+            "                          Farvardin 1          Ordibehesht 1\n"
+            "                      Sa Su Mo Tu We Th Fr  Sa Su Mo Tu We Th Fr\n"
+            "                                         1         1  2  3  4  5\n"
+            "                       2  3  4  5  6  7  8   6  7  8  9 10 11 12\n"
+            "                       9 10 11 12 13 14 15  13 14 15 16 17 18 19\n"
+            "                      16 17 18 19 20 21 22  20 21 22 23 24 25 26\n"
+            "                      23 24 25 26 27 28 29  27 28 29 30 31\n"
+            "                      30 31\n");
+  EXPECT_EQ(run({"-3", "3177/12"}).out,
+            "    Bahman 3177           Esfand 3177\n"
+            "Sa Su Mo Tu We Th Fr  Sa Su Mo Tu We Th Fr\n"
+            "    1  2  3  4  5  6            1  2  3  4\n"
+            " 7  8  9 10 11 12 13   5  6  7  8  9 10 11\n"
+            "14 15 16 17 18 19 20  12 13 14 15 16 17 18\n"
+            "21 22 23 24 25 26 27  19 20 21 22 23 24 25\n"
+            "28 29 30              26 27 28 29\n");
+  // Several, one empty line between; a refused one is told and skipped.
+  const outcome several = run({"-3", "1405/1", "1405/13", "1405/1"});
+  EXPECT_EQ(several.out, three_1405_1 + "\n" + three_1405_1);
+  EXPECT_EQ(several.err, "shamsi-weekday: 1405/13: no such month: 13; months are 1 to 12\n");
+  EXPECT_EQ(several.status, 1);
+  // In Persian, each line one right-to-left run of the row's 64 columns.
+  EXPECT_EQ(run({"-3", "1405/1"}, persian).out,
+            right_to_left("     اسفند ۱۴۰۴           فروردین ۱۴۰۵         اردیبهشت ۱۴۰۵\n" +
+                              std::string{" ش  ی  د  س  چ  پ  ج   ش  ی  د  س  چ  پ  ج   ش  ی  "
+                                          "د  س  چ  پ  ج\n"} +
+                              persian_digits(three_1405_1.substr(three_1405_1.find("\n ") + 1)),
+                          64));
+}
+
+// A whole YEAR is for -m: with -3 it is a usage error, before anything is
+// shown; and -3 is refused with what -m is refused with.
+TEST(MonthView, ThreeMonthsUsageErrors) {
+  const std::string try_help = "Try 'shamsi-weekday --help' for more information.\n";
+  const auto cases = std::to_array<refused_case>({
+      {{"-3", "1405"},
+       "--three shows months, not the whole year '1405': give YEAR/MONTH, such as 1405/10"},
+      {{"-3", "1405/10", "\u06f1\u06f4\u06f0\u06f5"},
+       "--three shows months, not the whole year '\u06f1\u06f4\u06f0\u06f5': give YEAR/MONTH, "
+       "such as 1405/10"},
+      {{"-m", "1405/1", "-3", "1"},
+       "--three shows months, not the whole year '1': give YEAR/MONTH, such as 1405/10"},
+      {{"-3", "-y", "1405"}, "--three takes no --year: give the year as an operand, such as 1405"},
+      {{"-3", "+%A"}, "--three takes no +FORMAT"},
+      {{"-3", "-"}, "--three reads no standard input: give its months as operands"},
+      {{"-3", "--between", "today", "today"}, "--between and --three do not go together"},
+  });
+  for (const refused_case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.args));
+    const outcome r = run(c.args);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "shamsi-weekday: " + c.err + "\n" + try_help);
+    EXPECT_EQ(r.status, 2);
+  }
+}
+
+#ifdef SHAMSI_WEEKDAY_HAVE_ICU
+// A line as code points after NFKC, which folds the presentation forms
+// fribidi's shaping writes back into letters (U+FEB5 to U+0634, ش).
+std::u16string nfkc(const std::string& line) {
+  UErrorCode status = U_ZERO_ERROR;
+  const icu::Normalizer2* normalizer = icu::Normalizer2::getNFKCInstance(status);
+  const icu::UnicodeString folded =
+      normalizer->normalize(icu::UnicodeString::fromUTF8(line), status);
+  EXPECT_TRUE(U_SUCCESS(status));
+  return {folded.getBuffer(), static_cast<std::size_t>(folded.length())};
+}
+#endif
+
+// A month of a view as the bidi test reads it.
+struct bidi_month {
+  unsigned first_column;  // of day 1, from Saturday's 0
+  unsigned length;
+};
+
+struct bidi_view {
+  std::vector<std::string> args;
+  std::vector<bidi_month> months;  // in the order written, left to right
+};
+
+// The Persian views as a terminal applying the Unicode bidi algorithm
+// shows them: fribidi's program reorders each line for display, in a
+// left-to-right, a right-to-left and a detected paragraph direction. In
+// each, every day must stand under the head of its weekday in its own
+// month's block, the blocks of a row in right-to-left order, and Saturday
+// (ش) lie right of Friday (ج).
+TEST(MonthView, PersianViewsUnderTheBidiAlgorithm) {
+#ifndef SHAMSI_WEEKDAY_HAVE_ICU
+  GTEST_SKIP() << "needs ICU";
+#else
+  if (!child::shell_output("command -v fribidi >/dev/null && echo yes")
+           .value_or("")
+           .starts_with("yes")) {
+    GTEST_SKIP() << "needs fribidi (libfribidi-bin)";
+  }
+  // First days from GNU date: 1 Dey 1405 is Tuesday 22 December 2026, 1
+  // Esfand 1404 Friday 20 February 2026, 1 Farvardin 1405 Saturday 21
+  // March 2026, 1 Mehr 1403 Sunday 22 September 2024, 1 Azar 1405 Sunday
+  // 22 November 2026, 1 Bahman 1405 Thursday 21 January 2027.
+  const auto views = std::to_array<bidi_view>({
+      {{"-m", "1405/10"}, {{3, 30}}},
+      {{"-m", "1404/12"}, {{6, 29}}},
+      {{"-m", "1405/1"}, {{0, 31}}},
+      {{"-m", "1403/7"}, {{1, 30}}},
+      {{"-3", "1405/10"}, {{1, 30}, {3, 30}, {5, 30}}},
+  });
+  // The heads, Saturday first, as code points.
+  const std::u16string heads = u"\u0634\u06cc\u062f\u0633\u0686\u067e\u062c";  // ش ی د س چ پ ج
+  char name[] = "/tmp/shamsi-weekday-bidi-XXXXXX";  // NOLINT(*-avoid-c-arrays)
+  const int fd = ::mkstemp(name);
+  ASSERT_GE(fd, 0);
+  ::close(fd);
+  for (const bidi_view& v : views) {
+    std::ofstream{name} << run(v.args, persian).out;
+    const std::size_t blocks = v.months.size();
+    for (const std::string direction : {"--ltr", "--rtl", ""}) {
+      SCOPED_TRACE(v.args.back() + " " + direction);
+      const std::string shown =
+          child::shell_output("fribidi --nopad --clean " + direction + " " + name).value_or("");
+      std::vector<std::u16string> lines;
+      for (std::size_t at = 0; at < shown.size();) {
+        const std::size_t end = std::min(shown.find('\n', at), shown.size());
+        lines.push_back(nfkc(shown.substr(at, end - at)));
+        at = end + 1;
+      }
+      ASSERT_GE(lines.size(), 7U) << shown;
+      // The columns of each head on the line of heads, Saturday's first,
+      // in each block from the left.
+      std::array<std::vector<std::size_t>, 7> head_at{};
+      for (std::size_t w = 0; w < 7; ++w) {
+        for (std::size_t at = 0; (at = lines[1].find(heads[w], at)) != std::u16string::npos; ++at) {
+          head_at[w].push_back(at);
+        }
+        ASSERT_EQ(head_at[w].size(), blocks) << shown;
+      }
+      for (std::size_t b = 0; b < blocks; ++b) {
+        EXPECT_GT(head_at[0][b], head_at[6][b]) << shown;  // ش right of ج
+      }
+      // Each number on the week lines, in the block (from the left) whose
+      // head of its weekday it stands under; the leftmost block is the
+      // last month written.
+      std::vector<std::vector<unsigned>> seen(blocks);
+      for (std::size_t i = 2; i < lines.size(); ++i) {
+        const std::u16string& line = lines[i];
+        for (std::size_t at = 0; at < line.size(); ++at) {
+          if (line[at] < u'\u06f0' || line[at] > u'\u06f9') {
+            continue;
+          }
+          const std::size_t start = at;
+          unsigned day = 0;
+          for (; at < line.size() && line[at] >= u'\u06f0' && line[at] <= u'\u06f9'; ++at) {
+            day = 10 * day + (line[at] - u'\u06f0');
+          }
+          std::size_t under = blocks;
+          for (std::size_t b = 0; b < blocks; ++b) {
+            const bidi_month& m = v.months[blocks - 1 - b];
+            const std::size_t head = head_at[(m.first_column + day - 1) % 7][b];
+            under = head >= start && head < at ? b : under;
+          }
+          ASSERT_LT(under, blocks) << "day " << day << " under no head of its weekday\n" << shown;
+          seen[under].push_back(day);
+        }
+      }
+      for (std::size_t b = 0; b < blocks; ++b) {
+        std::ranges::sort(seen[b]);
+        std::vector<unsigned> every(v.months[blocks - 1 - b].length);
+        std::iota(every.begin(), every.end(), 1U);
+        EXPECT_EQ(seen[b], every) << "block " << b << "\n" << shown;
+      }
+    }
+  }
+  std::remove(name);
+#endif
 }
 
 TEST(MonthView, FailedWriteExitsOne) {
@@ -426,8 +795,13 @@ TEST(MonthView, FailedWriteExitsOne) {
 
 TEST(MonthView, HelpNamesTheOption) {
   const outcome r = run({"--help"});
-  EXPECT_NE(r.out.find("  or:  shamsi-weekday -m [-g] [MONTH|YEAR|DATE]...\n"), std::string::npos);
+  EXPECT_NE(r.out.find("  or:  shamsi-weekday -m [-g] [--color[=WHEN]] [MONTH|YEAR|DATE]...\n"),
+            std::string::npos);
   EXPECT_NE(r.out.find("  -m, --month "), std::string::npos);
+  EXPECT_NE(r.out.find("  or:  shamsi-weekday -3 [-g] [--color[=WHEN]] [MONTH|DATE]...\n"),
+            std::string::npos);
+  EXPECT_NE(r.out.find("  -3, --three "), std::string::npos);
+  EXPECT_NE(r.out.find("      --color[=WHEN] "), std::string::npos);
   EXPECT_NE(r.out.find("        Dey 1405\n  Sa Su Mo Tu We Th Fr\n            1  2  3  4\n"),
             std::string::npos);
 }
@@ -438,7 +812,8 @@ constexpr child::milliseconds patience{10000};
 
 // The language comes from the process's environment.
 TEST(MonthViewProgram, LanguageFromTheEnvironment) {
-  const std::string farsi_dey = "      دی ۱۴۰۵\n" + persian_heads + persian_digits(dey_1405_weeks);
+  const std::string farsi_dey =
+      right_to_left("      دی ۱۴۰۵\n" + persian_heads + persian_digits(dey_1405_weeks), 20);
   struct language_case {
     std::vector<std::string> env;
     std::string out;
@@ -472,7 +847,13 @@ TEST(MonthViewProgram, TodayMarkedOnATerminalOnly) {
   };
   for (int attempt = 0; attempt < 3; ++attempt) {
     const std::string answer = today();  // "1405/10/01 Tuesday 2026-12-22\n"
-    const std::string marked = on_terminal({});
+    std::string marked = on_terminal({});
+    // Today may be a Friday: its red is not what is looked for here.
+    for (const std::string_view red : {"\x1b[31m", "\x1b[39m"}) {
+      for (std::size_t at = 0; (at = marked.find(red, at)) != std::string::npos;) {
+        marked.erase(at, red.size());
+      }
+    }
     const std::string dumb = on_terminal({"TERM=dumb"});
     const child::run_result piped = child::run({}, patience, {.args = {"-m"}, .env = env});
     const child::run_result month = child::run({}, patience, {.args = {"-m", "today"}, .env = env});
