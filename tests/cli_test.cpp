@@ -811,3 +811,68 @@ TEST(CommandLine, AFailedWriteStopsTheRunAtOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+// Standard error that takes nothing (`2>/dev/full`, `2>&-`) while standard
+// output works: each message is lost, every date is still answered, and the
+// run ends with status 1, in every mode and past many blocks of messages.
+// 1 Farvardin 1405 is 365 days after Friday 1 Farvardin 1404 (1404 is a
+// common year): Saturday 2026-03-21.
+TEST(CommandLine, AFailingStandardErrorLosesOnlyTheMessages) {
+  const std::string saturday = "1405/01/01 Saturday 2026-03-21\n";
+  std::vector<std::string> pairs;  // 3000 refused dates and 3000 answered
+  std::string lines;
+  for (int i = 0; i < 3000; ++i) {
+    pairs.insert(pairs.end(), {"1402/13/1", "1405/1/1"});
+    lines += "1402/13/1\n1405/1/1\n";
+  }
+  const auto with = [&pairs](std::vector<std::string> front, std::vector<std::string> back = {}) {
+    front.insert(front.end(), pairs.begin(), pairs.end());
+    front.insert(front.end(), back.begin(), back.end());
+    return front;
+  };
+  std::vector<std::string> ranges{"1405/1/1..1405/1/30"};
+  ranges.insert(ranges.end(), 3000, "1402/13/1");
+  ranges.emplace_back("1405/2/1..1405/2/31");
+  std::vector<std::string> views{"-m"};
+  for (int i = 0; i < 3000; ++i) {
+    views.insert(views.end(), {"1405/13", "1405/1"});
+  }
+  struct lost_case {
+    std::string_view what;
+    std::vector<std::string> args;
+    std::string input;
+    std::string first;  // the first line of the answers
+    std::size_t answers;
+  };
+  const auto cases = std::to_array<lost_case>({
+      {"lines", {"-"}, lines, saturday, 3000},
+      {"operands", with({}), "", saturday, 3000},
+      {"a range, refusals, a range", ranges, "", saturday, 61},
+      {"+FORMAT operands", with({"+%x %A"}), "", "1405/01/01 Saturday\n", 3000},
+      {"+FORMAT lines", {"+%x %A", "-"}, lines, "1405/01/01 Saturday\n", 3000},
+      {"operands around lines", with({"1405/1/1"}, {"-", "1405/1/1"}), lines, saturday, 6002},
+      // Farvardin 1405 starts on the grid's first column, Saturday, and its
+      // 31 days fill five weeks: a title, the heads, five weeks, and an
+      // empty line between views.
+      {"-m", views, "", "   Farvardin 1405\n", 3000 * 8 - 1},
+  });
+  for (const lost_case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::string> args = c.args;
+    args.insert(args.begin(), "shamsi-weekday");
+    std::vector<char*> argv = argv_of(args);
+    memory::input in{c.input};
+    memory::output out;
+    memory::output err{0};
+    EXPECT_EQ(shamsi::run(static_cast<int>(args.size()), argv.data(), in, out, err), 1);
+    EXPECT_TRUE(out.text.starts_with(c.first)) << out.text.substr(0, 100);
+    EXPECT_EQ(static_cast<std::size_t>(std::count(out.text.begin(), out.text.end(), '\n')),
+              c.answers);
+    EXPECT_EQ(err.text, "");
+    EXPECT_LE(err.writes, 2);  // the first lost block, and the line that says so
+  }
+}
+
+}  // namespace

@@ -443,8 +443,6 @@ TEST(DaysBetween, TwoDatesOrAUsageError) {
        "shamsi-weekday: 1404/12/30: no such date: Esfand 1404 has 29 days\n"},
       {{"--between", "1405/1/1", "x"},
        "shamsi-weekday: x: not a date: give YEAR/MONTH/DAY, such as 1405/10/01\n"},
-      {{"--between", "1405/1/1..1405/1/2", "1405/1/1"},
-       "shamsi-weekday: 1405/1/1..1405/1/2: a range where one date is due\n"},
       {{"--between", "3177/12/29+1", "1404/13/1"},
        "shamsi-weekday: 3177/12/29+1: the day reached is outside the supported days 1/1/1 to "
        "3177/12/29\n"
@@ -456,6 +454,24 @@ TEST(DaysBetween, TwoDatesOrAUsageError) {
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err, c.err);
     EXPECT_EQ(r.status, 1);
+  }
+
+  // A range where one date is due is a usage error, said as a refusal is.
+  const auto ranges = std::to_array<refusal_case>({
+      {{"--between", "1405/1/1..1405/1/2", "1405/1/1"},
+       "shamsi-weekday: 1405/1/1..1405/1/2: a range where one date is due\n"},
+      {{"--between", "1405/1/1", "1405/1/1..1405/1/1"},
+       "shamsi-weekday: 1405/1/1..1405/1/1: a range where one date is due\n"},
+      {{"-g", "--between", "2026-12-22..2026-12-20", "x"},
+       "shamsi-weekday: 2026-12-22..2026-12-20: a range where one date is due\n"
+       "shamsi-weekday: x: not a date: give YEAR-MONTH-DAY, such as 2026-12-22\n"},
+  });
+  for (const refusal_case& c : ranges) {
+    SCOPED_TRACE(c.args.back());
+    const outcome r = run(c.args);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, c.err);
+    EXPECT_EQ(r.status, 2);
   }
 }
 
