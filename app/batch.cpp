@@ -44,8 +44,7 @@ struct batch {
   // Cold: kept out of the line loop, whose every instruction counts.
   [[gnu::cold]] void refuse(std::string_view reason) noexcept {
     any_refused = true;
-    const std::string what = "line " + std::to_string(line);
-    write_message(err, what, reason);
+    write_line_message(err, line, reason);
   }
 
   // Room for an answer line in out. Only making room writes out, so only

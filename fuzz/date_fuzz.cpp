@@ -478,12 +478,40 @@ int fake_poll(pollfd* fds, nfds_t count, int) {
 
 constexpr shamsi::system_calls fake_calls{fake_read, fake_write, fake_poll};
 
-// Reads $'...' or '' back into the bytes it shows.
+// Reads a word quoted as a shell reads it: "..." holding no \\, $ or `,
+// or runs of '...' and \' one after another.
+std::string unquoted_word(std::string_view shown) {
+  if (shown.starts_with('"')) {
+    require(shown.size() >= 2 && shown.ends_with('"'));
+    shown = shown.substr(1, shown.size() - 2);
+    require(shown.find_first_of("\"\\$`") == std::string_view::npos);
+    return std::string{shown};
+  }
+  std::string text;
+  while (!shown.empty()) {
+    if (shown.starts_with("\\'")) {
+      text += '\'';
+      shown.remove_prefix(2);
+      continue;
+    }
+    require(shown.front() == '\'');
+    const std::size_t close = shown.find('\'', 1);
+    require(close != std::string_view::npos);
+    text.append(shown.substr(1, close - 1));
+    shown.remove_prefix(close + 1);
+  }
+  return text;
+}
+
+// Reads $'...', '' or a quoted word back into the bytes it shows.
 std::string unquoted(std::string_view shown) {
   if (shown == "''") {
     return {};
   }
-  require(shown.starts_with("$'") && shown.ends_with("'") && shown.size() >= 3);
+  if (!shown.starts_with("$'")) {
+    return unquoted_word(shown);
+  }
+  require(shown.ends_with("'") && shown.size() >= 3);
   shown = shown.substr(2, shown.size() - 3);
   constexpr std::string_view letters = "abtnvfr";  // \a to \r: bytes 7 to 13
   std::string text;

@@ -168,8 +168,10 @@ TEST(CommandLine, RefusedOperandsSayWhyAndTheRestAreAnswered) {
                                  "1402/9/12x", "1402.9.12", "Today", "1402/\xd9\xaa/1"}) {
     SCOPED_TRACE(text);
     const outcome r = run({text});
+    // With a blank in it, the text is quoted as a shell word.
+    const std::string shown = text.find(' ') == std::string::npos ? text : "'" + text + "'";
     EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.err, std::string{"shamsi-weekday: "}.append(text).append(solar_form));
+    EXPECT_EQ(r.err, std::string{"shamsi-weekday: "}.append(shown).append(solar_form));
     EXPECT_EQ(r.status, 1);
   }
 
@@ -204,7 +206,7 @@ TEST(CommandLine, OperandsAreShownOnOneLineQuotedWhenTheyMustBe) {
        "$'\\302\\2332J'"},                                           // U+009B, the C1 CSI
       {"\xc0\xaf", "$'\\300\\257'"},                                 // '/' written overlong
       {"\u06f1\u06f4\u06f0\u06f2/x", "\u06f1\u06f4\u06f0\u06f2/x"},  // ۱۴۰۲/x, printable
-      {"it's", "it's"},
+      {"it's", "\"it's\""},
   });
   const std::string reason = ": not a date: give YEAR/MONTH/DAY, such as 1405/10/01\n";
   for (const shown_case& c : cases) {
@@ -219,6 +221,75 @@ TEST(CommandLine, OperandsAreShownOnOneLineQuotedWhenTheyMustBe) {
             "shamsi-weekday: invalid year $'14\\033[2J': years are 1 to 3177\n"
             "Try 'shamsi-weekday --help' for more information.\n");
   EXPECT_EQ(year.status, 2);
+}
+
+// A word that a shell would read as more than itself is shown quoted, and
+// one of safe characters bare. Each shown form is what ls
+// --quoting-style=shell-escape (GNU coreutils 9.1) lists for a file of that
+// name; with a control character the text keeps the $'...' form, in which
+// a backslash is \\.
+TEST(CommandLine, OperandsAreShownAsLsShowsAFileName) {
+  struct word_case {
+    std::string operand;
+    std::string shown;
+  };
+  const auto cases = std::to_array<word_case>({
+      {"x: not a date", "'x: not a date'"},
+      {"a b", "'a b'"},
+      {"a\\b", "'a\\b'"},
+      {"a'b", "\"a'b\""},
+      {"'", "\"'\""},
+      {"a\"b", "'a\"b'"},
+      {"a'b\"c", "'a'\\''b\"c'"},
+      {"a'b\\c", "'a'\\''b\\c'"},
+      {"a'b$c", "'a'\\''b$c'"},
+      {"a'b=c", "'a'\\''b=c'"},
+      {"a'b{c", "'a'\\''b{c'"},
+      {"a'b#", "'a'\\''b#'"},
+      {"'#", "''\\''#'"},
+      {"#'a", "\"#'a\""},
+      {"a'b c", "\"a'b c\""},
+      {"a'b:c", "\"a'b:c\""},
+      {"a$b", "'a$b'"},
+      {"a`b", "'a`b'"},
+      {"a;b", "'a;b'"},
+      {"a&b", "'a&b'"},
+      {"a|b", "'a|b'"},
+      {"a*b", "'a*b'"},
+      {"a?b", "'a?b'"},
+      {"a<b", "'a<b'"},
+      {"a>b", "'a>b'"},
+      {"a(b", "'a(b'"},
+      {"a)b", "'a)b'"},
+      {"a[b", "'a[b'"},
+      {"a=b", "'a=b'"},
+      {"a!b", "'a!b'"},
+      {"a^b", "'a^b'"},
+      {"#ab", "'#ab'"},
+      {"~ab", "'~ab'"},
+      {"\u06f1\u06f4 \u06f0\u06f5", "'\u06f1\u06f4 \u06f0\u06f5'"},  // ۱۴ ۰۵
+      // Bare: no character of these is special, nor # or ~ after the start.
+      {"a:b", "a:b"},
+      {"a#b", "a#b"},
+      {"a~b", "a~b"},
+      {"1405/13/1x", "1405/13/1x"},
+      {"a]b", "a]b"},
+      {"a{b}", "a{b}"},
+      {"a%b,c+d@e", "a%b,c+d@e"},
+      // A backslash beside control characters is \\ within $'...'.
+      {"a\\\x01", "$'a\\\\\\001'"},
+      {"\\\x1b", "$'\\\\\\033'"},
+      {"\x1b\\x", "$'\\033\\\\x'"},
+      {"a\tb", "$'a\\tb'"},
+  });
+  const std::string reason = ": not a date: give YEAR/MONTH/DAY, such as 1405/10/01\n";
+  for (const word_case& c : cases) {
+    SCOPED_TRACE(c.shown);
+    const outcome r = run({"--", c.operand});
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "shamsi-weekday: " + c.shown + reason);
+    EXPECT_EQ(r.status, 1);
+  }
 }
 
 struct lines_case {

@@ -192,8 +192,8 @@ TEST(DayCounts, RefusalsNameTheOperandAndTheRestAnswer) {
       {{".."}, ".." + range},
       {{"1405/10/01..1405/10/02..1405/10/03"}, "1405/10/01..1405/10/02..1405/10/03" + range},
       {{"1405/10/01...1405/10/02"}, "1405/10/01...1405/10/02" + form},
-      {{"1405/10/01+ 1"}, "1405/10/01+ 1" + count},
-      {{"1405/10/01 +1"}, "1405/10/01 +1" + form},
+      {{"1405/10/01+ 1"}, "'1405/10/01+ 1'" + count},
+      {{"1405/10/01 +1"}, "'1405/10/01 +1'" + form},
       {{"1405/10+1"}, "1405/10+1" + form},
       {{"today+"}, "today+: not a count of days: give DATE+N or DATE-N, such as 1405/10/01+40\n"},
       {{"todaytomorrow"}, "todaytomorrow" + form},
@@ -547,7 +547,8 @@ TEST(TypedText, DatesAsPersianTextCarriesThem) {
     SCOPED_TRACE(text);
     const outcome r = run({text});
     EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.err, "shamsi-weekday: " + text +
+    const std::string shown = text.find(' ') == std::string::npos ? text : "'" + text + "'";
+    EXPECT_EQ(r.err, "shamsi-weekday: " + shown +
                          ": not a date: give YEAR/MONTH/DAY, such as 1405/10/01\n");
     EXPECT_EQ(r.status, 1);
   }

@@ -342,7 +342,7 @@ TEST(MonthView, RefusedOperands) {
        "1405/10-1: not a month: give YEAR/MONTH, YEAR or YEAR/MONTH/DAY, such as 1405/10"},
       {{"1405/10/"},
        "1405/10/: not a month: give YEAR/MONTH, YEAR or YEAR/MONTH/DAY, such as 1405/10"},
-      {{"14 05"}, "14 05: not a month: give YEAR/MONTH, YEAR or YEAR/MONTH/DAY, such as 1405/10"},
+      {{"14 05"}, "'14 05': not a month: give YEAR/MONTH, YEAR or YEAR/MONTH/DAY, such as 1405/10"},
       // A range has no one month.
       {{"1405/10/01..1405/10/02"}, "1405/10/01..1405/10/02: a range where one date is due"},
       {{"1405/10/01+"},
