@@ -414,6 +414,10 @@ struct world {
 };
 world run;  // NOLINT(*-avoid-non-const-global-variables): the system calls' state
 
+// A failed write of standard output ends the run; one of standard error
+// only loses the messages from there on, and the lines are still answered.
+bool output_failed() { return run.failed && run.failing_fd == 1; }
+
 // Every third call, in turn, is interrupted or finds its descriptor not
 // ready; the call after it then goes on.
 bool interrupted() {
@@ -425,7 +429,7 @@ bool interrupted() {
 }
 
 ssize_t fake_read(int fd, void* buf, std::size_t size) {
-  require(fd == 0 && !run.failed);
+  require(fd == 0 && !output_failed());
   if (interrupted()) {
     return -1;
   }
@@ -439,7 +443,8 @@ ssize_t fake_read(int fd, void* buf, std::size_t size) {
   if (run.one_file) {
     require(run.written[1].size() == done.both && run.written[2].empty());
   } else {
-    require(run.written[1].size() == done.out && run.written[2].size() == done.err);
+    require(run.written[1].size() == done.out &&
+            (run.failed ? run.written[2].size() <= done.err : run.written[2].size() == done.err));
   }
   const std::size_t n = std::min(
       {size, run.read_size[run.reads % run.read_size.size()], run.input.size() - run.read_at});
@@ -450,7 +455,8 @@ ssize_t fake_read(int fd, void* buf, std::size_t size) {
 }
 
 ssize_t fake_write(int fd, const void* data, std::size_t size) {
-  require((fd == 1 || fd == 2) && !run.failed && size > 0);
+  require((fd == 1 || fd == 2) && !output_failed() && !(run.failed && fd == run.failing_fd) &&
+          size > 0);
   if (interrupted()) {
     return -1;
   }
@@ -471,7 +477,7 @@ ssize_t fake_write(int fd, const void* data, std::size_t size) {
 }
 
 int fake_poll(pollfd* fds, nfds_t count, int) {
-  require(count == 1 && !run.failed);
+  require(count == 1 && !output_failed());
   fds[0].revents = fds[0].events;
   return 1;
 }
@@ -634,20 +640,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       shamsi::answer_lines(in, out, err, kind, fixed_today,
                            std::span{in_block}.first(in_size + shamsi::line_block_slack));
 
-  if (run.failed) {
+  if (output_failed()) {
     require(outcome.end == shamsi::batch_end::write_failed && outcome.error == ENOSPC);
   } else {
     require(outcome.end == shamsi::batch_end::input_ended && outcome.error == 0);
     require(outcome.any_refused == !expected.err.empty());
   }
-  // What came out is what was due, or its start when a write failed.
-  const auto matches = [](const std::string& got, const std::string& want) {
-    return run.failed ? want.starts_with(got) : got == want;
+  // What came out is what was due, or its start where a write failed.
+  const auto matches = [](const std::string& got, const std::string& want, bool failed) {
+    return failed ? want.starts_with(got) : got == want;
   };
   if (run.one_file) {
-    require(matches(run.written[1], expected.both) && run.written[2].empty());
+    require(matches(run.written[1], expected.both, run.failed) && run.written[2].empty());
   } else {
-    require(matches(run.written[1], expected.out) && matches(run.written[2], expected.err));
+    require(matches(run.written[1], expected.out, output_failed()) &&
+            matches(run.written[2], expected.err, run.failed));
   }
   return 0;
 }
