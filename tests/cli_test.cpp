@@ -203,8 +203,30 @@ TEST(CommandLine, OperandsAreShownOnOneLineQuotedWhenTheyMustBe) {
       {"it's\x01", "$'it\\'s\\001'"},      // the quote escaped within
       {"\xc2\x9b"
        "2J",
-       "$'\\302\\2332J'"},                                           // U+009B, the C1 CSI
-      {"\xc0\xaf", "$'\\300\\257'"},                                 // '/' written overlong
+       "$'\\302\\2332J'"},            // U+009B, the C1 CSI
+      {"\xc0\xaf", "$'\\300\\257'"},  // '/' written overlong
+      // Every class of sequence that is no UTF-8 character, each byte of it
+      // escaped alone, so that the character after it is seen whole.
+      {"\xe0\x80\x80", "$'\\340\\200\\200'"},  // overlong, 3 bytes: E0 80-9F
+      {"\xe0\x9f\xbf"
+       "A",
+       "$'\\340\\237\\277A'"},
+      {"\xf0\x80\x80\x80", "$'\\360\\200\\200\\200'"},  // overlong, 4 bytes: F0 80-8F
+      {"\xf0\x8f\xbf\xbf", "$'\\360\\217\\277\\277'"},
+      {"\xed\xa0\x80", "$'\\355\\240\\200'"},  // U+D800, a surrogate: ED A0-BF
+      {"\xed\xbf\xbfx", "$'\\355\\277\\277x'"},
+      {"\xf4\x90\x80\x80", "$'\\364\\220\\200\\200'"},  // U+110000: F4 90 and on
+      {"\xf5\x80\x80\x80", "$'\\365\\200\\200\\200'"},
+      {"a\x80"
+       "b",
+       "$'a\\200b'"},  // a continuation byte alone
+      {"\xbf", "$'\\277'"},
+      {"1405\xe2\x80", "$'1405\\342\\200'"},   // U+200E cut off at the end
+      {"\xf0\x9f\x98", "$'\\360\\237\\230'"},  // U+1F600 cut off
+      {"\xe2\x80"
+       "A",
+       "$'\\342\\200A'"},                                            // cut off by a character
+      {"\xc1\xbf", "$'\\301\\277'"},                                 // overlong, 2 bytes
       {"\u06f1\u06f4\u06f0\u06f2/x", "\u06f1\u06f4\u06f0\u06f2/x"},  // ۱۴۰۲/x, printable
       {"it's", "\"it's\""},
   });
