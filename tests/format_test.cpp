@@ -225,11 +225,12 @@ TEST_F(Format, UpperCaseForEveryNameInBothLanguages) {
             "TUESDAY|TUE|   TUESDAY\nWEDNESDAY|WED| WEDNESDAY\nTHURSDAY|THU|  THURSDAY\n"
             "FRIDAY|FRI|    FRIDAY\n");
   speak(persian);
-  EXPECT_EQ(run(week).out,
-            "شنبه|شنبه|      شنبه\nیکشنبه|یکشنبه|    یکشنبه\nدوشنبه|دوشنبه|    دوشنبه\n"
-            "سه‌شنبه|سه‌شنبه|   سه‌شنبه\nچهارشنبه|چهارشنبه|  "
-            "چهارشنبه\n"
-            "پنجشنبه|پنجشنبه|   پنجشنبه\nجمعه|جمعه|      جمعه\n");
+  EXPECT_EQ(
+      run(week).out,
+      "شنبه|شنبه|      شنبه\nیکشنبه|یکشنبه|    یکشنبه\nدوشنبه|دوشنبه|    دوشنبه\n"
+      "سه‌شنبه|سه‌شنبه|   سه‌شنبه\nچهارشنبه|چهارشنبه|  "
+      "چهارشنبه\n"
+      "پنجشنبه|پنجشنبه|   پنجشنبه\nجمعه|جمعه|      جمعه\n");
 }
 
 TEST_F(Format, GregorianFieldsAreAsGnuDateWritesThem) {
