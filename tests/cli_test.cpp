@@ -969,3 +969,48 @@ TEST(CommandLine, AFailingStandardErrorLosesOnlyTheMessages) {
 }
 
 }  // namespace
+
+namespace {
+
+// Standard output fails mid-run while standard error works, as when it is
+// a small file on a full disk: every message about a line before the
+// failed write is on standard error, in order and none left out, and none
+// about a line after it. The second block of answers fails; a block holds
+// at most 65536 / 29 = 2259 answers.
+TEST(CommandLine, MessagesUpToAFailedWriteOfTheAnswers) {
+  const std::string sunday = "1402/09/12 Sunday 2023-12-03\n";
+  std::string input;
+  for (int i = 0; i < 20000; ++i) {
+    input += "x\n1402/9/12\n";  // line 2k - 1 refused, line 2k answered
+  }
+  for (const std::size_t chunk : {std::string::npos, std::size_t{4096}}) {
+    SCOPED_TRACE(chunk);
+    std::vector<std::string> args{"shamsi-weekday", "-"};
+    std::vector<char*> argv = argv_of(args);
+    memory::input in{input, chunk};
+    memory::output out{70000};
+    memory::output err;
+    EXPECT_EQ(shamsi::run(2, argv.data(), in, out, err), 1);
+    const std::size_t answered = out.text.size() / sunday.size();
+    ASSERT_GT(answered, 0U);
+    EXPECT_EQ(out.text.size(), answered * sunday.size());
+    std::string messages;
+    std::size_t line = 1;
+    for (; messages.size() < err.text.size(); line += 2) {
+      messages.append("shamsi-weekday: line ")
+          .append(std::to_string(line))
+          .append(": not a date: give YEAR/MONTH/DAY, such as 1405/10/01\n");
+    }
+    const std::string failed = "shamsi-weekday: write error: No space left on device\n";
+    ASSERT_TRUE(err.text.ends_with(failed));
+    const std::string before = err.text.substr(0, err.text.size() - failed.size());
+    EXPECT_TRUE(messages.starts_with(before)) << before.substr(0, 200);
+    // Every line whose answer went out, and the one before it, has its
+    // message; the lines after the failed block have none.
+    const auto shown = static_cast<std::size_t>(std::count(before.begin(), before.end(), '\n'));
+    EXPECT_GE(shown, answered);
+    EXPECT_LE(shown, answered + 65536 / sunday.size() + 1);
+  }
+}
+
+}  // namespace

@@ -547,3 +547,32 @@ TEST(MonthViewProgram, TodayMarkedOnATerminalOnly) {
 }
 
 }  // namespace
+
+namespace {
+
+// On a terminal and on one pipe (`2>&1`), the message of a refused
+// operand comes between the views of the operands around it, as a reader
+// of the two streams sees them. Dey 1405 is the month of 1405/10/01,
+// Tuesday 2026-12-22.
+TEST(MonthViewProgram, MessagesStandBetweenTheViewsOnOneFile) {
+  const std::vector<std::string> args{"-m", "1405/10", "1405/13", "1405/10"};
+  const std::vector<std::string> env{"LC_ALL=C", "TERM=dumb"};
+  const std::string both =
+      dey_1405 + "shamsi-weekday: 1405/13: no such month: 13; months are 1 to 12\n\n" + dey_1405;
+  const child::run_result piped =
+      child::run({}, patience, {.args = args, .env = env, .stderr_to_stdout = true});
+  EXPECT_EQ(piped.out, both);
+  EXPECT_EQ(piped.status, 1);
+
+  child::process p = child::start_on_terminal({.args = args, .env = env});
+  std::string screen = both;
+  for (std::size_t at = screen.find('\n'); at != std::string::npos;
+       at = screen.find('\n', at + 2)) {
+    screen.replace(at, 1, "\r\n");
+  }
+  EXPECT_EQ(child::receive(p.out, screen.size(), patience), screen);
+  EXPECT_EQ(child::exit_status(p, patience), 1);
+  child::stop(p);
+}
+
+}  // namespace
