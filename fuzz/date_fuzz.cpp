@@ -151,8 +151,25 @@ std::string_view unmarked(std::string_view text) {
   return text;
 }
 
+// The text without its marks, U+200E, U+200F and U+061C, wherever they
+// stand: the reader passes over them within a word as within a number.
+std::string without_marks(std::string_view text) {
+  std::string bare;
+  for (std::size_t at = 0; at < text.size();) {
+    const std::string_view rest = text.substr(at);
+    if (rest.starts_with("\xE2\x80\x8E") || rest.starts_with("\xE2\x80\x8F")) {
+      at += 3;
+    } else if (rest.starts_with("\xD8\x9C")) {
+      at += 2;
+    } else {
+      bare += text[at++];
+    }
+  }
+  return bare;
+}
+
 bool names_a_word(std::string_view text) {
-  const std::string_view bare = unmarked(text);
+  const std::string bare = without_marks(unmarked(text));
   return bare == "today" || bare == "yesterday" || bare == "tomorrow";
 }
 
@@ -216,7 +233,7 @@ std::string other_digits(std::string_view text, unsigned char lead) {
 // say of it, where the text is plain enough to read here.
 void check_reading(std::string_view text, shamsi::date_kind kind,
                    const shamsi::date_reading& reading) {
-  if (unmarked(text) == "today") {
+  if (without_marks(unmarked(text)) == "today") {
     require(reading.why == shamsi::refusal::none && reading.day == fixed_day);
     return;
   }

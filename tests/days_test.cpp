@@ -197,6 +197,10 @@ TEST(DayCounts, RefusalsNameTheOperandAndTheRestAnswer) {
       {{"1405/10+1"}, "1405/10+1" + form},
       {{"today+"}, "today+: not a count of days: give DATE+N or DATE-N, such as 1405/10/01+40\n"},
       {{"todaytomorrow"}, "todaytomorrow" + form},
+      // Within a word only the marks are passed over.
+      {{"to\u00a0day"}, "to\u00a0day" + form},
+      {{"to\ufeffday"}, "to\ufeffday" + form},
+      {{"tom\u200eorow"}, "tom\u200eorow" + form},
       {{"Tomorrow"}, "Tomorrow" + form},
       // The base of a count must be a real date, whatever the count.
       {{"1404/12/30+1"}, "1404/12/30+1: no such date: Esfand 1404 has 29 days\n"},
@@ -319,6 +323,12 @@ TEST(DayCounts, WordsCountFromToday) {
       {"today..today", year{2026} / December / 22, year{2026} / December / 22, true},
       {"today..1405/10/01+2", year{2026} / December / 22, year{2026} / December / 24, true},
       {" \u200ftomorrow\u200e ", year{2026} / December / 23, year{2026} / December / 23, false},
+      // Marks within a word, as within a number.
+      {"tom\u200eorrow", year{2026} / December / 23, year{2026} / December / 23, false},
+      {"\u200ft\u200fo\u200fd\u200fa\u200fy", year{2026} / December / 22,
+       year{2026} / December / 22, false},
+      {"yester\u061cday+\u061c2", year{2026} / December / 23, year{2026} / December / 23, false},
+      {"today.\u200f.tomor\u200erow", year{2026} / December / 22, year{2026} / December / 23, true},
   });
   for (const word_case& c : cases) {
     SCOPED_TRACE(c.text);
