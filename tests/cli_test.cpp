@@ -207,22 +207,22 @@ TEST(CommandLine, OperandsAreShownOnOneLineQuotedWhenTheyMustBe) {
       {"\xc0\xaf", "$'\\300\\257'"},  // '/' written overlong
       // Every class of sequence that is no UTF-8 character, each byte of it
       // escaped alone, so that the character after it is seen whole.
-      {"\xe0\x80\x80", "$'\\340\\200\\200'"},  // overlong, 3 bytes: E0 80-9F
+      {"\xe0\x80\x80", R"($'\340\200\200')"},  // overlong, 3 bytes: E0 80-9F
       {"\xe0\x9f\xbf"
        "A",
-       "$'\\340\\237\\277A'"},
-      {"\xf0\x80\x80\x80", "$'\\360\\200\\200\\200'"},  // overlong, 4 bytes: F0 80-8F
-      {"\xf0\x8f\xbf\xbf", "$'\\360\\217\\277\\277'"},
-      {"\xed\xa0\x80", "$'\\355\\240\\200'"},  // U+D800, a surrogate: ED A0-BF
-      {"\xed\xbf\xbfx", "$'\\355\\277\\277x'"},
-      {"\xf4\x90\x80\x80", "$'\\364\\220\\200\\200'"},  // U+110000: F4 90 and on
-      {"\xf5\x80\x80\x80", "$'\\365\\200\\200\\200'"},
+       R"($'\340\237\277A')"},
+      {"\xf0\x80\x80\x80", R"($'\360\200\200\200')"},  // overlong, 4 bytes: F0 80-8F
+      {"\xf0\x8f\xbf\xbf", R"($'\360\217\277\277')"},
+      {"\xed\xa0\x80", R"($'\355\240\200')"},  // U+D800, a surrogate: ED A0-BF
+      {"\xed\xbf\xbfx", R"($'\355\277\277x')"},
+      {"\xf4\x90\x80\x80", R"($'\364\220\200\200')"},  // U+110000: F4 90 and on
+      {"\xf5\x80\x80\x80", R"($'\365\200\200\200')"},
       {"a\x80"
        "b",
        "$'a\\200b'"},  // a continuation byte alone
       {"\xbf", "$'\\277'"},
       {"1405\xe2\x80", "$'1405\\342\\200'"},   // U+200E cut off at the end
-      {"\xf0\x9f\x98", "$'\\360\\237\\230'"},  // U+1F600 cut off
+      {"\xf0\x9f\x98", R"($'\360\237\230')"},  // U+1F600 cut off
       {"\xe2\x80"
        "A",
        "$'\\342\\200A'"},                                            // cut off by a character
@@ -299,9 +299,9 @@ TEST(CommandLine, OperandsAreShownAsLsShowsAFileName) {
       {"a{b}", "a{b}"},
       {"a%b,c+d@e", "a%b,c+d@e"},
       // A backslash beside control characters is \\ within $'...'.
-      {"a\\\x01", "$'a\\\\\\001'"},
-      {"\\\x1b", "$'\\\\\\033'"},
-      {"\x1b\\x", "$'\\033\\\\x'"},
+      {"a\\\x01", R"($'a\\\001')"},
+      {"\\\x1b", R"($'\\\033')"},
+      {"\x1b\\x", R"($'\033\\x')"},
       {"a\tb", "$'a\\tb'"},
   });
   const std::string reason = ": not a date: give YEAR/MONTH/DAY, such as 1405/10/01\n";
