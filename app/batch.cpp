@@ -32,7 +32,10 @@ struct batch {
   answer_style style;
   unsigned long line = 0;  // number of the line at hand, from 1
   bool any_refused = false;
-  // A write of out or err has failed: the loop stops before the next line.
+  // A write of out has failed: the loop stops before the next line. A
+  // message that standard error cannot take is lost and the answers go on,
+  // to status 1 at the end; where the two streams reach one file, err has
+  // joined out, and its failure is out's.
   bool write_failed = false;
   // The longest text the line at hand may have: longest_line, or less for
   // a line of which a run of blanks was not kept (see answer_lines).
@@ -41,9 +44,7 @@ struct batch {
   // Cold: kept out of the line loop, whose every instruction counts.
   [[gnu::cold]] void refuse(std::string_view reason) noexcept {
     any_refused = true;
-    const std::string what = "line " + std::to_string(line);
-    write_message(err, what, reason);
-    write_failed = write_failed || err.error() != 0;
+    write_line_message(err, line, reason);
   }
 
   // Room for an answer line in out. Only making room writes out, so only
@@ -222,9 +223,7 @@ batch_outcome read_lines(byte_input& in, output_buffer& out, output_buffer& err,
 
   for (;;) {
     // The read may wait for a person: what has been answered goes out first.
-    if (!err.flush()) {
-      return stop(err.error());
-    }
+    err.flush();  // a failure of its own is told when the run ends
     if (!out.flush()) {
       return stop(out.error());
     }
@@ -242,9 +241,7 @@ batch_outcome read_lines(byte_input& in, output_buffer& out, output_buffer& err,
           b.answer(buf, buf + kept);
         }
       }
-      if (!err.flush()) {
-        return stop(err.error());
-      }
+      err.flush();  // a failure of its own is told when the run ends
       if (!out.flush()) {
         return stop(out.error());
       }
@@ -270,7 +267,7 @@ batch_outcome read_lines(byte_input& in, output_buffer& out, output_buffer& err,
     }
     for (;;) {
       if (b.write_failed) [[unlikely]] {
-        return stop(out.error() != 0 ? out.error() : err.error());
+        return stop(out.error());
       }
       unsigned year = 0;
       unsigned month = 0;

@@ -31,8 +31,9 @@ inline constexpr std::size_t longest_line = 256;
 // A line may end in a carriage return and have blanks around the date; a
 // UTF-8 byte-order mark before the first line is skipped. Reads and writes
 // in blocks, holding at most one block of input, and writes out all
-// pending output before each read. Stops at once when a write of out or
-// err fails, reading and answering nothing more.
+// pending output before each read. Stops at once when a write of out
+// fails, reading and answering nothing more; a message that err cannot
+// take is lost, and the lines go on being answered (err.error() tells).
 [[nodiscard]] batch_outcome answer_lines(byte_input& in, output_buffer& out, output_buffer& err,
                                          date_kind kind, today_source today,
                                          answer_style style = {}) noexcept;

@@ -296,8 +296,8 @@ int answer_operands(std::span<char* const> operands, date_kind kind, byte_input&
     } else {
       answer_days(out, style, reading);
     }
-    if (out.error() != 0 || err.error() != 0) {
-      break;  // nothing more is answered once a write has failed
+    if (out.error() != 0) {
+      break;  // nothing more is answered once an answer could not be written
     }
   }
   return finish(out, err, any_refused);
@@ -319,11 +319,13 @@ int tell_days_between(std::span<char* const> operands, date_kind kind, today_sou
   }
   std::array<std::chrono::sys_days, 2> days{};
   bool any_refused = false;
+  bool range_given = false;  // a usage error, told as the other refusals are
   for (std::size_t i = 0; i < days.size(); ++i) {
     const std::string_view operand = operands[i];
     const days_reading reading = read_one_day(operand, kind, today);
     if (reading.why != refusal::none) {
       any_refused = true;
+      range_given = range_given || reading.why == refusal::range_not_allowed;
       write_message(err, operand, explain(reading, kind));
     }
     days[i] = reading.first;
@@ -332,7 +334,8 @@ int tell_days_between(std::span<char* const> operands, date_kind kind, today_sou
     out.append(std::to_string((days[1] - days[0]).count()));
     out.append("\n");
   }
-  return finish(out, err, any_refused);
+  const int status = finish(out, err, any_refused);
+  return range_given ? 2 : status;
 }
 
 // The month or year view of each operand, or of this month; with -3, the

@@ -30,7 +30,8 @@ void take_if_served(date_reading& r, chrono::sys_days day) noexcept {
   }
 }
 
-// The invisible marks read as nothing anywhere in a date: U+200E
+// The invisible marks read as nothing anywhere in a date or a word for a
+// day: U+200E
 // LEFT-TO-RIGHT MARK (E2 80 8E), U+200F RIGHT-TO-LEFT MARK (E2 80 8F) and
 // U+061C ARABIC LETTER MARK (D8 9C), which Persian text carries around its
 // digits. Gives the length of the mark at text[at], 0 for none.
@@ -93,13 +94,16 @@ struct cursor {
     ++at;
     return true;
   }
+  // A word of ASCII characters, such as a word for a day or "..", marks
+  // passed over before each character, as within a number:
+  // "tom\u200eorrow" is tomorrow.
   bool take(std::string_view word) noexcept {
-    skip_marks();
-    if (!text.substr(at).starts_with(word)) {
-      return false;
+    const std::size_t start = at;
+    if (std::ranges::all_of(word, [this](char c) { return take(c); })) {
+      return true;
     }
-    at += word.size();
-    return true;
+    at = start;
+    return false;
   }
 
   // Reads a decimal number of one or more digits. A digit is ASCII, or a

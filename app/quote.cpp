@@ -1,5 +1,6 @@
 #include "quote.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -79,12 +80,9 @@ void append_octal(std::string& to, unsigned char c) {
   to.append(escape.data(), escape.size());
 }
 
-}  // namespace
-
-bool needs_quoting(std::string_view text) noexcept {
-  if (text.empty()) {
-    return true;
-  }
+// True when text holds a control character or is not valid UTF-8: it is
+// then shown only in the $'...' form, whose escapes stand for any byte.
+[[nodiscard]] constexpr bool needs_escapes(std::string_view text) noexcept {
   for (std::size_t at = 0; at < text.size();) {
     const std::size_t length = utf8_length(text, at);
     if (length == 0 || control(text, at, length)) {
@@ -94,10 +92,63 @@ bool needs_quoting(std::string_view text) noexcept {
   }
   return false;
 }
+static_assert(needs_escapes("a\x7f") && needs_escapes("\xff") && !needs_escapes("a b"));
+
+// A shell would read more into the character than the character itself: a
+// blank, or a character of its syntax. '#' and '~' are that only at the
+// start of a word, and are checked there.
+[[nodiscard]] constexpr bool shell_special(char c) noexcept {
+  constexpr std::string_view special = " \\'\"$`;&|*?<>()[=!^";
+  return special.find(c) != std::string_view::npos;
+}
+
+// Within double quotes as ls writes a word holding a single quote, only
+// characters that no shell treats specially may stand: ls leaves these
+// out of them, though '{', '}', '#' and '~' stand bare in a word.
+[[nodiscard]] constexpr bool fits_double_quotes(char c) noexcept {
+  constexpr std::string_view unfit = "\\\"$`;&|*?<>()[=!^{}#~";
+  return unfit.find(c) == std::string_view::npos;
+}
+
+// A word of printable UTF-8 in quotes: "it's" when its single quotes are
+// the only special characters, else each single quote as '\'' within
+// single quotes, 'a b', 'a'\''b"c'.
+std::string word_quoted(std::string_view text) {
+  const bool has_quote = text.find('\'') != std::string_view::npos;
+  const auto fits = [](char c) { return c == '\'' || c == ' ' || fits_double_quotes(c); };
+  const bool double_quotes = has_quote &&
+                             (fits(text.front()) || text.front() == '#' || text.front() == '~') &&
+                             std::all_of(text.begin() + 1, text.end(), fits);
+  if (double_quotes) {
+    return '"' + std::string{text} + '"';
+  }
+  std::string quoted = "'";
+  for (const char c : text) {
+    if (c == '\'') {
+      quoted += "'\\''";
+    } else {
+      quoted += c;
+    }
+  }
+  quoted += '\'';
+  return quoted;
+}
+
+}  // namespace
+
+bool needs_quoting(std::string_view text) noexcept {
+  if (text.empty() || text.front() == '#' || text.front() == '~') {
+    return true;
+  }
+  return std::any_of(text.begin(), text.end(), shell_special) || needs_escapes(text);
+}
 
 std::string shell_quoted(std::string_view text) {
   if (text.empty()) {
     return "''";
+  }
+  if (!needs_escapes(text)) {
+    return word_quoted(text);
   }
   // Indexed by the byte, 0x07 to 0x0D: the escapes with a letter.
   constexpr std::array<char, 7> letters{'a', 'b', 't', 'n', 'v', 'f', 'r'};
@@ -150,6 +201,21 @@ void write_message(output_buffer& out, std::string_view what, std::string_view r
   } else {
     out.append(what);
   }
+  out.append(": ");
+  out.append(reason);
+  out.append("\n");
+}
+
+void write_line_message(output_buffer& out, unsigned long line, std::string_view reason) noexcept {
+  // 20 digits hold any unsigned long of 64 bits.
+  std::array<char, 20> digits{};
+  std::size_t at = digits.size();
+  do {
+    digits[--at] = static_cast<char>('0' + line % 10);
+    line /= 10;
+  } while (line != 0);
+  out.append("shamsi-weekday: line ");
+  out.append({digits.data() + at, digits.size() - at});
   out.append(": ");
   out.append(reason);
   out.append("\n");

@@ -11,13 +11,19 @@
 
 namespace shamsi {
 
-// True when text must be quoted to be shown: it is empty, holds a control
-// character (a byte below 0x20, DEL 0x7f, or U+0080 to U+009F) or is not
-// valid UTF-8 (a stray or missing continuation byte, an overlong form, a
-// surrogate, or beyond U+10FFFF).
+// True when text must be quoted to be shown: it is empty, holds a blank
+// or a character a shell would take for its syntax (\ ' " $ ` ; & | * ?
+// < > ( ) [ = ! ^), begins with # or ~, holds a control character (a byte
+// below 0x20, DEL 0x7f, or U+0080 to U+009F) or is not valid UTF-8 (a
+// stray or missing continuation byte, an overlong form, a surrogate, or
+// beyond U+10FFFF). These are the words ls --quoting-style=shell-escape
+// quotes; a:b, a#b and 1405/13/1 stay bare.
 [[nodiscard]] bool needs_quoting(std::string_view text) noexcept;
 
-// The text in shell-escape quoting: "''" when empty, else $'...' with
+// The text in shell-escape quoting: "''" when empty; a text of printable
+// UTF-8 in single quotes, 'a b', 'a\b', or in double quotes when single
+// quotes are its only special characters, "it's", else with each single
+// quote as '\'' , 'a'\''b"c'; any other text as $'...' with
 // \a \b \t \n \v \f \r for those controls, \\ and \' for the two that
 // would end the quoting, and three octal digits for each byte of another
 // control character or of a sequence that is no UTF-8 character:
@@ -41,5 +47,10 @@ namespace shamsi {
 // the answers in the order of the dates; elsewhere no reader can see an
 // order between the two, and neither waits for the other.
 void write_message(output_buffer& out, std::string_view what, std::string_view reason) noexcept;
+
+// Appends "shamsi-weekday: line <line>: <reason>\n" to out, as
+// write_message() does: the line's name is the program's own words, and
+// stands unquoted.
+void write_line_message(output_buffer& out, unsigned long line, std::string_view reason) noexcept;
 
 }  // namespace shamsi

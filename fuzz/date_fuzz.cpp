@@ -151,8 +151,25 @@ std::string_view unmarked(std::string_view text) {
   return text;
 }
 
+// The text without its marks, U+200E, U+200F and U+061C, wherever they
+// stand: the reader passes over them within a word as within a number.
+std::string without_marks(std::string_view text) {
+  std::string bare;
+  for (std::size_t at = 0; at < text.size();) {
+    const std::string_view rest = text.substr(at);
+    if (rest.starts_with("\xE2\x80\x8E") || rest.starts_with("\xE2\x80\x8F")) {
+      at += 3;
+    } else if (rest.starts_with("\xD8\x9C")) {
+      at += 2;
+    } else {
+      bare += text[at++];
+    }
+  }
+  return bare;
+}
+
 bool names_a_word(std::string_view text) {
-  const std::string_view bare = unmarked(text);
+  const std::string bare = without_marks(unmarked(text));
   return bare == "today" || bare == "yesterday" || bare == "tomorrow";
 }
 
@@ -216,7 +233,7 @@ std::string other_digits(std::string_view text, unsigned char lead) {
 // say of it, where the text is plain enough to read here.
 void check_reading(std::string_view text, shamsi::date_kind kind,
                    const shamsi::date_reading& reading) {
-  if (unmarked(text) == "today") {
+  if (without_marks(unmarked(text)) == "today") {
     require(reading.why == shamsi::refusal::none && reading.day == fixed_day);
     return;
   }
@@ -414,6 +431,10 @@ struct world {
 };
 world run;  // NOLINT(*-avoid-non-const-global-variables): the system calls' state
 
+// A failed write of standard output ends the run; one of standard error
+// only loses the messages from there on, and the lines are still answered.
+bool output_failed() { return run.failed && run.failing_fd == 1; }
+
 // Every third call, in turn, is interrupted or finds its descriptor not
 // ready; the call after it then goes on.
 bool interrupted() {
@@ -425,7 +446,7 @@ bool interrupted() {
 }
 
 ssize_t fake_read(int fd, void* buf, std::size_t size) {
-  require(fd == 0 && !run.failed);
+  require(fd == 0 && !output_failed());
   if (interrupted()) {
     return -1;
   }
@@ -439,7 +460,8 @@ ssize_t fake_read(int fd, void* buf, std::size_t size) {
   if (run.one_file) {
     require(run.written[1].size() == done.both && run.written[2].empty());
   } else {
-    require(run.written[1].size() == done.out && run.written[2].size() == done.err);
+    require(run.written[1].size() == done.out &&
+            (run.failed ? run.written[2].size() <= done.err : run.written[2].size() == done.err));
   }
   const std::size_t n = std::min(
       {size, run.read_size[run.reads % run.read_size.size()], run.input.size() - run.read_at});
@@ -450,7 +472,8 @@ ssize_t fake_read(int fd, void* buf, std::size_t size) {
 }
 
 ssize_t fake_write(int fd, const void* data, std::size_t size) {
-  require((fd == 1 || fd == 2) && !run.failed && size > 0);
+  require((fd == 1 || fd == 2) && !output_failed() && !(run.failed && fd == run.failing_fd) &&
+          size > 0);
   if (interrupted()) {
     return -1;
   }
@@ -471,19 +494,47 @@ ssize_t fake_write(int fd, const void* data, std::size_t size) {
 }
 
 int fake_poll(pollfd* fds, nfds_t count, int) {
-  require(count == 1 && !run.failed);
+  require(count == 1 && !output_failed());
   fds[0].revents = fds[0].events;
   return 1;
 }
 
 constexpr shamsi::system_calls fake_calls{fake_read, fake_write, fake_poll};
 
-// Reads $'...' or '' back into the bytes it shows.
+// Reads a word quoted as a shell reads it: "..." holding no \\, $ or `,
+// or runs of '...' and \' one after another.
+std::string unquoted_word(std::string_view shown) {
+  if (shown.starts_with('"')) {
+    require(shown.size() >= 2 && shown.ends_with('"'));
+    shown = shown.substr(1, shown.size() - 2);
+    require(shown.find_first_of("\"\\$`") == std::string_view::npos);
+    return std::string{shown};
+  }
+  std::string text;
+  while (!shown.empty()) {
+    if (shown.starts_with("\\'")) {
+      text += '\'';
+      shown.remove_prefix(2);
+      continue;
+    }
+    require(shown.front() == '\'');
+    const std::size_t close = shown.find('\'', 1);
+    require(close != std::string_view::npos);
+    text.append(shown.substr(1, close - 1));
+    shown.remove_prefix(close + 1);
+  }
+  return text;
+}
+
+// Reads $'...', '' or a quoted word back into the bytes it shows.
 std::string unquoted(std::string_view shown) {
   if (shown == "''") {
     return {};
   }
-  require(shown.starts_with("$'") && shown.ends_with("'") && shown.size() >= 3);
+  if (!shown.starts_with("$'")) {
+    return unquoted_word(shown);
+  }
+  require(shown.ends_with("'") && shown.size() >= 3);
   shown = shown.substr(2, shown.size() - 3);
   constexpr std::string_view letters = "abtnvfr";  // \a to \r: bytes 7 to 13
   std::string text;
@@ -606,20 +657,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       shamsi::answer_lines(in, out, err, kind, fixed_today,
                            std::span{in_block}.first(in_size + shamsi::line_block_slack));
 
-  if (run.failed) {
+  if (output_failed()) {
     require(outcome.end == shamsi::batch_end::write_failed && outcome.error == ENOSPC);
   } else {
     require(outcome.end == shamsi::batch_end::input_ended && outcome.error == 0);
     require(outcome.any_refused == !expected.err.empty());
   }
-  // What came out is what was due, or its start when a write failed.
-  const auto matches = [](const std::string& got, const std::string& want) {
-    return run.failed ? want.starts_with(got) : got == want;
+  // What came out is what was due, or its start where a write failed.
+  const auto matches = [](const std::string& got, const std::string& want, bool failed) {
+    return failed ? want.starts_with(got) : got == want;
   };
   if (run.one_file) {
-    require(matches(run.written[1], expected.both) && run.written[2].empty());
+    require(matches(run.written[1], expected.both, run.failed) && run.written[2].empty());
   } else {
-    require(matches(run.written[1], expected.out) && matches(run.written[2], expected.err));
+    require(matches(run.written[1], expected.out, output_failed()) &&
+            matches(run.written[2], expected.err, run.failed));
   }
   return 0;
 }

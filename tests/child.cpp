@@ -294,6 +294,9 @@ run_result run(const std::vector<piece>& input, milliseconds limit, const option
     p.pid = -1;
     result.status = decode(raw);
     result.peak_kib = usage.ru_maxrss;
+    result.cpu = std::chrono::duration_cast<milliseconds>(
+        std::chrono::seconds{usage.ru_utime.tv_sec + usage.ru_stime.tv_sec} +
+        std::chrono::microseconds{usage.ru_utime.tv_usec + usage.ru_stime.tv_usec});
   }
   stop(p);
   return result;

@@ -79,6 +79,9 @@ struct run_result {
   std::size_t out_size = 0;
   std::string err;
   long peak_kib = 0;  // peak resident memory of the program
+  // Processor time the program used, user and system: unlike the time on
+  // the clock, a loaded machine hardly changes it.
+  milliseconds cpu{0};
 };
 
 // Feeds the whole input, closes it, collects all output until the program

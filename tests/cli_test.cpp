@@ -168,8 +168,10 @@ TEST(CommandLine, RefusedOperandsSayWhyAndTheRestAreAnswered) {
                                  "1402/9/12x", "1402.9.12", "Today", "1402/\xd9\xaa/1"}) {
     SCOPED_TRACE(text);
     const outcome r = run({text});
+    // With a blank in it, the text is quoted as a shell word.
+    const std::string shown = text.find(' ') == std::string::npos ? text : "'" + text + "'";
     EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.err, std::string{"shamsi-weekday: "}.append(text).append(solar_form));
+    EXPECT_EQ(r.err, std::string{"shamsi-weekday: "}.append(shown).append(solar_form));
     EXPECT_EQ(r.status, 1);
   }
 
@@ -201,10 +203,32 @@ TEST(CommandLine, OperandsAreShownOnOneLineQuotedWhenTheyMustBe) {
       {"it's\x01", "$'it\\'s\\001'"},      // the quote escaped within
       {"\xc2\x9b"
        "2J",
-       "$'\\302\\2332J'"},                                           // U+009B, the C1 CSI
-      {"\xc0\xaf", "$'\\300\\257'"},                                 // '/' written overlong
+       "$'\\302\\2332J'"},            // U+009B, the C1 CSI
+      {"\xc0\xaf", "$'\\300\\257'"},  // '/' written overlong
+      // Every class of sequence that is no UTF-8 character, each byte of it
+      // escaped alone, so that the character after it is seen whole.
+      {"\xe0\x80\x80", R"($'\340\200\200')"},  // overlong, 3 bytes: E0 80-9F
+      {"\xe0\x9f\xbf"
+       "A",
+       R"($'\340\237\277A')"},
+      {"\xf0\x80\x80\x80", R"($'\360\200\200\200')"},  // overlong, 4 bytes: F0 80-8F
+      {"\xf0\x8f\xbf\xbf", R"($'\360\217\277\277')"},
+      {"\xed\xa0\x80", R"($'\355\240\200')"},  // U+D800, a surrogate: ED A0-BF
+      {"\xed\xbf\xbfx", R"($'\355\277\277x')"},
+      {"\xf4\x90\x80\x80", R"($'\364\220\200\200')"},  // U+110000: F4 90 and on
+      {"\xf5\x80\x80\x80", R"($'\365\200\200\200')"},
+      {"a\x80"
+       "b",
+       "$'a\\200b'"},  // a continuation byte alone
+      {"\xbf", "$'\\277'"},
+      {"1405\xe2\x80", "$'1405\\342\\200'"},   // U+200E cut off at the end
+      {"\xf0\x9f\x98", R"($'\360\237\230')"},  // U+1F600 cut off
+      {"\xe2\x80"
+       "A",
+       "$'\\342\\200A'"},                                            // cut off by a character
+      {"\xc1\xbf", "$'\\301\\277'"},                                 // overlong, 2 bytes
       {"\u06f1\u06f4\u06f0\u06f2/x", "\u06f1\u06f4\u06f0\u06f2/x"},  // ۱۴۰۲/x, printable
-      {"it's", "it's"},
+      {"it's", "\"it's\""},
   });
   const std::string reason = ": not a date: give YEAR/MONTH/DAY, such as 1405/10/01\n";
   for (const shown_case& c : cases) {
@@ -219,6 +243,75 @@ TEST(CommandLine, OperandsAreShownOnOneLineQuotedWhenTheyMustBe) {
             "shamsi-weekday: invalid year $'14\\033[2J': not a number\n"
             "Try 'shamsi-weekday --help' for more information.\n");
   EXPECT_EQ(year.status, 2);
+}
+
+// A word that a shell would read as more than itself is shown quoted, and
+// one of safe characters bare. Each shown form is what ls
+// --quoting-style=shell-escape (GNU coreutils 9.1) lists for a file of that
+// name; with a control character the text keeps the $'...' form, in which
+// a backslash is \\.
+TEST(CommandLine, OperandsAreShownAsLsShowsAFileName) {
+  struct word_case {
+    std::string operand;
+    std::string shown;
+  };
+  const auto cases = std::to_array<word_case>({
+      {"x: not a date", "'x: not a date'"},
+      {"a b", "'a b'"},
+      {"a\\b", "'a\\b'"},
+      {"a'b", "\"a'b\""},
+      {"'", "\"'\""},
+      {"a\"b", "'a\"b'"},
+      {"a'b\"c", "'a'\\''b\"c'"},
+      {"a'b\\c", "'a'\\''b\\c'"},
+      {"a'b$c", "'a'\\''b$c'"},
+      {"a'b=c", "'a'\\''b=c'"},
+      {"a'b{c", "'a'\\''b{c'"},
+      {"a'b#", "'a'\\''b#'"},
+      {"'#", "''\\''#'"},
+      {"#'a", "\"#'a\""},
+      {"a'b c", "\"a'b c\""},
+      {"a'b:c", "\"a'b:c\""},
+      {"a$b", "'a$b'"},
+      {"a`b", "'a`b'"},
+      {"a;b", "'a;b'"},
+      {"a&b", "'a&b'"},
+      {"a|b", "'a|b'"},
+      {"a*b", "'a*b'"},
+      {"a?b", "'a?b'"},
+      {"a<b", "'a<b'"},
+      {"a>b", "'a>b'"},
+      {"a(b", "'a(b'"},
+      {"a)b", "'a)b'"},
+      {"a[b", "'a[b'"},
+      {"a=b", "'a=b'"},
+      {"a!b", "'a!b'"},
+      {"a^b", "'a^b'"},
+      {"#ab", "'#ab'"},
+      {"~ab", "'~ab'"},
+      {"\u06f1\u06f4 \u06f0\u06f5", "'\u06f1\u06f4 \u06f0\u06f5'"},  // ۱۴ ۰۵
+      // Bare: no character of these is special, nor # or ~ after the start.
+      {"a:b", "a:b"},
+      {"a#b", "a#b"},
+      {"a~b", "a~b"},
+      {"1405/13/1x", "1405/13/1x"},
+      {"a]b", "a]b"},
+      {"a{b}", "a{b}"},
+      {"a%b,c+d@e", "a%b,c+d@e"},
+      // A backslash beside control characters is \\ within $'...'.
+      {"a\\\x01", R"($'a\\\001')"},
+      {"\\\x1b", R"($'\\\033')"},
+      {"\x1b\\x", R"($'\033\\x')"},
+      {"a\tb", "$'a\\tb'"},
+  });
+  const std::string reason = ": not a date: give YEAR/MONTH/DAY, such as 1405/10/01\n";
+  for (const word_case& c : cases) {
+    SCOPED_TRACE(c.shown);
+    const outcome r = run({"--", c.operand});
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "shamsi-weekday: " + c.shown + reason);
+    EXPECT_EQ(r.status, 1);
+  }
 }
 
 struct lines_case {
@@ -812,6 +905,116 @@ TEST(CommandLine, AFailedWriteStopsTheRunAtOnce) {
       const std::size_t answer = std::string_view{"1402/09/12 Sunday 2023-12-03\n"}.size();
       EXPECT_LE(std::count(err.text.begin(), err.text.end(), '\n'), block / answer + 2);
     }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Standard error that takes nothing (`2>/dev/full`, `2>&-`) while standard
+// output works: each message is lost, every date is still answered, and the
+// run ends with status 1, in every mode and past many blocks of messages.
+// 1 Farvardin 1405 is 365 days after Friday 1 Farvardin 1404 (1404 is a
+// common year): Saturday 2026-03-21.
+TEST(CommandLine, AFailingStandardErrorLosesOnlyTheMessages) {
+  const std::string saturday = "1405/01/01 Saturday 2026-03-21\n";
+  std::vector<std::string> pairs;  // 3000 refused dates and 3000 answered
+  std::string lines;
+  for (int i = 0; i < 3000; ++i) {
+    pairs.insert(pairs.end(), {"1402/13/1", "1405/1/1"});
+    lines += "1402/13/1\n1405/1/1\n";
+  }
+  const auto with = [&pairs](std::vector<std::string> front, std::vector<std::string> back = {}) {
+    front.insert(front.end(), pairs.begin(), pairs.end());
+    front.insert(front.end(), back.begin(), back.end());
+    return front;
+  };
+  std::vector<std::string> ranges{"1405/1/1..1405/1/30"};
+  ranges.insert(ranges.end(), 3000, "1402/13/1");
+  ranges.emplace_back("1405/2/1..1405/2/31");
+  std::vector<std::string> views{"-m"};
+  for (int i = 0; i < 3000; ++i) {
+    views.insert(views.end(), {"1405/13", "1405/1"});
+  }
+  struct lost_case {
+    std::string_view what;
+    std::vector<std::string> args;
+    std::string input;
+    std::string first;  // the first line of the answers
+    std::size_t answers;
+  };
+  const auto cases = std::to_array<lost_case>({
+      {"lines", {"-"}, lines, saturday, 3000},
+      {"operands", with({}), "", saturday, 3000},
+      {"a range, refusals, a range", ranges, "", saturday, 61},
+      {"+FORMAT operands", with({"+%x %A"}), "", "1405/01/01 Saturday\n", 3000},
+      {"+FORMAT lines", {"+%x %A", "-"}, lines, "1405/01/01 Saturday\n", 3000},
+      {"operands around lines", with({"1405/1/1"}, {"-", "1405/1/1"}), lines, saturday, 6002},
+      // Farvardin 1405 starts on the grid's first column, Saturday, and its
+      // 31 days fill five weeks: a title, the heads, five weeks, and an
+      // empty line between views.
+      {"-m", views, "", "   Farvardin 1405\n", 3000 * 8 - 1},
+  });
+  for (const lost_case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::string> args = c.args;
+    args.insert(args.begin(), "shamsi-weekday");
+    std::vector<char*> argv = argv_of(args);
+    memory::input in{c.input};
+    memory::output out;
+    memory::output err{0};
+    EXPECT_EQ(shamsi::run(static_cast<int>(args.size()), argv.data(), in, out, err), 1);
+    EXPECT_TRUE(out.text.starts_with(c.first)) << out.text.substr(0, 100);
+    EXPECT_EQ(static_cast<std::size_t>(std::count(out.text.begin(), out.text.end(), '\n')),
+              c.answers);
+    EXPECT_EQ(err.text, "");
+    EXPECT_LE(err.writes, 2);  // the first lost block, and the line that says so
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Standard output fails mid-run while standard error works, as when it is
+// a small file on a full disk: every message about a line before the
+// failed write is on standard error, in order and none left out, and none
+// about a line after it. The second block of answers fails; a block holds
+// at most 65536 / 29 = 2259 answers.
+TEST(CommandLine, MessagesUpToAFailedWriteOfTheAnswers) {
+  const std::string sunday = "1402/09/12 Sunday 2023-12-03\n";
+  std::string input;
+  for (int i = 0; i < 20000; ++i) {
+    input += "x\n1402/9/12\n";  // line 2k - 1 refused, line 2k answered
+  }
+  for (const std::size_t chunk : {std::string::npos, std::size_t{4096}}) {
+    SCOPED_TRACE(chunk);
+    std::vector<std::string> args{"shamsi-weekday", "-"};
+    std::vector<char*> argv = argv_of(args);
+    memory::input in{input, chunk};
+    memory::output out{70000};
+    memory::output err;
+    EXPECT_EQ(shamsi::run(2, argv.data(), in, out, err), 1);
+    const std::size_t answered = out.text.size() / sunday.size();
+    ASSERT_GT(answered, 0U);
+    EXPECT_EQ(out.text.size(), answered * sunday.size());
+    std::string messages;
+    std::size_t line = 1;
+    for (; messages.size() < err.text.size(); line += 2) {
+      messages.append("shamsi-weekday: line ")
+          .append(std::to_string(line))
+          .append(": not a date: give YEAR/MONTH/DAY, such as 1405/10/01\n");
+    }
+    const std::string failed = "shamsi-weekday: write error: No space left on device\n";
+    ASSERT_TRUE(err.text.ends_with(failed));
+    const std::string before = err.text.substr(0, err.text.size() - failed.size());
+    EXPECT_TRUE(messages.starts_with(before)) << before.substr(0, 200);
+    // Every line whose answer went out, and the one before it, has its
+    // message; the lines after the failed block have none.
+    const auto shown = static_cast<std::size_t>(std::count(before.begin(), before.end(), '\n'));
+    EXPECT_GE(shown, answered);
+    EXPECT_LE(shown, answered + 65536 / sunday.size() + 1);
   }
 }
 

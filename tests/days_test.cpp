@@ -192,11 +192,15 @@ TEST(DayCounts, RefusalsNameTheOperandAndTheRestAnswer) {
       {{".."}, ".." + range},
       {{"1405/10/01..1405/10/02..1405/10/03"}, "1405/10/01..1405/10/02..1405/10/03" + range},
       {{"1405/10/01...1405/10/02"}, "1405/10/01...1405/10/02" + form},
-      {{"1405/10/01+ 1"}, "1405/10/01+ 1" + count},
-      {{"1405/10/01 +1"}, "1405/10/01 +1" + form},
+      {{"1405/10/01+ 1"}, "'1405/10/01+ 1'" + count},
+      {{"1405/10/01 +1"}, "'1405/10/01 +1'" + form},
       {{"1405/10+1"}, "1405/10+1" + form},
       {{"today+"}, "today+: not a count of days: give DATE+N or DATE-N, such as 1405/10/01+40\n"},
       {{"todaytomorrow"}, "todaytomorrow" + form},
+      // Within a word only the marks are passed over.
+      {{"to\u00a0day"}, "to\u00a0day" + form},
+      {{"to\ufeffday"}, "to\ufeffday" + form},
+      {{"tom\u200eorow"}, "tom\u200eorow" + form},
       {{"Tomorrow"}, "Tomorrow" + form},
       // The base of a count must be a real date, whatever the count.
       {{"1404/12/30+1"}, "1404/12/30+1: no such date: Esfand 1404 has 29 days\n"},
@@ -319,6 +323,12 @@ TEST(DayCounts, WordsCountFromToday) {
       {"today..today", year{2026} / December / 22, year{2026} / December / 22, true},
       {"today..1405/10/01+2", year{2026} / December / 22, year{2026} / December / 24, true},
       {" \u200ftomorrow\u200e ", year{2026} / December / 23, year{2026} / December / 23, false},
+      // Marks within a word, as within a number.
+      {"tom\u200eorrow", year{2026} / December / 23, year{2026} / December / 23, false},
+      {"\u200ft\u200fo\u200fd\u200fa\u200fy", year{2026} / December / 22,
+       year{2026} / December / 22, false},
+      {"yester\u061cday+\u061c2", year{2026} / December / 23, year{2026} / December / 23, false},
+      {"today.\u200f.tomor\u200erow", year{2026} / December / 22, year{2026} / December / 23, true},
   });
   for (const word_case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -443,8 +453,6 @@ TEST(DaysBetween, TwoDatesOrAUsageError) {
        "shamsi-weekday: 1404/12/30: no such date: Esfand 1404 has 29 days\n"},
       {{"--between", "1405/1/1", "x"},
        "shamsi-weekday: x: not a date: give YEAR/MONTH/DAY, such as 1405/10/01\n"},
-      {{"--between", "1405/1/1..1405/1/2", "1405/1/1"},
-       "shamsi-weekday: 1405/1/1..1405/1/2: a range where one date is due\n"},
       {{"--between", "3177/12/29+1", "1404/13/1"},
        "shamsi-weekday: 3177/12/29+1: the day reached is outside the supported days 1/1/1 to "
        "3177/12/29\n"
@@ -456,6 +464,24 @@ TEST(DaysBetween, TwoDatesOrAUsageError) {
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err, c.err);
     EXPECT_EQ(r.status, 1);
+  }
+
+  // A range where one date is due is a usage error, said as a refusal is.
+  const auto ranges = std::to_array<refusal_case>({
+      {{"--between", "1405/1/1..1405/1/2", "1405/1/1"},
+       "shamsi-weekday: 1405/1/1..1405/1/2: a range where one date is due\n"},
+      {{"--between", "1405/1/1", "1405/1/1..1405/1/1"},
+       "shamsi-weekday: 1405/1/1..1405/1/1: a range where one date is due\n"},
+      {{"-g", "--between", "2026-12-22..2026-12-20", "x"},
+       "shamsi-weekday: 2026-12-22..2026-12-20: a range where one date is due\n"
+       "shamsi-weekday: x: not a date: give YEAR-MONTH-DAY, such as 2026-12-22\n"},
+  });
+  for (const refusal_case& c : ranges) {
+    SCOPED_TRACE(c.args.back());
+    const outcome r = run(c.args);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, c.err);
+    EXPECT_EQ(r.status, 2);
   }
 }
 
@@ -531,7 +557,8 @@ TEST(TypedText, DatesAsPersianTextCarriesThem) {
     SCOPED_TRACE(text);
     const outcome r = run({text});
     EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.err, "shamsi-weekday: " + text +
+    const std::string shown = text.find(' ') == std::string::npos ? text : "'" + text + "'";
+    EXPECT_EQ(r.err, "shamsi-weekday: " + shown +
                          ": not a date: give YEAR/MONTH/DAY, such as 1405/10/01\n");
     EXPECT_EQ(r.status, 1);
   }

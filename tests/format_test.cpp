@@ -179,6 +179,60 @@ TEST_F(Format, ConversionsForDatesInBothLanguages) {
 // What GNU date writes for the Gregorian date is what E writes for it, with
 // the same flags and widths; the weekday and the specials are the same in
 // both calendars.
+// %^ upper-cases every name, each letter of it: the months of 1405, whose
+// first days fall in March to February (2026-03-21 to 2027-02-20), and
+// the weekdays of its first week, Saturday 2026-03-21 to Friday. Persian
+// letters have no case and stay as they are. The English Gregorian names
+// are GNU date's `+%^B`.
+TEST_F(Format, UpperCaseForEveryNameInBothLanguages) {
+  struct month_names {
+    std::string english;  // %^B|%^EB|%^b
+    std::string persian;  // %^B|%^EB
+  };
+  const auto months = std::to_array<month_names>({
+      {"FARVARDIN|MARCH|FARVARDIN", "فروردین|مارس"},
+      {"ORDIBEHESHT|APRIL|ORDIBEHESHT", "اردیبهشت|آوریل"},
+      {"KHORDAD|MAY|KHORDAD", "خرداد|مه"},
+      {"TIR|JUNE|TIR", "تیر|ژوئن"},
+      {"MORDAD|JULY|MORDAD", "مرداد|ژوئیه"},
+      {"SHAHRIVAR|AUGUST|SHAHRIVAR", "شهریور|اوت"},
+      {"MEHR|SEPTEMBER|MEHR", "مهر|سپتامبر"},
+      {"ABAN|OCTOBER|ABAN", "آبان|اکتبر"},
+      {"AZAR|NOVEMBER|AZAR", "آذر|نوامبر"},
+      {"DEY|DECEMBER|DEY", "دی|دسامبر"},
+      {"BAHMAN|JANUARY|BAHMAN", "بهمن|ژانویه"},
+      {"ESFAND|FEBRUARY|ESFAND", "اسفند|فوریه"},
+  });
+  std::vector<std::string> firsts{"+%^B|%^EB|%^b"};
+  std::string english;
+  std::string in_persian;
+  for (std::size_t m = 0; m < months.size(); ++m) {
+    firsts.push_back("1405/" + std::to_string(m + 1) + "/1");
+    english += months[m].english + "\n";
+    in_persian +=
+        months[m].persian + "|" + months[m].persian.substr(0, months[m].persian.find('|')) + "\n";
+  }
+  const outcome by_month = run(firsts);
+  EXPECT_EQ(by_month.out, english);
+  EXPECT_EQ(by_month.status, 0);
+  speak(persian);
+  EXPECT_EQ(run(firsts).out, in_persian);
+
+  speak("C");
+  const std::vector<std::string> week{"+%^A|%^a|%^10A", "1405/1/1..1405/1/7"};
+  EXPECT_EQ(run(week).out,
+            "SATURDAY|SAT|  SATURDAY\nSUNDAY|SUN|    SUNDAY\nMONDAY|MON|    MONDAY\n"
+            "TUESDAY|TUE|   TUESDAY\nWEDNESDAY|WED| WEDNESDAY\nTHURSDAY|THU|  THURSDAY\n"
+            "FRIDAY|FRI|    FRIDAY\n");
+  speak(persian);
+  EXPECT_EQ(
+      run(week).out,
+      "شنبه|شنبه|      شنبه\nیکشنبه|یکشنبه|    یکشنبه\nدوشنبه|دوشنبه|    دوشنبه\n"
+      "سه‌شنبه|سه‌شنبه|   سه‌شنبه\nچهارشنبه|چهارشنبه|  "
+      "چهارشنبه\n"
+      "پنجشنبه|پنجشنبه|   پنجشنبه\nجمعه|جمعه|      جمعه\n");
+}
+
 TEST_F(Format, GregorianFieldsAreAsGnuDateWritesThem) {
   const std::vector<std::string> conversions{
       "%EY",    "%Ey",  "%Em",  "%Ed",    "%Ee",   "%Ej",    "%EB",   "%Eb",   "%Eh",    "%EF",

@@ -384,7 +384,7 @@ TEST(MonthView, RefusedOperands) {
        "1405/10-1: not a month: give YEAR/MONTH, YEAR or YEAR/MONTH/DAY, such as 1405/10"},
       {{"1405/10/"},
        "1405/10/: not a month: give YEAR/MONTH, YEAR or YEAR/MONTH/DAY, such as 1405/10"},
-      {{"14 05"}, "14 05: not a month: give YEAR/MONTH, YEAR or YEAR/MONTH/DAY, such as 1405/10"},
+      {{"14 05"}, "'14 05': not a month: give YEAR/MONTH, YEAR or YEAR/MONTH/DAY, such as 1405/10"},
       // A range has no one month.
       {{"1405/10/01..1405/10/02"}, "1405/10/01..1405/10/02: a range where one date is due"},
       {{"1405/10/01+"},
@@ -793,6 +793,56 @@ TEST(MonthView, FailedWriteExitsOne) {
   }
 }
 
+// Views past a block of output (64 KiB): once a write has failed, nothing
+// more is written, and one line says so, whether the first block failed or
+// a later one.
+TEST(MonthView, NoWriteAfterTheFailedOne) {
+  std::vector<std::string> years{"-m"};
+  std::vector<std::string> months{"-m"};
+  for (int i = 0; i < 100; ++i) {
+    years.emplace_back("1405");  // some 2 KiB each
+  }
+  for (int i = 0; i < 1000; ++i) {
+    months.insert(months.end(), {"1405/10", "1405/13"});  // refusals among them
+  }
+  struct failed_case {
+    std::string_view what;
+    const std::vector<std::string>& args;
+    std::size_t room;  // bytes standard output takes before it fails
+    int writes;        // write calls on standard output, the failed one last
+  };
+  const auto cases = std::to_array<failed_case>({
+      {"years, the first block fails", years, 0, 1},
+      {"years, the second block fails", years, 70000, 2},
+      {"months, the first block fails", months, 0, 1},
+  });
+  for (const failed_case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const outcome r = run(c.args, {}, c.room);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out_writes, c.writes);
+    EXPECT_LE(r.out.size(), c.room);
+    const std::string failed = "shamsi-weekday: write error: No space left on device\n";
+    EXPECT_TRUE(r.err.ends_with(failed));
+    EXPECT_EQ(r.err.find("write error"), r.err.size() - failed.size() + 16);
+  }
+}
+
+// Standard output and error on one file, as after `2>&1`: the message of
+// a refused operand stands between the views of the operands around it.
+TEST(MonthView, MessagesStandBetweenTheViews) {
+  std::vector<std::string> args{"shamsi-weekday", "-m", "1405/10", "1405/13", "1405/10"};
+  std::vector<char*> argv = in_process::argv_of(args);
+  memory::input in{""};
+  memory::output both;
+  EXPECT_EQ(shamsi::run(static_cast<int>(args.size()), argv.data(), in, both, both,
+                        {test_getenv, test_terminal, dey_first}),
+            1);
+  EXPECT_EQ(
+      both.text,
+      dey_1405 + "shamsi-weekday: 1405/13: no such month: 13; months are 1 to 12\n\n" + dey_1405);
+}
+
 TEST(MonthView, HelpNamesTheOption) {
   const outcome r = run({"--help"});
   EXPECT_NE(r.out.find("  or:  shamsi-weekday -m [-g] [--color[=WHEN]] [MONTH|YEAR|DATE]...\n"),
@@ -876,6 +926,35 @@ TEST(MonthViewProgram, TodayMarkedOnATerminalOnly) {
     return;
   }
   FAIL() << "the date kept changing";
+}
+
+}  // namespace
+
+namespace {
+
+// On a terminal and on one pipe (`2>&1`), the message of a refused
+// operand comes between the views of the operands around it, as a reader
+// of the two streams sees them. Dey 1405 is the month of 1405/10/01,
+// Tuesday 2026-12-22.
+TEST(MonthViewProgram, MessagesStandBetweenTheViewsOnOneFile) {
+  const std::vector<std::string> args{"-m", "1405/10", "1405/13", "1405/10"};
+  const std::vector<std::string> env{"LC_ALL=C", "TERM=dumb"};
+  const std::string both =
+      dey_1405 + "shamsi-weekday: 1405/13: no such month: 13; months are 1 to 12\n\n" + dey_1405;
+  const child::run_result piped =
+      child::run({}, patience, {.args = args, .env = env, .stderr_to_stdout = true});
+  EXPECT_EQ(piped.out, both);
+  EXPECT_EQ(piped.status, 1);
+
+  child::process p = child::start_on_terminal({.args = args, .env = env});
+  std::string screen = both;
+  for (std::size_t at = screen.find('\n'); at != std::string::npos;
+       at = screen.find('\n', at + 2)) {
+    screen.replace(at, 1, "\r\n");
+  }
+  EXPECT_EQ(child::receive(p.out, screen.size(), patience), screen);
+  EXPECT_EQ(child::exit_status(p, patience), 1);
+  child::stop(p);
 }
 
 }  // namespace

@@ -285,6 +285,27 @@ TEST(SerialProgram, LinesAreAnsweredAsTheyCome) {
   child::stop(p);
 }
 
+// A range or --between whose output fails stops at its first failed
+// write: one line says so, and the operands after it are not read. The
+// whole range, 1,160,374 days, takes some 0.4 s of processor time to
+// write; stopping takes a few milliseconds.
+TEST(Program, AFullDiskStopsARangeAtOnce) {
+  const std::string failed = "shamsi-weekday: write error: No space left on device\n";
+  for (const std::vector<std::string>& args : std::to_array<std::vector<std::string>>({
+           {"1/1/1..3177/12/29", "x"},
+           {"+%x %A %EF", "1/1/1..3177/12/29", "x"},
+           {"-g", "3799-03-19..0622-03-22", "x"},
+           {"--between", "1/1/1", "3177/12/29"},
+       })) {
+    SCOPED_TRACE(args.front());
+    const child::run_result r =
+        child::run({}, patience, {.stdout_to = child::output::dev_full, .args = args});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, failed);
+    EXPECT_LT(r.cpu, milliseconds{150});
+  }
+}
+
 TEST(Program, VersionToAFullDiskFails) {
   child::process p = child::start({.stdout_to = child::output::dev_full, .args = {"--version"}});
   EXPECT_EQ(child::exit_status(p, patience), 1);
