@@ -1,9 +1,12 @@
 #include "instants.hpp"
 
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <ctime>  // clock_gettime, a POSIX addition
+#include <initializer_list>
 #include <string_view>
 
 namespace shamsi {
@@ -21,6 +24,66 @@ constexpr std::int32_t max_offset = 24 * seconds_per_hour;  // ±24:00, as GNU d
 constexpr unsigned max_fraction_digits = 9;                 // nanoseconds
 constexpr unsigned max_epoch_digits = 18;                   // 999...9 (18 nines) < 2^63 - 1
 static_assert(999'999'999'999'999'999 < INT64_MAX);
+
+// Two ASCII digits at text[at] and text[at + 1], [0, 99], or -1.
+[[nodiscard]] constexpr int two_digits(std::string_view text, std::size_t at) noexcept {
+  const unsigned tens = static_cast<unsigned char>(text[at]) - unsigned{'0'};
+  const unsigned ones = static_cast<unsigned char>(text[at + 1]) - unsigned{'0'};
+  return tens <= 9 && ones <= 9 ? static_cast<int>(tens * 10 + ones) : -1;
+}
+static_assert(two_digits("09", 0) == 9 && two_digits("1/", 0) == -1 && two_digits(":0", 0) == -1);
+
+// Eight bytes of text, the first in the lowest byte.
+[[nodiscard]] std::uint64_t load_eight(const char* bytes) noexcept {
+  std::uint64_t word = 0;
+  std::memcpy(&word, bytes, sizeof word);
+  if constexpr (std::endian::native == std::endian::big) {
+    word = __builtin_bswap64(word);
+  }
+  return word;
+}
+
+// 0xFF in each byte of a word named, [0, 7] from the lowest.
+[[nodiscard]] constexpr std::uint64_t byte_mask(std::initializer_list<unsigned> bytes) noexcept {
+  std::uint64_t mask = 0;
+  for (const unsigned b : bytes) {
+    mask |= std::uint64_t{0xFF} << (8 * b);
+  }
+  return mask;
+}
+
+// The byte in every byte of a word.
+[[nodiscard]] constexpr std::uint64_t bytes_of(unsigned char byte) noexcept {
+  return std::uint64_t{0x0101'0101'0101'0101} * byte;
+}
+
+// Whether every byte of word that mask names is an ASCII digit: below
+// 0x80, at least '0' (taking '0' sets no top bit) and at most '9' (adding
+// 0x46 does not reach 0x80). A borrow may spoil the byte above a faulty
+// one, but the faulty one is caught itself.
+[[nodiscard]] constexpr bool all_digits(std::uint64_t word, std::uint64_t mask) noexcept {
+  const std::uint64_t digits = word & mask;
+  const std::uint64_t below = digits - (bytes_of('0') & mask);
+  const std::uint64_t above = digits + (bytes_of(0x46) & mask);
+  return ((digits | below | above) & bytes_of(0x80) & mask) == 0;
+}
+static_assert(all_digits(0x3039, 0xFFFF) && !all_digits(0x302F, 0xFFFF) &&
+              !all_digits(0x3A30, 0xFFFF) && !all_digits(0xB030, 0xFFFF));
+
+// The digits mask names, in pairs of neighbours, as numbers: the byte of a
+// pair's first digit holds 10 times it plus the next, [0, 99]. No product
+// or sum leaves its byte: 10 x 9 + 9 = 99.
+[[nodiscard]] constexpr std::uint64_t digit_pairs(std::uint64_t word, std::uint64_t mask) noexcept {
+  const std::uint64_t values = (word & mask) - (bytes_of('0') & mask);
+  return values * 10 + (values >> 8);
+}
+
+[[nodiscard]] constexpr int byte_at(std::uint64_t word, unsigned byte) noexcept {
+  return static_cast<int>((word >> (8 * byte)) & 0xFF);
+}
+// "0217", its first byte lowest.
+static_assert(byte_at(digit_pairs(0x3731'3230, byte_mask({0, 1, 2, 3})), 0) == 2 &&
+              byte_at(digit_pairs(0x3731'3230, byte_mask({0, 1, 2, 3})), 2) == 17);
 
 // A text read from left to right. Every read gives -1, or false, for what
 // is not there and then leaves the place as it was.
@@ -58,6 +121,16 @@ struct cursor {
   }
   // A number of exactly count digits, or -1.
   [[nodiscard]] int fixed(unsigned count, bool any_script) noexcept {
+    // Two ASCII digits, as most times are written, read at once.
+    if (count == 2 && at + 2 <= text.size()) {
+      if (const int value = two_digits(text, at); value >= 0) {
+        at += 2;
+        return value;
+      }
+      if (!any_script) {
+        return -1;
+      }
+    }
     const std::size_t start = at;
     int value = 0;
     for (unsigned i = 0; i < count; ++i) {
@@ -122,28 +195,26 @@ struct cursor {
   return time_refusal::none;
 }
 
-// HH:MM[:SS[.F]][OFFSET] to the end of the text; the hour has one or two
-// digits, or exactly two when two_digit_hour.
-[[nodiscard]] time_refusal read_time(cursor& c, bool any_script, bool two_digit_hour,
-                                     time_of_day& t) noexcept {
-  int hour = c.fixed(2, any_script);
-  if (hour < 0 && !two_digit_hour) {
-    hour = c.fixed(1, any_script);
+// Checks a time's hour, minute and second, and sets its second of the day.
+[[nodiscard]] time_refusal set_clock(int hour, int minute, int second, time_of_day& t) noexcept {
+  if (hour >= 24) {
+    return time_refusal::hour_too_large;
   }
-  if (hour < 0 || !c.skip(':')) {
-    return time_refusal::not_a_time;
+  if (minute >= 60) {
+    return time_refusal::minute_too_large;
   }
-  const int minute = c.fixed(2, any_script);
-  if (minute < 0) {
-    return time_refusal::not_a_time;
+  if (second >= 60) {
+    return time_refusal::second_too_large;
   }
-  int second = 0;
-  if (c.skip(':')) {
-    second = c.fixed(2, any_script);
-    if (second < 0) {
-      return time_refusal::not_a_time;
-    }
-  }
+  t.second_of_day = hour * seconds_per_hour + minute * 60 + second;
+  return time_refusal::none;
+}
+
+// [.F][OFFSET] to the end of the text, after the hour, minute and second
+// of a time, which are checked once the whole text is known to be a time:
+// 25:00x is not one.
+[[nodiscard]] time_refusal finish_time(cursor& c, bool any_script, int hour, int minute, int second,
+                                       time_of_day& t) noexcept {
   t = {};
   if (c.skip('.')) {
     if (const time_refusal why = read_fraction(c, any_script, t.nanoseconds);
@@ -159,18 +230,67 @@ struct cursor {
       return time_refusal::not_a_time;
     }
   }
-  // The time's own faults before its offset's: the hour, then the minute.
-  if (hour >= 24) {
-    return time_refusal::hour_too_large;
+  return set_clock(hour, minute, second, t);
+}
+
+// The tails most timestamps have after their minutes, :SS and then Z, z,
+// +HH:MM, -HH:MM or nothing, read in place into second and t; false for
+// any other, which the cursor reads, with its refusals.
+[[nodiscard]] bool read_common_tail(std::string_view text, int& second, time_of_day& t) noexcept {
+  constexpr std::size_t seconds_end = 19;  // YYYY-MM-DDTHH:MM:SS
+  const std::size_t size = text.size();
+  if (size < seconds_end || text[16] != ':') {
+    return false;
   }
-  if (minute >= 60) {
-    return time_refusal::minute_too_large;
+  second = two_digits(text, 17);
+  if (second < 0) {
+    return false;
   }
-  if (second >= 60) {
-    return time_refusal::second_too_large;
+  t = {};
+  if (size == seconds_end) {
+    return true;
   }
-  t.second_of_day = hour * seconds_per_hour + minute * 60 + second;
-  return time_refusal::none;
+  if (size == seconds_end + 1 && (text[19] == 'Z' || text[19] == 'z')) {
+    t.has_offset = true;
+    return true;
+  }
+  const char sign = text[19];
+  if (size != seconds_end + 6 || (sign != '+' && sign != '-') || text[22] != ':') {
+    return false;
+  }
+  const int hours = two_digits(text, 20);
+  const int minutes = two_digits(text, 23);
+  const std::int32_t magnitude = hours * seconds_per_hour + minutes * 60;
+  if (hours < 0 || minutes < 0 || minutes >= 60 || magnitude > max_offset) {
+    return false;
+  }
+  t.has_offset = true;
+  t.offset = sign == '-' ? -magnitude : magnitude;
+  return true;
+}
+
+// HH:MM[:SS[.F]][OFFSET] to the end of the text, the hour of one or two
+// digits.
+[[nodiscard]] time_refusal read_time(cursor& c, time_of_day& t) noexcept {
+  int hour = c.fixed(2, true);
+  if (hour < 0) {
+    hour = c.fixed(1, true);
+  }
+  if (hour < 0 || !c.skip(':')) {
+    return time_refusal::not_a_time;
+  }
+  const int minute = c.fixed(2, true);
+  if (minute < 0) {
+    return time_refusal::not_a_time;
+  }
+  int second = 0;
+  if (c.skip(':')) {
+    second = c.fixed(2, true);
+    if (second < 0) {
+      return time_refusal::not_a_time;
+    }
+  }
+  return finish_time(c, true, hour, minute, second, t);
 }
 
 [[nodiscard]] constexpr bool is_blank(char c) noexcept { return c == ' ' || c == '\t'; }
@@ -241,25 +361,52 @@ instant_reading read_epoch(std::string_view text) noexcept {
 }
 
 civil_reading read_timestamp(std::string_view text) noexcept {
-  cursor c{text};
-  const int year = c.fixed(4, false);
-  if (year < 0 || !c.skip('-')) {
+  // YYYY-MM-DDTHH:MM, 16 bytes at fixed places, read eight at a time: a
+  // column of timestamps costs a few instructions a line for it.
+  constexpr std::size_t minutes_end = 16;
+  if (text.size() < minutes_end) {
     return {time_refusal::not_a_time};
   }
-  const int month = c.fixed(2, false);
-  if (month < 0 || !c.skip('-')) {
+  const std::uint64_t head = load_eight(text.data());      // Y Y Y Y - M M -
+  const std::uint64_t tail = load_eight(text.data() + 8);  // D D T H H : M M
+  constexpr std::uint64_t head_digits = byte_mask({0, 1, 2, 3, 5, 6});
+  constexpr std::uint64_t tail_digits = byte_mask({0, 1, 3, 4, 6, 7});
+  constexpr std::uint64_t head_separators = byte_mask({4, 7});
+  constexpr std::uint64_t tail_separators = byte_mask({2, 5});
+  // T or t: 'T' | 0x20 is 't'.
+  constexpr std::uint64_t lower_t = std::uint64_t{0x20} << 16;
+  constexpr std::uint64_t tail_expected = (std::uint64_t{':'} << 40) | (std::uint64_t{'t'} << 16);
+  if ((head & head_separators) != (bytes_of('-') & head_separators) ||
+      ((tail | lower_t) & tail_separators) != tail_expected || !all_digits(head, head_digits) ||
+      !all_digits(tail, tail_digits)) {
     return {time_refusal::not_a_time};
   }
-  const int day = c.fixed(2, false);
-  if (day < 0 || (!c.skip('T') && !c.skip('t'))) {
-    return {time_refusal::not_a_time};
-  }
+  const std::uint64_t head_pairs = digit_pairs(head, head_digits);
+  const std::uint64_t tail_pairs = digit_pairs(tail, tail_digits);
+  const int century = byte_at(head_pairs, 0);
+  const int year_of_century = byte_at(head_pairs, 2);
+  const int month = byte_at(head_pairs, 5);
+  const int day = byte_at(tail_pairs, 0);
+  const int hour = byte_at(tail_pairs, 3);
+  const int minute = byte_at(tail_pairs, 6);
   civil_reading reading;
-  reading.why = read_time(c, false, true, reading.civil.time);
+  int second = 0;
+  if (read_common_tail(text, second, reading.civil.time)) {
+    reading.why = set_clock(hour, minute, second, reading.civil.time);
+  } else {
+    cursor c{text, minutes_end};
+    if (c.skip(':')) {
+      second = c.fixed(2, false);
+      if (second < 0) {
+        return {time_refusal::not_a_time};
+      }
+    }
+    reading.why = finish_time(c, false, hour, minute, second, reading.civil.time);
+  }
   if (reading.why != time_refusal::none) {
     return reading;
   }
-  const std::chrono::year_month_day date{std::chrono::year{year},
+  const std::chrono::year_month_day date{std::chrono::year{century * 100 + year_of_century},
                                          std::chrono::month{static_cast<unsigned>(month)},
                                          std::chrono::day{static_cast<unsigned>(day)}};
   if (!date.ok()) {
@@ -272,7 +419,7 @@ civil_reading read_timestamp(std::string_view text) noexcept {
 time_reading read_time_of_day(std::string_view text) noexcept {
   cursor c{text};
   time_reading reading;
-  reading.why = read_time(c, true, false, reading.time);
+  reading.why = read_time(c, reading.time);
   return reading;
 }
 

@@ -94,10 +94,9 @@ zone::zone(zone_mode mode) noexcept : mode_{mode} {
   }
 }
 
-const zone_span& zone::span_at(std::int64_t seconds) noexcept {
-  if (seconds >= span_.begin && seconds < span_.end) {
-    return span_;
-  }
+// The span of a second outside the last one found: the one before it, or
+// one searched anew.
+const zone_span& zone::span_elsewhere(std::int64_t seconds) noexcept {
   if (mode_ == zone_mode::system) {
     std::swap(span_, previous_);
     if (seconds < span_.begin || seconds >= span_.end) {

@@ -69,7 +69,9 @@ class zone {
   explicit zone(zone_mode mode) noexcept;
 
   // The span that holds the second.
-  [[nodiscard]] const zone_span& span_at(std::int64_t seconds) noexcept;
+  [[nodiscard]] const zone_span& span_at(std::int64_t seconds) noexcept {
+    return seconds >= span_.begin && seconds < span_.end ? span_ : span_elsewhere(seconds);
+  }
 
   // The local date, time, offset and abbreviation of an instant.
   [[nodiscard]] local_time local(const instant& when) noexcept;
@@ -87,6 +89,7 @@ class zone {
   }
 
  private:
+  [[nodiscard]] const zone_span& span_elsewhere(std::int64_t seconds) noexcept;
   [[nodiscard]] std::int32_t offset_at(std::int64_t seconds) noexcept {
     return span_at(seconds).offset;
   }

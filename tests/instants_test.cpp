@@ -177,6 +177,17 @@ TEST(TimestampReader, Refusals) {
       {"2026-12-22T10:00:00+03:3", time_refusal::not_a_time},
       {"26-12-22T10:00:00Z", time_refusal::not_a_time},
       {"2026-12-22T", time_refusal::not_a_time},
+      // Each place of the fixed layout: a separator, a letter, a byte beyond ASCII.
+      {"2026/12-22T10:00:00Z", time_refusal::not_a_time},
+      {"2026-12/22T10:00:00Z", time_refusal::not_a_time},
+      {"2026-12-22X10:00:00Z", time_refusal::not_a_time},
+      {"2026-12-22T10-00:00Z", time_refusal::not_a_time},
+      {"2026-12-22T10:00-00Z", time_refusal::not_a_time},
+      {"2026-12-22T10:00:0Z", time_refusal::not_a_time},
+      {"2O26-12-22T10:00:00Z", time_refusal::not_a_time},
+      {"2026-1:-22T10:00:00Z", time_refusal::not_a_time},
+      {"2026-12-22T10:0\x80:00Z", time_refusal::not_a_time},
+      {"\xDB\xB2\xDB\xB0\xDB\xB2\xDB\xB6-12-22T10:00:00Z", time_refusal::not_a_time},
       {"2026-12-22", time_refusal::not_a_time},
   };
   for (const refusal_case& c : cases) {
