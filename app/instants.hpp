@@ -21,7 +21,10 @@ struct instant {
   std::uint32_t nanoseconds = 0;
 
   friend constexpr bool operator==(const instant&, const instant&) noexcept = default;
+  // clang-tidy 14 takes the 0 of a defaulted <=> for a null pointer.
+  // NOLINTBEGIN(modernize-use-nullptr)
   friend constexpr auto operator<=>(const instant&, const instant&) noexcept = default;
+  // NOLINTEND(modernize-use-nullptr)
 };
 
 // Gives the current instant; asked only for the word "now", so that tests
