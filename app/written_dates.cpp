@@ -212,6 +212,11 @@ void match_same_bytes(std::string_view text, std::size_t& i, std::string_view na
                                      std::string_view name) noexcept {
   std::size_t i = at;
   std::size_t j = 0;
+  // The name as it is written, a U+200C and all, is compared at once.
+  if (text.substr(at).starts_with(name)) {
+    i += name.size();
+    j = name.size();
+  }
   for (match_same_bytes(text, i, name, j); j < name.size(); match_same_bytes(text, i, name, j)) {
     const folded_char n = folded_at(name, j);
     const folded_char t = i < text.size() ? folded_at(text, i) : folded_char{0, 0};
