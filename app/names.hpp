@@ -57,6 +57,78 @@ inline constexpr calendar_names persian_names{
     {"ی", "د", "س", "چ", "پ", "ج", "ش"},
 };
 
+// Dari, as CLDR's fa_AF has it: the Solar Hijri months by the signs of
+// the zodiac (the format forms; fa_AF's stand-alone forms are Iran's names),
+// with the hamza above (U+0654) that CLDR writes after سنبله, and the
+// Gregorian months as Afghanistan writes them. CLDR's fa_AF has no
+// abbreviations of its own for the Solar Hijri months, so %b writes the
+// names, as in Persian; its Gregorian abbreviations are three of its own.
+// The weekdays are Persian's.
+inline constexpr calendar_names dari_names{
+    {"حمل", "ثور", "جوزا", "سرطان", "اسد", "سنبله\u0654", "میزان", "عقرب", "قوس", "جدی", "دلو",
+     "حوت"},
+    {"جنوری", "فبروری", "مارچ", "اپریل", "می", "جون", "جولای", "اگست", "سپتمبر", "اکتوبر", "نومبر",
+     "دسمبر"},
+    {"جنو", "فبروری", "مارچ", "اپریل", "می", "جون", "جول", "اگست", "سپتمبر", "اکتوبر", "نومبر",
+     "دسم"},
+    persian_names.weekdays,
+    persian_names.weekdays_abbreviated,
+    persian_names.weekday_heads,
+};
+
+// The English spellings of the Solar Hijri months that people and other
+// software write, one row per month (index month - 1), CLDR's first; an
+// empty entry pads a row (written out: GCC 12 does not take an entry left
+// out of the braces as a constant). Read in any letter case.
+inline constexpr std::array<std::array<std::string_view, 5>, 12> solar_month_spellings{{
+    {"Farvardin", "Farwardin", "", "", ""},
+    {"Ordibehesht", "Ordibehest", "Ardibehesht", "Urdibehesht", ""},
+    {"Khordad", "Khordaad", "Khurdad", "Xordad", ""},
+    {"Tir", "Teer", "", "", ""},
+    {"Mordad", "Mordaad", "Amordad", "Amordaad", "Murdad"},
+    {"Shahrivar", "Shahrivaar", "Shahriwar", "Shahrewar", ""},
+    {"Mehr", "Mihr", "", "", ""},
+    {"Aban", "Aabaan", "Abaan", "", ""},
+    {"Azar", "Aazar", "Azaar", "", ""},
+    {"Dey", "Dei", "Dai", "", ""},
+    {"Bahman", "", "", "", ""},
+    {"Esfand", "Esphand", "Espand", "Isfand", ""},
+}};
+
+[[nodiscard]] constexpr bool spellings_start_with_cldrs() noexcept {
+  for (std::size_t i = 0; i < solar_month_spellings.size(); ++i) {
+    if (solar_month_spellings[i][0] != english_names.solar_months[i]) {
+      return false;
+    }
+  }
+  return true;
+}
+static_assert(spellings_start_with_cldrs());
+
+// The Persian weekdays as they are read: a U+200C between the parts of a
+// two-part name stands for a U+200C, blanks or nothing in the text, since
+// یکشنبه, یک‌شنبه and یک شنبه are all written. Index as in calendar_names.
+inline constexpr std::array<std::string_view, 7> persian_weekday_spellings{
+    "یک\u200cشنبه",  "دو\u200cشنبه", "سه\u200cشنبه", "چهار\u200cشنبه",
+    "پنج\u200cشنبه", "جمعه",         "شنبه"};
+
+// The words for a day around today, and how many days from today each is.
+// A U+200C stands for a U+200C, blanks or nothing, as above (پس فردا).
+struct day_word {
+  std::string_view word;
+  int days_from_today;  // -2 to 2
+};
+inline constexpr std::array<day_word, 8> day_words{{
+    {"today", 0},
+    {"yesterday", -1},
+    {"tomorrow", 1},
+    {"امروز", 0},
+    {"دیروز", -1},
+    {"فردا", 1},
+    {"پس\u200cفردا", 2},
+    {"پریروز", -2},
+}};
+
 [[nodiscard]] constexpr const calendar_names& names_of(language lang) noexcept {
   return lang == language::persian ? persian_names : english_names;
 }
@@ -87,6 +159,34 @@ template <class Getenv>
   }
   return language::english;
 }
+
+// Whether a locale name is one of Dari: Persian as Afghanistan writes it,
+// "fa_AF", or Dari's own language code prs with any territory ("prs",
+// "prs_AF"), each alone or with a codeset or modifier ("fa_AF.UTF-8",
+// "prs@..."). Other fa locales stay Persian.
+[[nodiscard]] constexpr bool is_dari_locale(std::string_view locale) noexcept {
+  const auto ends_name = [&](std::size_t at) {
+    return locale.size() == at || locale[at] == '.' || locale[at] == '@';
+  };
+  if (locale.starts_with("fa_AF")) {
+    return ends_name(5);
+  }
+  if (locale.starts_with("prs")) {
+    return ends_name(3) || locale[3] == '_';
+  }
+  return false;
+}
+
+static_assert(is_dari_locale("fa_AF"));
+static_assert(is_dari_locale("fa_AF.UTF-8"));
+static_assert(is_dari_locale("fa_AF@latin"));
+static_assert(is_dari_locale("prs"));
+static_assert(is_dari_locale("prs_AF.UTF-8"));
+static_assert(!is_dari_locale("fa_IR.UTF-8"));
+static_assert(!is_dari_locale("fa"));
+static_assert(!is_dari_locale("fa_AFX"));
+static_assert(!is_dari_locale("prsx"));
+static_assert(!is_dari_locale("pr"));
 
 static_assert(language_of_locale("fa_IR.UTF-8") == language::persian);
 static_assert(language_of_locale("fa") == language::persian);

@@ -26,6 +26,7 @@ using shamsi::language;
 // weekdays from index 0 for Sunday (ICU counts them from 1).
 struct icu_names {
   std::array<std::string, 12> months_wide;         // stand-alone
+  std::array<std::string, 12> months_in_dates;     // format, wide
   std::array<std::string, 12> months_abbreviated;  // format
   std::array<std::string, 7> weekdays_wide;        // format, as are the rest
   std::array<std::string, 7> weekdays_abbreviated;
@@ -55,6 +56,8 @@ icu_names names_from_icu(const char* locale, const char* calendar) {
   int32_t count = 0;
   const icu::UnicodeString* got = data.getMonths(count, symbols::STANDALONE, symbols::WIDE);
   take(names.months_wide, got, count, 0);
+  got = data.getMonths(count, symbols::FORMAT, symbols::WIDE);
+  take(names.months_in_dates, got, count, 0);
   got = data.getMonths(count, symbols::FORMAT, symbols::ABBREVIATED);
   take(names.months_abbreviated, got, count, 0);
   got = data.getWeekdays(count, symbols::FORMAT, symbols::WIDE);
@@ -109,9 +112,35 @@ TEST(Names, AreIcusForBothCalendarsAndLanguages) {
   }
 }
 
+// Dari's names are fa_AF's. Its Solar Hijri months are the format forms
+// (حمل ... حوت, سنبلهٔ with its hamza above): fa_AF's stand-alone forms are
+// Iran's names, as fa has them. The Gregorian months are Afghanistan's own
+// (جنوری, دسمبر), with three abbreviations of their own (جنو, جول, دسم).
+TEST(Names, DariIsIcusFaAf) {
+  const shamsi::calendar_names& ours = shamsi::dari_names;
+  const icu_names solar = names_from_icu("fa_AF", "persian");
+  const icu_names gregorian = names_from_icu("fa_AF", "gregorian");
+
+  expect_same("Solar Hijri months", ours.solar_months, solar.months_in_dates);
+  expect_same("Iran's names, stand-alone", shamsi::persian_names.solar_months, solar.months_wide);
+  expect_same("Gregorian months", ours.gregorian_months, gregorian.months_wide);
+  expect_same("Gregorian months in dates", ours.gregorian_months, gregorian.months_in_dates);
+  expect_same("Gregorian months, abbreviated", ours.gregorian_months_abbreviated,
+              gregorian.months_abbreviated);
+  for (const icu_names* calendar : {&solar, &gregorian}) {
+    expect_same("weekdays", ours.weekdays, calendar->weekdays_wide);
+    expect_same("weekdays, abbreviated", ours.weekdays_abbreviated, calendar->weekdays_abbreviated);
+    expect_same("weekday heads", ours.weekday_heads, calendar->weekdays_narrow);
+  }
+}
+
 #else
 
 TEST(Names, AreIcusForBothCalendarsAndLanguages) {
+  GTEST_SKIP() << "ICU (libicu-dev) was not found when the build was configured";
+}
+
+TEST(Names, DariIsIcusFaAf) {
   GTEST_SKIP() << "ICU (libicu-dev) was not found when the build was configured";
 }
 

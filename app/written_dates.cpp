@@ -1,0 +1,698 @@
+#include "written_dates.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+#include <utility>
+
+#include "names.hpp"
+
+namespace shamsi {
+namespace {
+
+constexpr std::size_t no_match = std::string_view::npos;
+constexpr char32_t zero_width_non_joiner = U'\u200c';
+constexpr char32_t hamza_above = U'\u0654';
+// ۀ, heh with yeh above: the hamza above a final ه in one character, as
+// some keyboards type it.
+constexpr char32_t heh_with_hamza = U'\u06c0';
+
+// A character of a name or a text as the names are compared: ASCII letters
+// in lower case, and the Arabic yeh, kaf and teh marbuta as the Persian
+// yeh, keheh and heh they stand for. length is its UTF-8 length, 1 for a
+// byte that starts no character (read as U+FFFD).
+struct folded_char {
+  char32_t code;
+  std::size_t length;
+};
+
+[[nodiscard]] constexpr char32_t folded(char32_t c) noexcept {
+  if (c >= U'A' && c <= U'Z') {
+    return c + (U'a' - U'A');
+  }
+  switch (c) {
+    case U'\u064a':  // ي
+      return U'\u06cc';
+    case U'\u0643':  // ك
+      return U'\u06a9';
+    case U'\u0629':  // ة
+      return U'\u0647';
+    default:
+      return c;
+  }
+}
+
+[[nodiscard]] constexpr folded_char folded_at(std::string_view s, std::size_t at) noexcept {
+  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(s[at + i]); };
+  const unsigned lead = byte(0);
+  if (lead < 0x80) {
+    return {folded(lead), 1};
+  }
+  // 110xxxxx, 1110xxxx, 11110xxx: two, three or four bytes in all.
+  const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
+  if (length == 0 || at + length > s.size()) {
+    return {U'\ufffd', 1};
+  }
+  char32_t code = lead & (0x7FU >> length);
+  for (std::size_t i = 1; i < length; ++i) {
+    if ((byte(i) & 0xC0U) != 0x80) {
+      return {U'\ufffd', 1};
+    }
+    code = (code << 6U) | (byte(i) & 0x3FU);
+  }
+  return {folded(code), length};
+}
+
+[[nodiscard]] constexpr unsigned byte_at(std::string_view s, std::size_t at) noexcept {
+  return static_cast<unsigned char>(s[at]);
+}
+
+// The length of the blank or mark at text[at], 0 for none. Blanks are
+// space, tab, U+00A0 (C2 A0) and U+202F (E2 80 AF); the marks U+200E and
+// U+200F (E2 80 8E, 8F) and U+061C (D8 9C), which Persian text carries
+// around its words, count as blanks. ASCII is told from the first byte.
+[[nodiscard]] std::size_t blank_at(std::string_view text, std::size_t at) noexcept {
+  if (at >= text.size()) {
+    return 0;
+  }
+  const unsigned c = byte_at(text, at);
+  if (c < 0x80) {
+    return c == ' ' || c == '\t' ? 1 : 0;
+  }
+  if (at + 1 >= text.size()) {
+    return 0;
+  }
+  const unsigned next = byte_at(text, at + 1);
+  if ((c == 0xC2 && next == 0xA0) || (c == 0xD8 && next == 0x9C)) {
+    return 2;
+  }
+  if (c != 0xE2 || next != 0x80 || at + 2 >= text.size()) {
+    return 0;
+  }
+  const unsigned last = byte_at(text, at + 2);
+  return last == 0xAF || last == 0x8E || last == 0x8F ? 3 : 0;
+}
+
+// The length of the comma at text[at], ',' or the Arabic comma U+060C (D8
+// 8C), 0 for none.
+[[nodiscard]] std::size_t comma_at(std::string_view text, std::size_t at) noexcept {
+  const std::string_view rest = text.substr(at);
+  if (rest.starts_with(',')) {
+    return 1;
+  }
+  return rest.starts_with("\u060c") ? 2 : 0;
+}
+
+// The length of the digit at text[at], 0 for none, and its value: ASCII, or
+// two-byte Persian (DB B0 to DB B9) or Arabic-Indic (D9 A0 to D9 A9).
+[[nodiscard]] std::size_t digit_at(std::string_view text, std::size_t at,
+                                   unsigned& value) noexcept {
+  if (at >= text.size()) {
+    return 0;
+  }
+  const unsigned c = byte_at(text, at);
+  if (c - unsigned{'0'} < 10) {
+    value = c - unsigned{'0'};
+    return 1;
+  }
+  if ((c != 0xDB && c != 0xD9) || at + 1 >= text.size()) {
+    return 0;
+  }
+  const unsigned next = byte_at(text, at + 1) - (c == 0xDB ? 0xB0U : 0xA0U);
+  value = next;
+  return next < 10 ? 2 : 0;
+}
+
+// Whether the character from U+0080 up at text[at] ends a word: a blank, a
+// comma, a digit or U+200C (which ends a month before ماه). They are told by
+// their first two bytes, as the blanks are; any other is taken for a letter.
+[[nodiscard]] bool non_ascii_ends_word(std::string_view text, std::size_t at) noexcept {
+  if (at + 1 >= text.size()) {
+    return false;
+  }
+  const unsigned next = byte_at(text, at + 1);
+  switch (byte_at(text, at)) {
+    case 0xD8:  // U+060C ARABIC COMMA, U+061C ARABIC LETTER MARK
+      return next == 0x8C || next == 0x9C;
+    case 0xD9:  // Arabic-Indic digits
+      return next - 0xA0U < 10;
+    case 0xDB:  // Persian digits
+      return next - 0xB0U < 10;
+    case 0xC2:  // U+00A0
+      return next == 0xA0;
+    case 0xE2:  // U+200C, U+200E, U+200F, U+202F
+      return next == 0x80 && at + 2 < text.size() &&
+             (byte_at(text, at + 2) == 0x8C || blank_at(text, at) != 0);
+    default:
+      return false;
+  }
+}
+
+// Whether a word ends before text[at]: the text ends, or what follows is no
+// letter, ASCII or from U+0080 up.
+[[nodiscard]] inline bool word_ends_at(std::string_view text, std::size_t at) noexcept {
+  if (at >= text.size()) {
+    return true;
+  }
+  const unsigned c = byte_at(text, at);
+  return c < 0x80 ? (c | 0x20U) - unsigned{'a'} >= 26 : non_ascii_ends_word(text, at);
+}
+
+// Where the word at text[at] ends: the first place where word_ends_at.
+// ASCII letters, the common case, are passed over a byte at a time.
+[[nodiscard]] std::size_t word_end(std::string_view text, std::size_t at) noexcept {
+  std::size_t end = at;
+  for (;;) {
+    while (end < text.size() && (byte_at(text, end) | 0x20U) - unsigned{'a'} < 26) {
+      ++end;
+    }
+    if (end >= text.size() || byte_at(text, end) < 0x80 || non_ascii_ends_word(text, end)) {
+      return end;
+    }
+    // A lead byte 110xxxxx starts two bytes, 1110xxxx three, 11110xxx four.
+    const unsigned c = byte_at(text, end);
+    end = std::min(text.size(), end + (c < 0xC0 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4));
+  }
+}
+
+// The characters of a name and a text from name[j] and text[i] on, as far
+// as they are the same bytes, ASCII letters in either case: the common case,
+// compared without decoding. Stops at the start of a character.
+void match_same_bytes(std::string_view text, std::size_t& i, std::string_view name,
+                      std::size_t& j) noexcept {
+  std::size_t same = 0;
+  while (j + same < name.size() && i + same < text.size()) {
+    unsigned t = byte_at(text, i + same);
+    unsigned n = byte_at(name, j + same);
+    // Lower case for ASCII letters, and the others as they are.
+    t = t - unsigned{'A'} < 26 ? t | 0x20U : t;
+    n = n - unsigned{'A'} < 26 ? n | 0x20U : n;
+    if (t != n) {
+      break;
+    }
+    ++same;
+  }
+  // Back to the start of the character where they part: its continuation
+  // bytes are 10xxxxxx.
+  while (same > 0 && j + same < name.size() && (byte_at(name, j + same) & 0xC0U) == 0x80) {
+    --same;
+  }
+  i += same;
+  j += same;
+}
+
+// Where a name written at text[at] ends, or no_match. Both sides are
+// compared folded. A U+200C in the text is passed over; one in the name
+// stands for a U+200C, blanks or nothing. A hamza above in the name may be
+// left out, and one may follow it in the text; ۀ stands for ه and a hamza.
+// The name must end a word.
+[[nodiscard]] std::size_t match_name(std::string_view text, std::size_t at,
+                                     std::string_view name) noexcept {
+  std::size_t i = at;
+  std::size_t j = 0;
+  // The name as it is written, a U+200C and all, is compared at once.
+  if (text.substr(at).starts_with(name)) {
+    i += name.size();
+    j = name.size();
+  }
+  for (match_same_bytes(text, i, name, j); j < name.size(); match_same_bytes(text, i, name, j)) {
+    const folded_char n = folded_at(name, j);
+    const folded_char t = i < text.size() ? folded_at(text, i) : folded_char{0, 0};
+    if (t.code == zero_width_non_joiner) {
+      i += t.length;
+    } else if (n.code == zero_width_non_joiner) {
+      j += n.length;
+      for (std::size_t b = 0; (b = blank_at(text, i)) != 0;) {
+        i += b;
+      }
+    } else if (t.code == n.code && t.length != 0) {
+      i += t.length;
+      j += n.length;
+    } else if (n.code == hamza_above) {
+      j += n.length;
+    } else if (t.code == heh_with_hamza && n.code == U'\u0647') {
+      i += t.length;
+      j += n.length;
+      j += name.substr(j).starts_with("\u0654") ? std::size_t{2} : 0;
+    } else {
+      return no_match;
+    }
+  }
+  i += text.substr(i).starts_with("\u0654") ? std::size_t{2} : 0;
+  return word_ends_at(text, i) ? i : no_match;
+}
+
+// Every word the reader knows, from the names table.
+enum class word_kind : std::uint8_t {
+  solar_month,
+  gregorian_month,
+  weekday,
+  day_word,
+  month_suffix  // ماه, "month", after a Persian month name
+};
+
+struct word_entry {
+  std::string_view name;
+  word_kind kind = word_kind::solar_month;
+  int value = 0;  // month 1 to 12, weekday 0 (Sunday) to 6, or days from today: -2 to 2
+  // Without a U+200C or a hamza above: a text's word can match it only
+  // with as many bytes, since its folded letters are as long as theirs.
+  bool plain = true;
+};
+
+// The words are kept by their first character, folded, in one of 256
+// buckets: an ASCII letter is its lower-case byte, a letter of U+0600 to
+// U+06FF its low eight bits (its two UTF-8 bytes, D8 to DB and 80 to BF,
+// give them without decoding). A text's word is compared with the few that
+// begin alike. Collisions between the two cost a comparison, never a
+// wrong match.
+[[nodiscard]] constexpr unsigned bucket_of(std::string_view name, std::size_t at = 0) noexcept {
+  const unsigned c = byte_at(name, at);
+  if (c < 0x80) {
+    return c - unsigned{'A'} < 26 ? c | 0x20U : c;
+  }
+  if (c < 0xD8 || c > 0xDB || at + 1 >= name.size()) {
+    return folded_at(name, at).code & 0xFFU;
+  }
+  const unsigned code = ((c & 0x1FU) << 6U) | (byte_at(name, at + 1) & 0x3FU);
+  // The Arabic yeh, kaf and teh marbuta in the buckets of their Persian
+  // twins, as folded does.
+  switch (code) {
+    case 0x64A:
+      return 0xCC;
+    case 0x643:
+      return 0xA9;
+    case 0x629:
+      return 0x47;
+    default:
+      return code & 0xFFU;
+  }
+}
+static_assert(bucket_of("ي") == bucket_of("ی") && bucket_of("ك") == bucket_of("ک"));
+static_assert(bucket_of("ة") == bucket_of("ه") && bucket_of("Dey") == bucket_of("dey"));
+
+// The words in the order of their buckets, each once.
+template <std::size_t N>
+struct word_table {
+  std::array<word_entry, N> entries{};
+  std::size_t size = 0;
+  std::array<std::uint16_t, 257> bucket_start{};  // entries of bucket b: [start[b], start[b + 1])
+
+  constexpr void add(std::string_view name, word_kind kind, int value) {
+    if (name.empty() || std::any_of(entries.begin(), entries.begin() + size,
+                                    [&](const word_entry& e) { return e.name == name; })) {
+      return;  // a row's padding, or a name two languages share
+    }
+    const bool plain = name.find("\u200c") == std::string_view::npos &&
+                       name.find("\u0654") == std::string_view::npos;
+    entries.at(size++) = {name, kind, value, plain};
+  }
+  template <std::size_t M>
+  constexpr void add_all(const std::array<std::string_view, M>& names, word_kind kind, int first,
+                         int step = 1) {
+    for (std::size_t i = 0; i < M; ++i) {
+      add(names.at(i), kind, first + (step * static_cast<int>(i)));
+    }
+  }
+};
+
+// Every name counted once per place it is listed (the Gregorian months
+// twice, wide and abbreviated, in three languages); duplicates leave room.
+constexpr std::size_t listed_words =
+    (solar_month_spellings.size() * solar_month_spellings[0].size()) +
+    (2 * english_names.solar_months.size()) + (6 * english_names.gregorian_months.size()) +
+    (2 * english_names.weekdays.size()) + persian_weekday_spellings.size() + day_words.size() + 1;
+
+constexpr auto known_words = [] {
+  word_table<listed_words> t;
+  for (std::size_t month = 0; month < solar_month_spellings.size(); ++month) {
+    t.add_all(solar_month_spellings.at(month), word_kind::solar_month, static_cast<int>(month) + 1,
+              0);
+  }
+  for (const calendar_names* names : {&persian_names, &dari_names}) {
+    t.add_all(names->solar_months, word_kind::solar_month, 1);
+  }
+  for (const calendar_names* names : {&english_names, &persian_names, &dari_names}) {
+    t.add_all(names->gregorian_months, word_kind::gregorian_month, 1);
+    t.add_all(names->gregorian_months_abbreviated, word_kind::gregorian_month, 1);
+  }
+  t.add_all(english_names.weekdays, word_kind::weekday, 0);
+  t.add_all(english_names.weekdays_abbreviated, word_kind::weekday, 0);
+  t.add_all(persian_weekday_spellings, word_kind::weekday, 0);
+  for (const day_word& word : day_words) {
+    t.add(word.word, word_kind::day_word, word.days_from_today);
+  }
+  t.add("ماه", word_kind::month_suffix, 0);
+  std::sort(t.entries.begin(), t.entries.begin() + t.size,
+            [](const word_entry& a, const word_entry& b) {
+              return bucket_of(a.name) < bucket_of(b.name);
+            });
+  std::size_t e = 0;
+  for (unsigned b = 0; b <= 256; ++b) {
+    while (e < t.size && bucket_of(t.entries.at(e).name) < b) {
+      ++e;
+    }
+    t.bucket_start.at(b) = static_cast<std::uint16_t>(e);
+  }
+  return t;
+}();
+
+// A word of the text: the known word it is, if any, and where it ends. A
+// word that is none ends at the first character that is no letter; end ==
+// start when no word starts there.
+struct text_word {
+  const word_entry* known = nullptr;
+  std::size_t end = 0;
+
+  [[nodiscard]] bool is(word_kind kind) const noexcept {
+    return known != nullptr && known->kind == kind;
+  }
+};
+
+// Where two texts of the same length first differ, ASCII letters in either
+// case alike; their length when they do not.
+[[nodiscard]] std::size_t first_difference(std::string_view a, std::string_view b) noexcept {
+  std::size_t i = 0;
+  for (; i < a.size(); ++i) {
+    const unsigned x = byte_at(a, i);
+    const unsigned y = byte_at(b, i);
+    if (x != y && ((x ^ y) != 0x20U || (x | 0x20U) - unsigned{'a'} >= 26)) {
+      break;
+    }
+  }
+  return i;
+}
+
+// Whether the character whose first or second byte is text[at] is one that
+// folded or match_name reads as another: ي ك ة (D9 8A, D9 83, D8 A9) or ۀ
+// (DB 80). Where a name's bytes and a word's part elsewhere, they differ.
+[[nodiscard]] bool folds_to_other(std::string_view text, std::size_t at) noexcept {
+  if (at + 1 >= text.size()) {
+    return false;
+  }
+  const unsigned lead = byte_at(text, at);
+  const unsigned next = byte_at(text, at + 1);
+  return (lead == 0xD9 && (next == 0x8A || next == 0x83)) || (lead == 0xD8 && next == 0xA9) ||
+         (lead == 0xDB && next == 0x80);
+}
+
+// Compares a text's word, of the given bytes up to its first break (a
+// hamza above after it aside), with the words of its bucket: first those
+// that can match it as it stands, then, when a U+200C or a blank follows
+// it, those that can match across them (اردی‌بهشت, سه شنبه).
+[[nodiscard]] text_word word_at(std::string_view text, std::size_t at) noexcept {
+  if (word_ends_at(text, at)) {
+    return {nullptr, at};
+  }
+  const std::size_t end = word_end(text, at);
+  const std::size_t bytes =
+      end - at - (text.substr(at, end - at).ends_with("\u0654") ? std::size_t{2} : 0);
+  const unsigned bucket = bucket_of(text, at);
+  // bucket < 256, and the table has 257 starts.
+  const std::size_t first = known_words.bucket_start[bucket];
+  const std::size_t last = known_words.bucket_start[bucket + 1];
+  for (std::size_t e = first; e < last; ++e) {
+    const word_entry& entry = known_words.entries[e];  // e < size
+    if (entry.plain && entry.name.size() == bytes) {
+      const std::size_t parted = first_difference(text.substr(at, bytes), entry.name);
+      if (parted == bytes) {
+        return {&entry, end};
+      }
+      if (!folds_to_other(text, at + parted) &&
+          (parted == 0 || !folds_to_other(text, at + parted - 1))) {
+        continue;
+      }
+    }
+    if (!entry.plain || entry.name.size() == bytes) {
+      if (const std::size_t match = match_name(text, at, entry.name); match != no_match) {
+        return {&entry, match};
+      }
+    }
+  }
+  if (end < text.size() && byte_at(text, end) >= 0x80) {
+    for (std::size_t e = first; e < last; ++e) {
+      const word_entry& entry = known_words.entries[e];  // e < size
+      if (const std::size_t match = match_name(text, at, entry.name); match != no_match) {
+        return {&entry, match};
+      }
+    }
+  }
+  return {nullptr, end};
+}
+
+// The pieces of a text, blanks and U+200C between them left out.
+enum class piece_kind : std::uint8_t { number, word, comma, plus, minus, other };
+
+struct piece {
+  piece_kind kind;
+  unsigned value;   // a number's, exact up to number_digits digits
+  unsigned digits;  // a number's digits, leading zeros counted
+  text_word word;   // a word's: what it is, if known
+  [[nodiscard]] bool is(word_kind kind_of_word) const noexcept {
+    return kind == piece_kind::word && word.is(kind_of_word);
+  }
+};
+
+// The longest form has seven pieces: WEEKDAY , D MONTH ماه , YEAR. One
+// more tells that a text has more than any form.
+constexpr std::size_t max_pieces = 8;
+
+struct pieces {
+  // Only the first size are set: each is set whole as it is cut, and the
+  // rest is not worth clearing on every reading.
+  std::array<piece, max_pieces> at;
+  std::size_t size = 0;
+};
+
+// Where the blanks and U+200C from text[at] on end.
+[[nodiscard]] std::size_t blanks_end(std::string_view text, std::size_t at) noexcept {
+  for (;;) {
+    while (at < text.size() && (text[at] == ' ' || text[at] == '\t')) {
+      ++at;
+    }
+    if (at >= text.size() || byte_at(text, at) < 0x80) {
+      return at;
+    }
+    const std::size_t blank = text.substr(at).starts_with("\u200c") ? 3 : blank_at(text, at);
+    if (blank == 0) {
+      return at;
+    }
+    at += blank;
+  }
+}
+
+// Reads a number of one or more digits at text[at], as date_reading's
+// numbers are read, and counts its digits; gives where it ends.
+[[nodiscard]] std::size_t read_number(std::string_view text, std::size_t at, piece& p) noexcept {
+  constexpr unsigned largest = 999'999'999;  // number_digits nines
+  static_assert(largest / 100'000'000 == 9 && number_digits == 9);
+  p.kind = piece_kind::number;
+  unsigned digit = 0;
+  for (std::size_t n = 0; (n = digit_at(text, at, digit)) != 0; at += n) {
+    ++p.digits;
+    // number_too_long is above largest, so it stays once reached.
+    p.value = p.value > (largest - digit) / 10 ? number_too_long : (p.value * 10) + digit;
+  }
+  return at;
+}
+
+// Cuts a text into its pieces, once over its bytes: numbers, words (each
+// looked up), commas, signs, and single characters of any other kind.
+[[nodiscard]] pieces cut(std::string_view text) noexcept {
+  pieces out;
+  unsigned digit = 0;
+  for (std::size_t at = blanks_end(text, 0); at < text.size() && out.size < max_pieces;
+       at = blanks_end(text, at)) {
+    piece& p = out.at[out.size++];
+    p = piece{piece_kind::other, 0, 0, text_word{}};
+    if (digit_at(text, at, digit) != 0) {
+      at = read_number(text, at, p);
+    } else if (const std::size_t comma = comma_at(text, at); comma != 0) {
+      p.kind = piece_kind::comma;
+      at += comma;
+    } else if (text[at] == '+' || text[at] == '-') {
+      p.kind = text[at] == '+' ? piece_kind::plus : piece_kind::minus;
+      ++at;
+    } else if (!word_ends_at(text, at)) {
+      p.kind = piece_kind::word;
+      p.word = word_at(text, at);
+      at = p.word.end;
+    } else {
+      at += folded_at(text, at).length;
+    }
+  }
+  return out;
+}
+
+// The pieces as they are read, in order, and the reading so far.
+struct reader {
+  const pieces& in;
+  date_kind kind;
+  std::size_t next = 0;
+  written_date r{};
+
+  [[nodiscard]] const piece* peek() const noexcept {
+    return next < in.size ? &in.at[next] : nullptr;  // next < max_pieces
+  }
+  [[nodiscard]] bool at(piece_kind kind_of_piece) const noexcept {
+    return next < in.size && in.at[next].kind == kind_of_piece;
+  }
+  [[nodiscard]] bool at_word(word_kind kind_of_word) const noexcept {
+    return next < in.size && in.at[next].is(kind_of_word);
+  }
+  [[nodiscard]] bool at_month() const noexcept {
+    return at_word(word_kind::solar_month) || at_word(word_kind::gregorian_month);
+  }
+  void skip(piece_kind kind_of_piece) noexcept {
+    if (at(kind_of_piece)) {
+      ++next;
+    }
+  }
+
+  written_date refuse(written_form form, written_refusal why) noexcept {
+    r.form = form;
+    r.why = why;
+    return r;
+  }
+  // The end of a whole date or word: no piece more.
+  written_date finish(written_form form) noexcept {
+    return refuse(form, next == in.size ? written_refusal::none : written_refusal::extra_text);
+  }
+
+  // Takes the month name at next, and ماه after it, as Persian writes "دی
+  // ماه"; gives false for the other calendar's month.
+  bool take_month() noexcept {
+    const text_word& month = in.at[next++].word;
+    r.month = static_cast<unsigned>(month.known->value);
+    r.calendar =
+        month.is(word_kind::gregorian_month) ? date_kind::gregorian : date_kind::solar_hijri;
+    if (at_word(word_kind::month_suffix)) {
+      ++next;
+    }
+    return r.calendar == kind;
+  }
+  bool take_number(unsigned& value, unsigned& digits) noexcept {
+    if (!at(piece_kind::number)) {
+      return false;
+    }
+    value = in.at[next].value;
+    digits = in.at[next++].digits;
+    return true;
+  }
+
+  written_date year_and_end() noexcept {
+    skip(piece_kind::comma);
+    if (!take_number(r.year, r.year_digits)) {
+      return refuse(written_form::date, written_refusal::missing_year);
+    }
+    return finish(written_form::date);
+  }
+};
+
+// D MONTH YEAR, at the day.
+written_date read_day_first(reader& in) noexcept {
+  unsigned digits = 0;
+  in.take_number(in.r.day, digits);
+  if (!in.at_month()) {
+    if (in.at(piece_kind::word)) {
+      return in.refuse(written_form::date, written_refusal::unknown_month);
+    }
+    // Digits and no word, as 1405/10/01: a date in numbers, unless a
+    // weekday said that a date in words follows.
+    return in.r.weekday ? in.refuse(written_form::date, written_refusal::missing_month)
+                        : written_date{};
+  }
+  if (!in.take_month()) {
+    return in.refuse(written_form::date, written_refusal::other_calendar_month);
+  }
+  return in.year_and_end();
+}
+
+// MONTH D, YEAR, at the month.
+written_date read_month_first(reader& in) noexcept {
+  const bool this_calendar = in.take_month();
+  unsigned digits = 0;
+  if (!in.take_number(in.r.day, digits)) {
+    return in.refuse(written_form::date, written_refusal::missing_day);
+  }
+  if (!this_calendar) {
+    return in.refuse(written_form::date, written_refusal::other_calendar_month);
+  }
+  const std::size_t after_day = in.next;
+  in.skip(piece_kind::comma);
+  if (!in.at(piece_kind::number) && digits > 2) {
+    // "Dey 1405": a year, and the day left out.
+    in.r.year = std::exchange(in.r.day, 0);
+    in.r.year_digits = digits;
+    return in.refuse(written_form::date, written_refusal::missing_day);
+  }
+  in.next = after_day;
+  return in.year_and_end();
+}
+
+// A word of no kind known where a date in words may start. Followed by a
+// number it is taken for a misspelt month (MONTH D) or, when a month name
+// follows the number, a misspelt weekday; alone it is no date in words.
+written_date read_unknown_word(reader& in) noexcept {
+  if (in.r.weekday) {
+    return in.refuse(written_form::date, written_refusal::unknown_month);
+  }
+  ++in.next;
+  in.skip(piece_kind::comma);
+  if (!in.at(piece_kind::number)) {
+    return {};
+  }
+  ++in.next;
+  return in.refuse(written_form::date, in.at_month() ? written_refusal::unknown_weekday
+                                                     : written_refusal::unknown_month);
+}
+
+// A word for a day, and a count of days after it: "today", "فردا -2".
+written_date read_day_word(reader& in) noexcept {
+  in.r.days_from_today = in.in.at[in.next++].word.known->value;
+  const bool ahead = in.at(piece_kind::plus);
+  if (!ahead && !in.at(piece_kind::minus)) {
+    return in.finish(written_form::word);
+  }
+  ++in.next;
+  unsigned count = 0;
+  unsigned digits = 0;
+  if (!in.take_number(count, digits)) {
+    return in.refuse(written_form::word, written_refusal::not_a_day_count);
+  }
+  in.r.days_from_today += ahead ? std::int64_t{count} : -std::int64_t{count};
+  return in.finish(written_form::word);
+}
+
+}  // namespace
+
+written_date read_written_date(std::string_view text, date_kind kind) noexcept {
+  const pieces cut_text = cut(text);
+  reader in{cut_text, kind};
+  if (in.at_word(word_kind::weekday)) {
+    in.r.weekday = std::chrono::weekday{static_cast<unsigned>(in.peek()->word.known->value)};
+    ++in.next;
+    in.skip(piece_kind::comma);
+    if (in.peek() == nullptr) {
+      return in.refuse(written_form::date, written_refusal::missing_date);
+    }
+  }
+  if (in.at_word(word_kind::day_word)) {
+    return read_day_word(in);
+  }
+  if (in.at(piece_kind::number)) {
+    return read_day_first(in);
+  }
+  if (in.at_month()) {
+    return read_month_first(in);
+  }
+  if (in.at(piece_kind::word) && in.peek()->word.known == nullptr) {
+    return read_unknown_word(in);
+  }
+  return in.r.weekday ? in.refuse(written_form::date, written_refusal::missing_month)
+                      : written_date{};
+}
+
+}  // namespace shamsi
