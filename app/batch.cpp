@@ -10,8 +10,8 @@
 
 #include <shamsi/calendar.hpp>
 
-#include "days.hpp"
-#include "quote.hpp"
+#include "output/quote.hpp"
+#include "writing/days.hpp"
 
 namespace shamsi {
 namespace {

@@ -14,13 +14,13 @@
 #include <string_view>
 
 #include "batch.hpp"
-#include "dates.hpp"
-#include "days.hpp"
 #include "dialogue.hpp"
-#include "format.hpp"
-#include "month_view.hpp"
 #include "names.hpp"
-#include "quote.hpp"
+#include "output/quote.hpp"
+#include "reading/dates.hpp"
+#include "writing/days.hpp"
+#include "writing/format.hpp"
+#include "writing/month_view.hpp"
 
 #ifndef SHAMSI_WEEKDAY_VERSION
 #error "the build defines SHAMSI_WEEKDAY_VERSION"

@@ -7,7 +7,7 @@
 #include <ostream>
 #include <string_view>
 
-#include "io.hpp"
+#include "output/io.hpp"
 #include "reckoning.hpp"
 
 namespace shamsi {

@@ -63,10 +63,10 @@
 #include <shamsi/calendar.hpp>
 
 #include "batch.hpp"
-#include "dates.hpp"
 #include "fuzz_support.hpp"
-#include "io.hpp"
-#include "quote.hpp"
+#include "output/io.hpp"
+#include "output/quote.hpp"
+#include "reading/dates.hpp"
 
 namespace {
 

@@ -26,8 +26,8 @@
 
 #include "cli.hpp"
 #include "fuzz_support.hpp"
-#include "month_view.hpp"
-#include "quote.hpp"
+#include "output/quote.hpp"
+#include "writing/month_view.hpp"
 
 namespace {
 

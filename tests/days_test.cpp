@@ -16,9 +16,9 @@
 
 #include "child.hpp"
 #include "cli.hpp"
-#include "dates.hpp"
 #include "in_process.hpp"
 #include "memory_io.hpp"
+#include "reading/dates.hpp"
 
 namespace {
 

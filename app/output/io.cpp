@@ -1,4 +1,4 @@
-#include "io.hpp"
+#include "output/io.hpp"
 
 #include <sys/stat.h>
 #include <unistd.h>

@@ -1,4 +1,4 @@
-#include "days.hpp"
+#include "writing/days.hpp"
 
 namespace shamsi {
 namespace {

@@ -15,9 +15,9 @@
 
 #include <shamsi/calendar.hpp>
 
-#include "dates.hpp"
-#include "io.hpp"
 #include "names.hpp"
+#include "output/io.hpp"
+#include "reading/dates.hpp"
 
 namespace shamsi {
 

@@ -6,9 +6,9 @@
 
 #include <shamsi/calendar.hpp>
 
-#include "dates.hpp"
-#include "format.hpp"
-#include "io.hpp"
+#include "output/io.hpp"
+#include "reading/dates.hpp"
+#include "writing/format.hpp"
 
 namespace shamsi {
 

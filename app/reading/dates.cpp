@@ -1,4 +1,4 @@
-#include "dates.hpp"
+#include "reading/dates.hpp"
 
 #include <algorithm>
 #include <array>

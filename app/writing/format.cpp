@@ -1,11 +1,11 @@
-#include "format.hpp"
+#include "writing/format.hpp"
 
 #include <algorithm>
 #include <array>
 #include <cstring>
 
-#include "dates.hpp"
-#include "quote.hpp"
+#include "output/quote.hpp"
+#include "reading/dates.hpp"
 
 namespace shamsi {
 namespace {

@@ -1,4 +1,4 @@
-#include "quote.hpp"
+#include "output/quote.hpp"
 
 #include <array>
 #include <cstddef>
