@@ -28,6 +28,7 @@
 #include "in_process.hpp"
 #include "memory_io.hpp"
 #include "texts.hpp"
+#include "writing/format.hpp"
 
 namespace {
 
@@ -360,6 +361,32 @@ TEST_F(Format, WithoutAFormatTheLocaleChangesNothing) {
     EXPECT_EQ(run({}, "9/12\n1\n").out,
               std::string{texts::prompt}.append("\n").append(texts::sunday));
   }
+}
+
+// --help tells the conversions as the table that compiles them has them:
+// each with its line, and E and O before the letters that take them.
+TEST_F(Format, HelpTellsTheConversionsOfTheTable) {
+  const std::string help = run({"--help"}).out;
+  std::string with_e;  // "Y y m d e j B b h F": %Ex is told on its own
+  std::string with_o;
+  for (const shamsi::date_format::conversion& c : shamsi::date_format::conversions) {
+    const std::string letter = std::string{"%"} + c.letter;
+    SCOPED_TRACE(letter);
+    if (c.help.empty()) {
+      EXPECT_NE(help.find(" " + letter), std::string::npos);  // "%b, %h too"
+    } else {
+      EXPECT_NE(help.find("  " + letter + "  " + std::string{c.help}), std::string::npos);
+    }
+    if (c.takes_e && c.letter != 'x') {
+      with_e += (with_e.empty() ? "" : " ") + std::string{c.letter};
+    }
+    if (c.takes_o) {
+      with_o += (with_o.empty() ? "" : " ") + std::string{c.letter};
+    }
+  }
+  EXPECT_NE(help.find("E before " + with_e + " takes"), std::string::npos) << with_e;
+  EXPECT_NE(help.find("and %Ex is the Gregorian date"), std::string::npos);
+  EXPECT_NE(help.find("O before " + with_o + " writes"), std::string::npos) << with_o;
 }
 
 // The program as it runs, reading its own environment.

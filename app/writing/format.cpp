@@ -278,27 +278,207 @@ void date_format::write(const year_month_day& solar, chrono::sys_days day,
   }
 }
 
-[[gnu::cold]] std::optional<date_format> date_format::compile(std::string_view text, language lang,
-                                                              std::string& error) {
-  date_format format;
-  // Literal text not yet in a step. It goes after the last step's
+// Y y m d e j: the fields of the Solar Hijri date and, with E, of the
+// Gregorian; the rest write the same field with or without E.
+const std::array<date_format::conversion, 18> date_format::conversions = [] {
+  using f = field;
+  using s = shape;
+  using n = name_list;
+  return std::array<conversion, 18>{{
+      {'Y', s::number, f::year, f::gregorian_year, 4, '0', n::none, 0, true, true, true,
+       "year, 4 digits"},
+      {'y', s::number, f::year_of_century, f::gregorian_year_of_century, 2, '0', n::none, 0, true,
+       true, true, "year of the century, 2 digits"},
+      {'m', s::number, f::month, f::gregorian_month, 2, '0', n::none, 0, true, true, true,
+       "month, 2 digits"},
+      {'d', s::number, f::day, f::gregorian_day, 2, '0', n::none, 0, true, true, true,
+       "day of the month, 2 digits"},
+      {'e', s::number, f::day, f::gregorian_day, 2, ' ', n::none, 0, true, true, true,
+       "day, padded with a blank"},
+      {'j', s::number, f::day_of_year, f::gregorian_day_of_year, 3, '0', n::none, 0, true, true,
+       true, "day of the year, 3 digits"},
+      {'B', s::name, f::month_index, f::gregorian_month_index, 0, ' ', n::months, 0, true, true,
+       false, "month name; %b, %h too"},
+      {'b', s::name, f::month_index, f::gregorian_month_index, 0, ' ', n::months_abbreviated, 0,
+       true, true, false, ""},
+      {'h', s::name, f::month_index, f::gregorian_month_index, 0, ' ', n::months_abbreviated, 0,
+       true, true, false, ""},
+      {'A', s::name, f::weekday_from_sunday, f::weekday_from_sunday, 0, ' ', n::weekdays, 0, true,
+       false, false, "weekday name"},
+      {'a', s::name, f::weekday_from_sunday, f::weekday_from_sunday, 0, ' ',
+       n::weekdays_abbreviated, 0, true, false, false, "abbreviated weekday name"},
+      {'u', s::number, f::weekday_from_monday, f::weekday_from_monday, 1, '0', n::none, 0, true,
+       false, true, "weekday, Monday 1 to Sunday 7"},
+      {'w', s::number, f::weekday_from_sunday, f::weekday_from_sunday, 1, '0', n::none, 0, true,
+       false, true, "weekday, Sunday 0 to 6"},
+      {'F', s::iso_date, f::year, f::gregorian_year, 4, '0', n::none, 0, true, true, false,
+       "%Y-%m-%d"},
+      {'x', s::answer_date, f::year, f::gregorian_year, 4, '0', n::none, 0, true, true, false,
+       "%Y/%m/%d, as the answer line writes it"},
+      {'n', s::text, f::year, f::year, 0, ' ', n::none, '\n', true, false, false, "line feed"},
+      {'t', s::text, f::year, f::year, 0, ' ', n::none, '\t', true, false, false, "tab"},
+      {'%', s::text, f::year, f::year, 0, ' ', n::none, '%', false, false, false, "a percent sign"},
+  }};
+}();
+
+namespace {
+
+// A conversion as written in a FORMAT: "%-_0^", a width, "EO", a letter.
+struct written_conversion {
+  std::size_t start = 0;        // the '%'
+  std::size_t end = 0;          // past the letter, all of it where it is UTF-8
+  char flag = 0;                // the last of - _ 0, or 0
+  bool upper = false;           // ^
+  int width = -1;               // -1: none given; saturates at 1000
+  bool other_calendar = false;  // E
+  bool persian_digits = false;  // O
+  bool repeated = false;        // E or O written twice
+  char letter = 0;
+};
+
+// Reads the conversion at text[start], a '%'; false when the text ends
+// before its letter.
+bool read_conversion(std::string_view text, std::size_t start, written_conversion& w) noexcept {
+  w.start = start;
+  std::size_t i = start + 1;
+  // Flags, as GNU date reads them: the last of - _ 0 wins; ^ upper-cases.
+  for (; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '^') {
+      w.upper = true;
+    } else if (c == '-' || c == '_' || c == '0') {
+      w.flag = c;
+    } else {
+      break;
+    }
+  }
+  if (i < text.size() && text[i] >= '1' && text[i] <= '9') {
+    w.width = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+      w.width = std::min(w.width * 10 + (text[i] - '0'), 1000);
+    }
+  }
+  for (; i < text.size() && (text[i] == 'E' || text[i] == 'O'); ++i) {
+    bool& modifier = text[i] == 'E' ? w.other_calendar : w.persian_digits;
+    w.repeated = w.repeated || modifier;
+    modifier = true;
+  }
+  if (i == text.size()) {
+    return false;
+  }
+  w.letter = text[i];
+  w.end = i + 1;
+  while (w.end < text.size() && (static_cast<unsigned char>(text[w.end]) & 0xC0U) == 0x80U) {
+    ++w.end;
+  }
+  return true;
+}
+
+// The letters of the conversions that take a modifier, E or O, as a
+// message names them: "Y y m d e j u w".
+std::string letters_taking(bool date_format::conversion::*modifier) {
+  std::string letters;
+  for (const date_format::conversion& c : date_format::conversions) {
+    if (c.*modifier) {
+      letters += letters.empty() ? "" : " ";
+      letters += c.letter;
+    }
+  }
+  return letters;
+}
+
+// The conversion of a letter, or nullptr for a letter of none.
+const date_format::conversion* conversion_of(char letter) noexcept {
+  for (const date_format::conversion& c : date_format::conversions) {
+    if (c.letter == letter) {
+      return &c;
+    }
+  }
+  return nullptr;
+}
+
+// Why a conversion as written cannot be compiled, or "" when it can; c is
+// that of its letter, or nullptr.
+std::string fault_of(const written_conversion& w, const date_format::conversion* c,
+                     std::string_view text) {
+  std::string named =
+      "invalid conversion " + quoted(text.substr(w.start, w.end - w.start)) + " in FORMAT";
+  if (c == nullptr || w.repeated) {
+    return named;
+  }
+  if (w.other_calendar && !c->takes_e) {
+    return named + ": E goes only with " + letters_taking(&date_format::conversion::takes_e);
+  }
+  if (w.persian_digits && !c->takes_o) {
+    return named + ": O goes only with " + letters_taking(&date_format::conversion::takes_o);
+  }
+  if (w.width > 99) {
+    return named + ": a width is at most 99";
+  }
+  if (!c->takes_flags && w.end - w.start != 2) {
+    return named + ": %% takes no flag or width";
+  }
+  return {};
+}
+
+}  // namespace
+
+// Builds a FORMAT's steps, a conversion at a time, and the literal text
+// between them.
+class date_format::compiler {
+ public:
+  explicit compiler(language lang) noexcept : lang_{lang} {}
+
+  std::optional<date_format> compile(std::string_view text, std::string& error) {
+    std::size_t i = 0;
+    while (i < text.size()) {
+      if (text[i] != '%') {
+        pending_ += text[i++];
+        continue;
+      }
+      written_conversion w;
+      if (!read_conversion(text, i, w)) {
+        error = "incomplete conversion " + quoted(text.substr(i)) + " at the end of FORMAT";
+        return std::nullopt;
+      }
+      const conversion* c = conversion_of(w.letter);
+      error = fault_of(w, c, text);
+      if (!error.empty()) {
+        return std::nullopt;
+      }
+      add_conversion(*c, w);
+      i = w.end;
+    }
+    pending_ += '\n';  // every line ends in one
+    end_literal();
+    std::size_t room = name_room;  // the fixed copies' slack
+    for (const step& s : format_.steps_) {
+      room += conversion_room(s) + s.size;
+    }
+    format_.room_ = room;
+    return std::move(format_);
+  }
+
+ private:
+  // The literal text not yet in a step goes after the last step's
   // conversion, or, before the first conversion, in a step of its own.
-  std::string pending;
-  const auto end_literal = [&] {
-    if (pending.empty()) {
+  void end_literal() {
+    if (pending_.empty()) {
       return;
     }
-    if (format.steps_.empty()) {
-      format.steps_.emplace_back();
+    if (format_.steps_.empty()) {
+      format_.steps_.emplace_back();
     }
-    step& last = format.steps_.back();
-    last.offset = static_cast<std::uint32_t>(format.literals_.size());
-    last.size = static_cast<std::uint32_t>(pending.size());
-    std::copy_n(pending.begin(), std::min(pending.size(), last.text.size()), last.text.begin());
-    format.literals_ += pending;
-    pending.clear();
-  };
-  const auto add = [&](step s) {
+    step& last = format_.steps_.back();
+    last.offset = static_cast<std::uint32_t>(format_.literals_.size());
+    last.size = static_cast<std::uint32_t>(pending_.size());
+    std::copy_n(pending_.begin(), std::min(pending_.size(), last.text.size()), last.text.begin());
+    format_.literals_ += pending_;
+    pending_.clear();
+  }
+
+  // A step, with the writer that its names, width and pad call for.
+  void add(step s) {
     end_literal();
     if (s.names != nullptr) {
       s.how = s.width == 0 ? writer::name : writer::padded_name;
@@ -319,226 +499,134 @@ void date_format::write(const year_month_day& solar, chrono::sys_days day,
       s.how = writer::number;
     }
     if (s.how != writer::literal) {
-      format.used_ |= 1U << static_cast<unsigned>(s.what);
+      format_.used_ |= 1U << static_cast<unsigned>(s.what);
     }
-    format.steps_.push_back(s);
-  };
+    format_.steps_.push_back(s);
+  }
 
-  std::size_t i = 0;
-  while (i < text.size()) {
-    if (text[i] != '%') {
-      pending += text[i++];
-      continue;
-    }
-    const std::size_t start = i++;
-    // Flags, as GNU date reads them: the last of - _ 0 wins; ^ upper-cases.
-    char flag = 0;
-    bool upper = false;
-    for (; i < text.size(); ++i) {
-      const char c = text[i];
-      if (c == '^') {
-        upper = true;
-      } else if (c == '-' || c == '_' || c == '0') {
-        flag = c;
-      } else {
+  void add_conversion(const conversion& c, const written_conversion& w) {
+    const field what = w.other_calendar ? c.gregorian : c.solar;
+    switch (c.how) {
+      case shape::number:
+        add_number(what, c.digits, c.fill, w);
         break;
-      }
+      case shape::name:
+        add_name(what, names_of(c.names, w), w);
+        break;
+      case shape::iso_date:
+        add_iso(w);
+        break;
+      case shape::answer_date:
+        add_answer_date(w);
+        break;
+      case shape::text:
+        if (c.takes_flags) {
+          pad_to_width(1, w);
+        }
+        pending_ += c.text;
+        break;
     }
-    int width = -1;  // -1: none given; saturates at 1000
-    if (i < text.size() && text[i] >= '1' && text[i] <= '9') {
-      width = 0;
-      for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
-        width = std::min(width * 10 + (text[i] - '0'), 1000);
-      }
-    }
-    bool other_calendar = false;  // E
-    bool persian_digits = false;  // O
-    bool repeated = false;
-    for (; i < text.size() && (text[i] == 'E' || text[i] == 'O'); ++i) {
-      bool& modifier = text[i] == 'E' ? other_calendar : persian_digits;
-      repeated = repeated || modifier;
-      modifier = true;
-    }
-    if (i == text.size()) {
-      error = "incomplete conversion " + quoted(text.substr(start)) + " at the end of FORMAT";
-      return std::nullopt;
-    }
-    // The conversion named in a message ends with its character, all of it
-    // where that is a UTF-8 sequence.
-    std::size_t end = i + 1;
-    while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0U) == 0x80U) {
-      ++end;
-    }
-    const char letter = text[i];
-    const std::string named = quoted(text.substr(start, end - start));
-    i = end;
-    const std::string_view with_e = "YymdejBbhFx";
-    const std::string_view with_o = "Yymdejuw";
-    if (std::string_view{"YymdejBbhAauwFxnt%"}.find(letter) == std::string_view::npos || repeated) {
-      error = "invalid conversion " + named + " in FORMAT";
-      return std::nullopt;
-    }
-    if (other_calendar && with_e.find(letter) == std::string_view::npos) {
-      error = "invalid conversion " + named + " in FORMAT: E goes only with Y y m d e j B b h F x";
-      return std::nullopt;
-    }
-    if (persian_digits && with_o.find(letter) == std::string_view::npos) {
-      error = "invalid conversion " + named + " in FORMAT: O goes only with Y y m d e j u w";
-      return std::nullopt;
-    }
-    if (width > 99) {
-      error = "invalid conversion " + named + " in FORMAT: a width is at most 99";
-      return std::nullopt;
-    }
-    if (letter == '%' && end - start != 2) {
-      error = "invalid conversion " + named + " in FORMAT: %% takes no flag or width";
-      return std::nullopt;
-    }
+  }
 
-    // A number of at least digits digits unless a width says otherwise,
-    // padded with fill unless a flag says otherwise, as strftime does.
-    const auto add_number = [&](field what, int digits, char fill) {
-      step s;
-      s.what = what;
-      s.width = static_cast<std::uint8_t>(flag == '-' ? 0 : width >= 0 ? width : digits);
-      s.pad = flag == '_' ? ' ' : flag == '0' ? '0' : fill;
-      s.persian_digits = persian_digits;
-      add(s);
-    };
+  // A number of at least digits digits unless a width says otherwise,
+  // padded with fill unless a flag says otherwise, as strftime does.
+  void add_number(field what, int digits, char fill, const written_conversion& w) {
+    step s;
+    s.what = what;
+    s.width = static_cast<std::uint8_t>(w.flag == '-' ? 0 : w.width >= 0 ? w.width : digits);
+    s.pad = w.flag == '_' ? ' ' : w.flag == '0' ? '0' : fill;
+    s.persian_digits = w.persian_digits;
+    add(s);
+  }
+
+  // The table of a name conversion, in the FORMAT's language and case.
+  [[nodiscard]] const padded_name* names_of(name_list list,
+                                            const written_conversion& w) const noexcept {
     const name_tables& names =
-        all_tables[2 * (lang == language::persian ? 1U : 0U) + (upper ? 1 : 0)];
-    const auto add_name = [&](field what, const padded_name* table) {
-      step s;
-      s.what = what;
-      s.width = static_cast<std::uint8_t>(flag == '-' || width < 0 ? 0 : width);
-      s.pad = flag == '0' ? '0' : ' ';
-      s.names = table;
-      add(s);
-    };
-    // Text of a fixed number of characters, padded to the width as a whole.
-    const auto pad_to_width = [&](int characters) {
-      if (flag != '-' && width > characters) {
-        pending.append(static_cast<std::size_t>(width - characters), flag == '0' ? '0' : ' ');
-      }
-    };
-    // %F as GNU date writes it: the year takes what width the month and day
-    // leave, and without flag or width it has at least 4 digits.
-    const auto add_iso = [&](field year, field month, field day, char separator) {
-      step s;
-      s.what = year;
-      s.pad = flag == '_' ? ' ' : '0';
-      if (flag == 0 && width < 0) {
-        s.width = 4;
-      } else {
-        s.width = static_cast<std::uint8_t>(flag == '-' ? 0 : std::max(width - 6, 0));
-      }
-      add(s);
-      pending += separator;
-      step two;
-      two.width = 2;
-      two.pad = '0';
-      two.what = month;
-      add(two);
-      pending += separator;
-      two.what = day;
-      add(two);
-    };
-    const bool e = other_calendar;
-    switch (letter) {
-      case 'Y':
-        add_number(e ? field::gregorian_year : field::year, 4, '0');
-        break;
-      case 'y':
-        add_number(e ? field::gregorian_year_of_century : field::year_of_century, 2, '0');
-        break;
-      case 'm':
-        add_number(e ? field::gregorian_month : field::month, 2, '0');
-        break;
-      case 'd':
-        add_number(e ? field::gregorian_day : field::day, 2, '0');
-        break;
-      case 'e':
-        add_number(e ? field::gregorian_day : field::day, 2, ' ');
-        break;
-      case 'j':
-        add_number(e ? field::gregorian_day_of_year : field::day_of_year, 3, '0');
-        break;
-      case 'u':
-        add_number(field::weekday_from_monday, 1, '0');
-        break;
-      case 'w':
-        add_number(field::weekday_from_sunday, 1, '0');
-        break;
-      case 'B':
-        if (e) {
-          add_name(field::gregorian_month_index, names.gregorian_months.data());
-        } else {
-          add_name(field::month_index, names.solar_months.data());
-        }
-        break;
-      case 'b':
-      case 'h':
+        all_tables[2 * (lang_ == language::persian ? 1U : 0U) + (w.upper ? 1 : 0)];
+    switch (list) {
+      case name_list::months:
+        return w.other_calendar ? names.gregorian_months.data() : names.solar_months.data();
+      case name_list::months_abbreviated:
         // CLDR has no abbreviations of the Solar Hijri months: the names.
-        if (e) {
-          add_name(field::gregorian_month_index, names.gregorian_months_abbreviated.data());
-        } else {
-          add_name(field::month_index, names.solar_months.data());
-        }
-        break;
-      case 'A':
-        add_name(field::weekday_from_sunday, names.weekdays.data());
-        break;
-      case 'a':
-        add_name(field::weekday_from_sunday, names.weekdays_abbreviated.data());
-        break;
-      case 'F':
-        if (e) {
-          add_iso(field::gregorian_year, field::gregorian_month, field::gregorian_day, '-');
-        } else {
-          add_iso(field::year, field::month, field::day, '-');
-        }
-        break;
-      case 'x': {
-        // Always 10 characters: the answer line's Solar Hijri date, or
-        // with E its Gregorian date, and years of 4 digits both.
-        pad_to_width(10);
-        step s;
-        s.pad = '0';
-        s.width = 4;
-        s.what = e ? field::gregorian_year : field::year;
-        add(s);
-        const char separator = e ? '-' : '/';
-        pending += separator;
-        s.width = 2;
-        s.what = e ? field::gregorian_month : field::month;
-        add(s);
-        pending += separator;
-        s.what = e ? field::gregorian_day : field::day;
-        add(s);
-        break;
-      }
-      case 'n':
-        pad_to_width(1);
-        pending += '\n';
-        break;
-      case 't':
-        pad_to_width(1);
-        pending += '\t';
-        break;
-      default:  // '%'
-        pending += '%';
-        break;
+        return w.other_calendar ? names.gregorian_months_abbreviated.data()
+                                : names.solar_months.data();
+      case name_list::weekdays:
+        return names.weekdays.data();
+      default:
+        return names.weekdays_abbreviated.data();
     }
   }
-  pending += '\n';  // every line ends in one
-  end_literal();
 
-  std::size_t room = name_room;  // the fixed copies' slack
-  for (const step& s : format.steps_) {
-    room += conversion_room(s) + s.size;
+  void add_name(field what, const padded_name* table, const written_conversion& w) {
+    step s;
+    s.what = what;
+    s.width = static_cast<std::uint8_t>(w.flag == '-' || w.width < 0 ? 0 : w.width);
+    s.pad = w.flag == '0' ? '0' : ' ';
+    s.names = table;
+    add(s);
   }
-  format.room_ = room;
-  return format;
+
+  // Text of a fixed number of characters, padded to the width as a whole.
+  void pad_to_width(int characters, const written_conversion& w) {
+    if (w.flag != '-' && w.width > characters) {
+      pending_.append(static_cast<std::size_t>(w.width - characters), w.flag == '0' ? '0' : ' ');
+    }
+  }
+
+  // %F as GNU date writes it: the year takes what width the month and day
+  // leave, and without flag or width it has at least 4 digits.
+  void add_iso(const written_conversion& w) {
+    const bool e = w.other_calendar;
+    step s;
+    s.what = e ? field::gregorian_year : field::year;
+    s.pad = w.flag == '_' ? ' ' : '0';
+    if (w.flag == 0 && w.width < 0) {
+      s.width = 4;
+    } else {
+      s.width = static_cast<std::uint8_t>(w.flag == '-' ? 0 : std::max(w.width - 6, 0));
+    }
+    add(s);
+    pending_ += '-';
+    step two;
+    two.width = 2;
+    two.pad = '0';
+    two.what = e ? field::gregorian_month : field::month;
+    add(two);
+    pending_ += '-';
+    two.what = e ? field::gregorian_day : field::day;
+    add(two);
+  }
+
+  // %x: always 10 characters, the answer line's Solar Hijri date, or with
+  // E its Gregorian date, and years of 4 digits both.
+  void add_answer_date(const written_conversion& w) {
+    const bool e = w.other_calendar;
+    pad_to_width(10, w);
+    step s;
+    s.pad = '0';
+    s.width = 4;
+    s.what = e ? field::gregorian_year : field::year;
+    add(s);
+    const char separator = e ? '-' : '/';
+    pending_ += separator;
+    s.width = 2;
+    s.what = e ? field::gregorian_month : field::month;
+    add(s);
+    pending_ += separator;
+    s.what = e ? field::gregorian_day : field::day;
+    add(s);
+  }
+
+  date_format format_;
+  // Literal text not yet in a step.
+  std::string pending_;
+  language lang_;
+};
+
+[[gnu::cold]] std::optional<date_format> date_format::compile(std::string_view text, language lang,
+                                                              std::string& error) {
+  return compiler{lang}.compile(text, error);
 }
 
 }  // namespace shamsi
