@@ -6,12 +6,12 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
-#include <string>
 
 #include <shamsi/calendar.hpp>
 
-#include "output/quote.hpp"
+#include "output/messages.hpp"
 #include "reading/plain_line.hpp"
+#include "writing/answer_line.hpp"
 #include "writing/days.hpp"
 
 namespace shamsi {
@@ -42,8 +42,13 @@ struct batch {
   // Cold: kept out of the line loop, whose every instruction counts.
   [[gnu::cold]] void refuse(std::string_view reason) noexcept {
     any_refused = true;
-    const std::string what = "line " + std::to_string(line);
-    write_message(err, what, reason);
+    write_line_message(err, line, reason);
+    write_failed = write_failed || err.error() != 0;
+  }
+  template <class reading_type>
+  [[gnu::cold]] void refuse(const reading_type& reading) noexcept {
+    any_refused = true;
+    write_line_refusal(err, line, reading, kind);
     write_failed = write_failed || err.error() != 0;
   }
 
@@ -87,7 +92,7 @@ struct batch {
     const std::string_view text{begin, static_cast<std::size_t>(end - begin)};
     const days_reading reading = read_days(text, kind, today);
     if (reading.why != refusal::none) {
-      refuse(explain(reading, kind));
+      refuse(reading);
       return;
     }
     // A day or a range of them; no line of the plain reader's takes this way.
@@ -121,7 +126,7 @@ struct batch {
     reading.day_of_month = d;
     reading = check_date(reading, kind);
     if (reading.why != refusal::none) {
-      refuse(explain(reading, kind));
+      refuse(reading);
       return;
     }
     answer_day(year_month_day{reading.day}, reading.day);

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "output/io.hpp"
+#include "output/messages.hpp"
 #include "reckoning.hpp"
 
 namespace shamsi {

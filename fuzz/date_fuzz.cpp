@@ -65,8 +65,10 @@
 #include "batch.hpp"
 #include "fuzz_support.hpp"
 #include "output/io.hpp"
+#include "output/messages.hpp"
 #include "output/quote.hpp"
 #include "reading/dates.hpp"
+#include "writing/answer_line.hpp"
 
 namespace {
 

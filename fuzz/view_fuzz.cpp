@@ -26,6 +26,7 @@
 
 #include "cli.hpp"
 #include "fuzz_support.hpp"
+#include "output/messages.hpp"
 #include "output/quote.hpp"
 #include "writing/month_view.hpp"
 

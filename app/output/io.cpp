@@ -10,16 +10,6 @@
 
 namespace shamsi {
 
-std::string failure_line(std::string_view what, int code) {
-  std::string line = "shamsi-weekday: ";
-  line += what;
-  line += " error: ";
-  line += code != 0 ? std::strerror(code)
-                    : (what == "read" ? "input stream failed" : "output stream failed");
-  line += '\n';
-  return line;
-}
-
 const system_calls real_system_calls{::read, ::write, ::poll};
 
 namespace {

@@ -38,11 +38,6 @@ class byte_output {
   }
 };
 
-// The line that reports a failed read or write, what being "read" or
-// "write" and code the errno of the failure (0 when none was given):
-// "shamsi-weekday: read error: Is a directory\n".
-[[nodiscard]] std::string failure_line(std::string_view what, int code);
-
 // The system calls the descriptor streams make. Tests and fuzzers put
 // their own in, to make a call stop short, fail, be interrupted or find a
 // descriptor not ready.

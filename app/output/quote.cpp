@@ -139,20 +139,4 @@ std::string quoted(std::string_view text) {
   return needs_quoting(text) ? shell_quoted(text) : "'" + std::string{text} + "'";
 }
 
-void write_message(output_buffer& out, std::string_view what, std::string_view reason) noexcept {
-  out.append("shamsi-weekday: ");
-  if (needs_quoting(what)) {
-    try {
-      out.append(shell_quoted(what));
-    } catch (...) {  // no memory for the quoting: the text is not shown
-      out.append("''");
-    }
-  } else {
-    out.append(what);
-  }
-  out.append(": ");
-  out.append(reason);
-  out.append("\n");
-}
-
 }  // namespace shamsi

@@ -92,48 +92,6 @@ struct days_reading {
 // number_too_long for more than number_digits digits.
 [[nodiscard]] bool read_number(std::string_view text, unsigned& value) noexcept;
 
-// What a person can act on, for a refused reading: "no such date: Esfand
-// 1404 has 29 days".
-[[nodiscard]] std::string explain(const date_reading& reading, date_kind kind);
-[[nodiscard]] std::string explain(const days_reading& reading, date_kind kind);
-
-// The longest answer line: "1405/10/01 Wednesday 2026-12-22\n".
-inline constexpr std::size_t max_answer_size = 32;
-// The room an answer is written into: its writer stores whole words, some
-// bytes of which lie past the line's end.
-inline constexpr std::size_t answer_room = 48;
-
-// Writes the answer line for a day of the supported range into out, which
-// has room for answer_room bytes, and gives its length, at most
-// max_answer_size. The line is the Solar Hijri date, its weekday in
-// English and the Gregorian date in ISO 8601, one blank between them, and
-// a line feed.
-[[nodiscard]] std::size_t write_answer(std::chrono::sys_days day, char* out) noexcept;
-// The same, for a day whose Solar Hijri date is known already.
-[[nodiscard]] std::size_t write_answer(const year_month_day& solar, std::chrono::sys_days day,
-                                       char* out) noexcept;
-// The answer line after its Solar Hijri date: " Tuesday 2026-12-22\n".
-// out has room for answer_room - 10 bytes.
-[[nodiscard]] std::size_t write_answer_tail(std::chrono::sys_days day, char* out) noexcept;
-[[nodiscard]] std::size_t write_answer_tail(const std::chrono::year_month_day& gregorian,
-                                            std::chrono::weekday day_of_week, char* out) noexcept;
-
-// A day of the supported range in both calendars, and its weekday: all that
-// its answer line tells.
-struct dated_day {
-  std::chrono::sys_days day;
-  year_month_day solar;
-  std::chrono::year_month_day gregorian;
-  std::chrono::weekday weekday;
-};
-
-[[nodiscard]] constexpr dated_day date_of(std::chrono::sys_days day) noexcept {
-  return {day, year_month_day{day}, std::chrono::year_month_day{day}, std::chrono::weekday{day}};
-}
-
-// The same answer line, for a day whose dates are known already.
-[[nodiscard]] std::size_t write_answer(const dated_day& day, char* out) noexcept;
-
 // Today in the local time zone, as the C library reads TZ.
 [[nodiscard]] std::chrono::sys_days local_today() noexcept;
 

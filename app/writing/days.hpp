@@ -8,6 +8,7 @@
 
 #include "output/io.hpp"
 #include "reading/dates.hpp"
+#include "writing/answer_line.hpp"
 #include "writing/format.hpp"
 
 namespace shamsi {

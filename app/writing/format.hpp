@@ -17,7 +17,6 @@
 
 #include "names.hpp"
 #include "output/io.hpp"
-#include "reading/dates.hpp"
 
 namespace shamsi {
 
@@ -149,32 +148,5 @@ class date_format {
 struct answer_style {
   const date_format* format = nullptr;  // nullptr: the answer line
 };
-
-// Writes the answer for a day the calendar serves, in the style, to out.
-// Inline, so that each caller of the answer line's writer is where it was.
-inline void write_day(answer_style style, std::chrono::sys_days day, output_buffer& out) noexcept {
-  if (style.format == nullptr) {
-    out.commit(write_answer(day, out.reserve(answer_room)));
-  } else {
-    style.format->write(year_month_day{day}, day, out);
-  }
-}
-// The same, for a day whose dates are known already.
-inline void write_day(answer_style style, const dated_day& day, output_buffer& out) noexcept {
-  if (style.format == nullptr) {
-    out.commit(write_answer(day, out.reserve(answer_room)));
-  } else {
-    style.format->write(day.solar, day.day, out);
-  }
-}
-// The same, for a day whose Solar Hijri date is known already.
-inline void write_day(answer_style style, const year_month_day& solar, std::chrono::sys_days day,
-                      output_buffer& out) noexcept {
-  if (style.format == nullptr) {
-    out.commit(write_answer(solar, day, out.reserve(answer_room)));
-  } else {
-    style.format->write(solar, day, out);
-  }
-}
 
 }  // namespace shamsi

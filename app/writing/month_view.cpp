@@ -6,7 +6,7 @@
 
 #include <shamsi/calendar.hpp>
 
-#include "output/quote.hpp"
+#include "output/messages.hpp"
 
 namespace shamsi {
 namespace {
