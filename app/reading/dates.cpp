@@ -248,17 +248,6 @@ bool read_number(std::string_view text, unsigned& value) noexcept {
   return c.number(value) && c.at_end();
 }
 
-date_reading read_date(std::string_view text, date_kind kind, today_source today) noexcept {
-  cursor c{trimmed(text)};
-  end_form e;
-  if (read_end(c, e) != refusal::none || e.counted || !c.at_end()) {
-    date_reading r;
-    r.why = refusal::not_a_date;
-    return r;
-  }
-  return day_of_end(e, kind, today);
-}
-
 days_reading read_days(std::string_view text, date_kind kind, today_source today) noexcept {
   days_reading r;
   const auto refuse = [&r](refusal why) {

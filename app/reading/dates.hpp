@@ -48,19 +48,6 @@ struct date_reading {
 // Gives today's date; asked only for the words today, yesterday and tomorrow.
 using today_source = std::chrono::sys_days (*)() noexcept;
 
-// Reads a whole text as a date of the given kind. Numbers are decimal, in
-// ASCII, Persian (U+06F0 to U+06F9) or Arabic-Indic (U+0660 to U+0669)
-// digits, UTF-8 encoded; both separators are '/' or both '-'. The word
-// "today" stands for the day that today() gives, "yesterday" and
-// "tomorrow" for the days around it.
-//
-// Text copied from Persian pages is read as it comes: a byte-order mark
-// (U+FEFF) may open the text, blanks (space, tab, the no-break spaces
-// U+00A0 and U+202F) may stand around it, and the bidirectional marks
-// U+200E, U+200F and U+061C anywhere in it.
-[[nodiscard]] date_reading read_date(std::string_view text, date_kind kind,
-                                     today_source today) noexcept;
-
 // The days a text names: one day, or a range of days from first to last.
 struct days_reading {
   refusal why = refusal::none;
@@ -70,7 +57,16 @@ struct days_reading {
   date_reading date{};            // the date a refusal is about, with its numbers as read
 };
 
-// Reads a whole text as the days it names, read_date's forms and:
+// Reads a whole text as the days it names. A DATE of the given kind is
+// YEAR/MONTH/DAY or YEAR-MONTH-DAY, both separators the same, its numbers
+// decimal in ASCII, Persian (U+06F0 to U+06F9) or Arabic-Indic (U+0660 to
+// U+0669) digits, UTF-8 encoded; or the word "today" for the day that today() gives, "yesterday"
+// and "tomorrow" for the days around it.
+//
+// Text copied from Persian pages is read as it comes: a byte-order mark
+// (U+FEFF) may open the text, blanks (space, tab, the no-break spaces
+// U+00A0 and U+202F) may stand around it, and the bidirectional marks
+// U+200E, U+200F and U+061C anywhere in it. Beyond one DATE:
 //   DATE+N, DATE-N  N days after or before DATE, N in the same digits; a
 //                   Y-M-D date has two separators, so a third '-' is a sign
 //   A..B            every day from A to B, each end a DATE, DATE+N or DATE-N
