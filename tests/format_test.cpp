@@ -34,20 +34,23 @@ namespace {
 
 namespace chrono = std::chrono;
 
+using in_process::lines_case;
 using in_process::outcome;
 
 chrono::sys_days tuesday_22_december_2026() noexcept {
   return chrono::year{2026} / chrono::December / 22;
 }
 
-// Runs the program in this process on args, today being 2026-12-22.
+// This process's own variables, which the fixture sets for the language,
+// and today 2026-12-22.
+shamsi::surroundings around() {
+  return {[](const char* name) noexcept -> const char* { return std::getenv(name); },
+          shamsi::no_terminal, tuesday_22_december_2026};
+}
+
+// Runs the program in this process on args, in those surroundings.
 outcome run(std::vector<std::string> args, std::string input = {}) {
-  // The language comes from this process's own variables, which the
-  // fixture sets.
-  const shamsi::surroundings around{
-      [](const char* name) noexcept -> const char* { return std::getenv(name); },
-      shamsi::no_terminal, tuesday_22_december_2026};
-  return in_process::run(std::move(args), {std::move(input)}, around);
+  return in_process::run(std::move(args), {std::move(input)}, around());
 }
 
 // The language variables of this process, set for a test and put back
@@ -214,14 +217,6 @@ TEST_F(Format, GregorianFieldsAreAsGnuDateWritesThem) {
 }
 
 TEST_F(Format, StandardInputTodayAndGregorianDates) {
-  struct lines_case {
-    std::string_view what;
-    std::vector<std::string> args;
-    std::string input;
-    std::string out;
-    std::string err;
-    int status;
-  };
   const auto cases = std::to_array<lines_case>({
       {"lines, each way the reader takes them",
        {"+%A %Oe %B %OY", "-"},
@@ -266,11 +261,7 @@ TEST_F(Format, StandardInputTodayAndGregorianDates) {
   });
   speak(persian);
   for (const lines_case& c : cases) {
-    SCOPED_TRACE(c.what);
-    const outcome r = run(c.args, c.input);
-    EXPECT_EQ(r.out, c.out);
-    EXPECT_EQ(r.err, c.err);
-    EXPECT_EQ(r.status, c.status);
+    in_process::expect_lines(c, around());
   }
 }
 
