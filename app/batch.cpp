@@ -224,35 +224,43 @@ class line_loop {
   // Answers the whole lines of [p, end), moving p past them; false once a
   // write has failed.
   bool answer_held(const char*& p, const char* end) noexcept {
+    // In a local, which the calls below cannot change, rather than the member.
+    bool overlong = overlong_;
+    const char* at = p;
+    const auto done = [&](bool ok) {
+      overlong_ = overlong;
+      p = at;
+      return ok;
+    };
     for (;;) {
       if (b_.write_failed) [[unlikely]] {
-        return false;
+        return done(false);
       }
       unsigned year = 0;
       unsigned month = 0;
       unsigned day = 0;
       const char* date_end = nullptr;
-      const char* next = overlong_ ? nullptr : read_plain_line(p, year, month, day, date_end);
+      const char* next = overlong ? nullptr : read_plain_line(at, year, month, day, date_end);
       if (next != nullptr && next <= end) {
         ++b_.line;
-        b_.answer(year, month, day, p, date_end);
-        p = next;
+        b_.answer(year, month, day, at, date_end);
+        at = next;
         continue;
       }
-      const void* found = std::memchr(p, '\n', static_cast<std::size_t>(end - p));
+      const void* found = std::memchr(at, '\n', static_cast<std::size_t>(end - at));
       if (found == nullptr) {
-        return true;
+        return done(true);
       }
       const char* const line_end = static_cast<const char*>(found);
       ++b_.line;
-      if (overlong_) {
+      if (overlong) {
         b_.refuse(line_too_long);
-        overlong_ = false;
+        overlong = false;
       } else {
-        b_.answer(p, line_end);
+        b_.answer(at, line_end);
       }
       b_.longest = longest_line;
-      p = line_end + 1;
+      at = line_end + 1;
     }
   }
 

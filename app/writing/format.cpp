@@ -280,7 +280,7 @@ void date_format::write(const year_month_day& solar, chrono::sys_days day,
 
 // Y y m d e j: the fields of the Solar Hijri date and, with E, of the
 // Gregorian; the rest write the same field with or without E.
-const std::array<date_format::conversion, 18> date_format::conversions = [] {
+constinit const std::array<date_format::conversion, 18> date_format::conversions = [] {
   using f = field;
   using s = shape;
   using n = name_list;
@@ -401,22 +401,23 @@ const date_format::conversion* conversion_of(char letter) noexcept {
 // that of its letter, or nullptr.
 std::string fault_of(const written_conversion& w, const date_format::conversion* c,
                      std::string_view text) {
-  std::string named =
-      "invalid conversion " + quoted(text.substr(w.start, w.end - w.start)) + " in FORMAT";
+  const auto named = [&] {
+    return "invalid conversion " + quoted(text.substr(w.start, w.end - w.start)) + " in FORMAT";
+  };
   if (c == nullptr || w.repeated) {
-    return named;
+    return named();
   }
   if (w.other_calendar && !c->takes_e) {
-    return named + ": E goes only with " + letters_taking(&date_format::conversion::takes_e);
+    return named() + ": E goes only with " + letters_taking(&date_format::conversion::takes_e);
   }
   if (w.persian_digits && !c->takes_o) {
-    return named + ": O goes only with " + letters_taking(&date_format::conversion::takes_o);
+    return named() + ": O goes only with " + letters_taking(&date_format::conversion::takes_o);
   }
   if (w.width > 99) {
-    return named + ": a width is at most 99";
+    return named() + ": a width is at most 99";
   }
   if (!c->takes_flags && w.end - w.start != 2) {
-    return named + ": %% takes no flag or width";
+    return named() + ": %% takes no flag or width";
   }
   return {};
 }
