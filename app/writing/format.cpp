@@ -73,11 +73,8 @@ static_assert(all_tables[1].weekdays[2].size == 7 && all_tables[1].weekdays[2].t
 // سه‌شنبه: six letters of two bytes, and the non-joiner of three after سه.
 static_assert(all_tables[2].weekdays[2].size == 15 && all_tables[2].weekdays[2].characters == 7);
 
-// Days of the Solar Hijri year before a month: six months of 31 days, then
-// months of 30. Takes month in [1, 12]; gives [0, 336].
-[[nodiscard]] constexpr unsigned days_before(unsigned month) noexcept {
-  return month <= 7 ? 31 * (month - 1) : 186 + 30 * (month - 7);
-}
+// Days of the Solar Hijri year before a month, as the calendar counts them.
+using detail::days_before;
 static_assert(days_before(10) + 1 == 277);  // 1405/10/01 is day 277
 static_assert(days_before(12) + 30 == 366);
 
