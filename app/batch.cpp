@@ -6,12 +6,13 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
-#include <string>
 
 #include <shamsi/calendar.hpp>
 
-#include "days.hpp"
-#include "quote.hpp"
+#include "output/messages.hpp"
+#include "reading/plain_line.hpp"
+#include "writing/answer_line.hpp"
+#include "writing/days.hpp"
 
 namespace shamsi {
 namespace {
@@ -45,6 +46,13 @@ struct batch {
   [[gnu::cold]] void refuse(std::string_view reason) noexcept {
     any_refused = true;
     write_line_message(err, line, reason);
+    write_failed = write_failed || out.error() != 0;  // err joined to a failed out
+  }
+  template <class reading_type>
+  [[gnu::cold]] void refuse(const reading_type& reading) noexcept {
+    any_refused = true;
+    write_line_refusal(err, line, reading, kind);
+    write_failed = write_failed || out.error() != 0;  // err joined to a failed out
   }
 
   // Room for an answer line in out. Only making room writes out, so only
@@ -87,7 +95,7 @@ struct batch {
     const std::string_view text{begin, static_cast<std::size_t>(end - begin)};
     const days_reading reading = read_days(text, kind, today);
     if (reading.why != refusal::none) {
-      refuse(explain(reading, kind));
+      refuse(reading);
       return;
     }
     // A day or a range of them; no line of the plain reader's takes this way.
@@ -121,190 +129,150 @@ struct batch {
     reading.day_of_month = d;
     reading = check_date(reading, kind);
     if (reading.why != refusal::none) {
-      refuse(explain(reading, kind));
+      refuse(reading);
       return;
     }
     answer_day(year_month_day{reading.day}, reading.day);
   }
 };
 
-// One or two ASCII digits at p, moving p past them; false for none. The
-// byte after them is read too: the buffer ends in a byte that is no digit.
-inline bool one_or_two_digits(const char*& p, unsigned& value) noexcept {
-  const auto first = static_cast<unsigned>(p[0] - '0');
-  if (first >= 10) {
-    return false;
-  }
-  const auto second = static_cast<unsigned>(p[1] - '0');
-  if (second >= 10) {
-    value = first;
-    p += 1;
-  } else {
-    value = first * 10 + second;
-    p += 2;
-  }
-  return true;
-}
-
-// Four ASCII digits at p as a number; false when they are not all digits.
-inline bool four_digits(const char* p, unsigned& value) noexcept {
-  if constexpr (std::endian::native == std::endian::little) {
-    // All four at once: the first character is the lowest byte. A byte
-    // c - '0' is a digit below 10, and adding 0x76 = 128 - 10 to it sets
-    // its top bit exactly when it is not; a byte below '0' wraps to 0xCF
-    // or more. The other bytes are meaningless then, and not used.
-    std::uint32_t word = 0;
-    std::memcpy(&word, p, sizeof word);
-    const std::uint32_t digits = word - 0x30303030U;
-    if (((digits | (digits + 0x76767676U)) & 0x80808080U) != 0) {
-      return false;
-    }
-    // Bytes 0 and 2 become 10 x d0 + d1 and 10 x d2 + d3, [0, 99] each.
-    const std::uint32_t pairs = (digits * 10 + (digits >> 8)) & 0x00FF00FFU;
-    value = (pairs & 0xFFU) * 100 + (pairs >> 16);
-    return true;
-  } else {
-    const auto d0 = static_cast<unsigned>(p[0] - '0');
-    const auto d1 = static_cast<unsigned>(p[1] - '0');
-    const auto d2 = static_cast<unsigned>(p[2] - '0');
-    const auto d3 = static_cast<unsigned>(p[3] - '0');
-    value = ((d0 * 10 + d1) * 10 + d2) * 10 + d3;
-    return d0 < 10 && d1 < 10 && d2 < 10 && d3 < 10;
-  }
-}
-
-// The common line: a four-digit ASCII year, a month and a day of one or
-// two digits, two equal separators, and a line feed right after the day,
-// or a carriage return and a line feed. Gives the position after the line
-// feed with the numbers read and date_end after the day, or nullptr for
-// any other line, which the general reader then takes, as it does a line
-// that has not all come in yet. Reads at most 12 bytes from p; past end,
-// the buffer holds a byte that is no digit, separator or line end, and at
-// least 12 bytes of room.
-inline const char* read_plain_line(const char* p, unsigned& year, unsigned& month, unsigned& day,
-                                   const char*& date_end) noexcept {
-  const char separator = p[4];
-  if (!four_digits(p, year) || (separator != '/' && separator != '-')) {
-    return nullptr;
-  }
-  p += 5;
-  if (!one_or_two_digits(p, month) || *p++ != separator || !one_or_two_digits(p, day)) {
-    return nullptr;
-  }
-  date_end = p;
-  if (*p == '\r') {
-    ++p;
-  }
-  return *p == '\n' ? p + 1 : nullptr;
-}
-
-}  // namespace
-
-namespace {
-
+// The line loop of answer_lines: reads blocks into the caller's block and
+// answers the lines they hold, keeping the unfinished one at its front.
 template <bool formatted>
-batch_outcome read_lines(byte_input& in, output_buffer& out, output_buffer& err, date_kind kind,
-                         today_source today, std::span<char> block, answer_style style) noexcept {
-  // The block, and behind it room for the plain reader to look past the
-  // end, starting with a byte that ends any date.
-  constexpr std::size_t slack = line_block_slack;
-  const std::size_t capacity = block.size() - slack;
-  char* const buf = block.data();
-  batch<formatted> b{out, err, kind, today, style};
-  // [0, longest_line + 2]: the unfinished line at the front of buf, from
-  // its first byte that is no blank; room for the longest text, a blank
-  // for those after it and a carriage return that a line feed may follow.
-  std::size_t kept = 0;
-  bool overlong = false;  // within a line too long to be a date, up to its end
-  bool at_start = true;   // nothing read yet but a part of a byte-order mark
-  const auto stop = [&b](int error) {
-    return batch_outcome{batch_end::write_failed, error, b.any_refused};
-  };
+class line_loop {
+ public:
+  line_loop(output_buffer& out, output_buffer& err, date_kind kind, today_source today,
+            std::span<char> block, answer_style style) noexcept
+      : b_{out, err, kind, today, style}, buf_{block.data()}, capacity_{block.size() - slack} {}
 
-  for (;;) {
-    // The read may wait for a person: what has been answered goes out first.
-    err.flush();  // a failure of its own is told when the run ends
-    if (!out.flush()) {
-      return stop(out.error());
-    }
-    const std::ptrdiff_t n = in.read(buf + kept, capacity - kept);
-    if (n < 0) {
-      return {batch_end::read_failed, errno, b.any_refused};
-    }
-    if (n == 0) {
-      // The last line has no line feed.
-      if (overlong || kept > 0) {
-        ++b.line;
-        if (overlong) {
-          b.refuse(line_too_long);
-        } else {
-          b.answer(buf, buf + kept);
-        }
+  batch_outcome run(byte_input& in) noexcept {
+    for (;;) {
+      // The read may wait for a person: what has been answered goes out first.
+      if (const int error = flush(); error != 0) {
+        return stop(error);
       }
-      err.flush();  // a failure of its own is told when the run ends
-      if (!out.flush()) {
-        return stop(out.error());
+      const std::ptrdiff_t n = in.read(buf_ + kept_, capacity_ - kept_);
+      if (n < 0) {
+        return {batch_end::read_failed, errno, b_.any_refused};
       }
-      return {batch_end::input_ended, 0, b.any_refused};
-    }
-
-    const char* p = buf;
-    const char* const end = p + kept + n;
-    std::memset(buf + kept + n, 0, slack);
-    if (at_start) {
-      // A UTF-8 byte-order mark, as editors on some systems put before
-      // the text, is no part of the first line; it may come over reads.
-      constexpr std::string_view mark = "\xEF\xBB\xBF";
-      const std::string_view held{p, static_cast<std::size_t>(end - p)};
-      if (held.size() < mark.size() && mark.starts_with(held)) {
-        kept = held.size();
+      if (n == 0) {
+        return finish();
+      }
+      const char* p = buf_;
+      const char* const end = p + kept_ + n;
+      std::memset(buf_ + kept_ + n, 0, slack);
+      if (at_start_ && !skip_byte_order_mark(p, end)) {
         continue;
       }
-      if (held.starts_with(mark)) {
-        p += mark.size();
+      if (!answer_held(p, end)) {
+        return stop(b_.out.error());
       }
-      at_start = false;
+      keep_rest(p, end);
     }
+  }
+
+ private:
+  // Behind the block, room for the plain reader to look past the end,
+  // starting with a byte that ends any date.
+  static constexpr std::size_t slack = line_block_slack;
+
+  // Writes out err, then out; gives the errno of a failed write of out,
+  // else 0. A failure of err's own is told when the run ends.
+  [[nodiscard]] int flush() noexcept {
+    b_.err.flush();
+    return b_.out.flush() ? 0 : b_.out.error();
+  }
+
+  [[nodiscard]] batch_outcome stop(int error) const noexcept {
+    return batch_outcome{batch_end::write_failed, error, b_.any_refused};
+  }
+
+  // At the end of the input: the last line has no line feed.
+  batch_outcome finish() noexcept {
+    if (overlong_ || kept_ > 0) {
+      ++b_.line;
+      if (overlong_) {
+        b_.refuse(line_too_long);
+      } else {
+        b_.answer(buf_, buf_ + kept_);
+      }
+    }
+    if (const int error = flush(); error != 0) {
+      return stop(error);
+    }
+    return {batch_end::input_ended, 0, b_.any_refused};
+  }
+
+  // A UTF-8 byte-order mark, as editors on some systems put before the
+  // text, is no part of the first line; it may come over reads. Moves p
+  // past it; false when all that has come may still be a part of it.
+  bool skip_byte_order_mark(const char*& p, const char* end) noexcept {
+    constexpr std::string_view mark = "\xEF\xBB\xBF";
+    const std::string_view held{p, static_cast<std::size_t>(end - p)};
+    if (held.size() < mark.size() && mark.starts_with(held)) {
+      kept_ = held.size();
+      return false;
+    }
+    if (held.starts_with(mark)) {
+      p += mark.size();
+    }
+    at_start_ = false;
+    return true;
+  }
+
+  // Answers the whole lines of [p, end), moving p past them; false once a
+  // write has failed.
+  bool answer_held(const char*& p, const char* end) noexcept {
+    // In a local, which the calls below cannot change, rather than the member.
+    bool overlong = overlong_;
+    const char* at = p;
+    const auto done = [&](bool ok) {
+      overlong_ = overlong;
+      p = at;
+      return ok;
+    };
     for (;;) {
-      if (b.write_failed) [[unlikely]] {
-        return stop(out.error());
+      if (b_.write_failed) [[unlikely]] {
+        return done(false);
       }
       unsigned year = 0;
       unsigned month = 0;
       unsigned day = 0;
       const char* date_end = nullptr;
-      const char* next = overlong ? nullptr : read_plain_line(p, year, month, day, date_end);
+      const char* next = overlong ? nullptr : read_plain_line(at, year, month, day, date_end);
       if (next != nullptr && next <= end) {
-        ++b.line;
-        b.answer(year, month, day, p, date_end);
-        p = next;
+        ++b_.line;
+        b_.answer(year, month, day, at, date_end);
+        at = next;
         continue;
       }
-      const void* found = std::memchr(p, '\n', static_cast<std::size_t>(end - p));
+      const void* found = std::memchr(at, '\n', static_cast<std::size_t>(end - at));
       if (found == nullptr) {
-        break;
+        return done(true);
       }
       const char* const line_end = static_cast<const char*>(found);
-      ++b.line;
+      ++b_.line;
       if (overlong) {
-        b.refuse(line_too_long);
+        b_.refuse(line_too_long);
         overlong = false;
       } else {
-        b.answer(p, line_end);
+        b_.answer(at, line_end);
       }
-      b.longest = longest_line;
-      p = line_end + 1;
+      b_.longest = longest_line;
+      at = line_end + 1;
     }
+  }
 
-    // Keep what has come of the next line, from its first byte that is no
-    // blank. A line reads the same with any number of blanks at its end,
-    // before its carriage return if it has one, so when only such blanks
-    // do not fit, one stands for them all, and the line may then have no
-    // more text than came before them: anything after them makes it
-    // longer than longest_line.
-    if (overlong) {
-      kept = 0;
-      continue;
+  // Keep what has come of the next line, from its first byte that is no
+  // blank. A line reads the same with any number of blanks at its end,
+  // before its carriage return if it has one, so when only such blanks
+  // do not fit, one stands for them all, and the line may then have no
+  // more text than came before them: anything after them makes it
+  // longer than longest_line.
+  void keep_rest(const char* p, const char* end) noexcept {
+    if (overlong_) {
+      kept_ = 0;
+      return;
     }
     while (p != end && blank(*p)) {
       ++p;
@@ -318,21 +286,37 @@ batch_outcome read_lines(byte_input& in, output_buffer& out, output_buffer& err,
     const auto keep = static_cast<std::size_t>(end - p);
     if (keep > longest_line + 1) {
       if (text > longest_line) {
-        overlong = true;  // whatever follows, the text stays longer
-        kept = 0;
-        continue;
+        overlong_ = true;  // whatever follows, the text stays longer
+        kept_ = 0;
+        return;
       }
       // Blanks lie after the text: the text, one blank, the return.
-      std::memmove(buf, p, text);
-      buf[text] = ' ';
-      buf[text + 1] = '\r';
-      kept = text + 1 + (carriage_return ? 1 : 0);
-      b.longest = std::min(b.longest, text);
-      continue;
+      std::memmove(buf_, p, text);
+      buf_[text] = ' ';
+      buf_[text + 1] = '\r';
+      kept_ = text + 1 + (carriage_return ? 1 : 0);
+      b_.longest = std::min(b_.longest, text);
+      return;
     }
-    std::memmove(buf, p, keep);
-    kept = keep;
+    std::memmove(buf_, p, keep);
+    kept_ = keep;
   }
+
+  batch<formatted> b_;
+  char* const buf_;
+  const std::size_t capacity_;
+  // [0, longest_line + 2]: the unfinished line at the front of buf_, from
+  // its first byte that is no blank; room for the longest text, a blank
+  // for those after it and a carriage return that a line feed may follow.
+  std::size_t kept_ = 0;
+  bool overlong_ = false;  // within a line too long to be a date, up to its end
+  bool at_start_ = true;   // nothing read yet but a part of a byte-order mark
+};
+
+template <bool formatted>
+batch_outcome read_lines(byte_input& in, output_buffer& out, output_buffer& err, date_kind kind,
+                         today_source today, std::span<char> block, answer_style style) noexcept {
+  return line_loop<formatted>{out, err, kind, today, block, style}.run(in);
 }
 
 }  // namespace

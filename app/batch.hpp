@@ -5,9 +5,9 @@
 #include <span>
 #include <string_view>
 
-#include "dates.hpp"
-#include "format.hpp"
-#include "io.hpp"
+#include "output/io.hpp"
+#include "reading/dates.hpp"
+#include "writing/format.hpp"
 
 namespace shamsi {
 

@@ -14,13 +14,14 @@
 #include <string_view>
 
 #include "batch.hpp"
-#include "dates.hpp"
-#include "days.hpp"
 #include "dialogue.hpp"
-#include "format.hpp"
-#include "month_view.hpp"
 #include "names.hpp"
-#include "quote.hpp"
+#include "output/messages.hpp"
+#include "output/quote.hpp"
+#include "reading/dates.hpp"
+#include "writing/days.hpp"
+#include "writing/format.hpp"
+#include "writing/month_view.hpp"
 
 #ifndef SHAMSI_WEEKDAY_VERSION
 #error "the build defines SHAMSI_WEEKDAY_VERSION"
@@ -101,26 +102,6 @@ constexpr std::string_view usage =
     "\n"
     "Exit status: 0 when every date was answered, 1 when a date was refused or\n"
     "reading or writing failed, 2 for a usage error.\n";
-
-constexpr std::string_view try_help = "Try 'shamsi-weekday --help' for more information.\n";
-
-// Writes a usage error and gives status 2.
-int usage_error(output_buffer& err, std::string_view message) {
-  err.append("shamsi-weekday: ");
-  err.append(message);
-  err.append("\n");
-  err.append(try_help);
-  err.flush();
-  return 2;
-}
-
-// Reports a failed read or write, what being "read" or "write": the line
-// goes straight to standard error, even when the buffer it shares with
-// standard output can write no more.
-int failure(output_buffer& err, std::string_view what, int code) {
-  err.write_last(failure_line(what, code));
-  return 1;
-}
 
 // Ends a run that has written all it will: status 0, or 1 when something
 // was refused or what is held could not be written.
@@ -292,7 +273,7 @@ int answer_operands(std::span<char* const> operands, date_kind kind, byte_input&
     const days_reading reading = read_days(operand, kind, today);
     if (reading.why != refusal::none) {
       any_refused = true;
-      write_message(err, operand, explain(reading, kind));
+      write_refusal(err, operand, reading, kind);
     } else {
       answer_days(out, style, reading);
     }
@@ -326,7 +307,7 @@ int tell_days_between(std::span<char* const> operands, date_kind kind, today_sou
     if (reading.why != refusal::none) {
       any_refused = true;
       range_given = range_given || reading.why == refusal::range_not_allowed;
-      write_message(err, operand, explain(reading, kind));
+      write_refusal(err, operand, reading, kind);
     }
     days[i] = reading.first;
   }

@@ -2,8 +2,8 @@
 // given as operands or read from standard input.
 #pragma once
 
-#include "dates.hpp"
-#include "io.hpp"
+#include "output/io.hpp"
+#include "reading/dates.hpp"
 
 namespace shamsi {
 

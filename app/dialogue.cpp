@@ -7,7 +7,8 @@
 #include <ostream>
 #include <string_view>
 
-#include "io.hpp"
+#include "output/io.hpp"
+#include "output/messages.hpp"
 #include "reckoning.hpp"
 
 namespace shamsi {

@@ -21,8 +21,8 @@
 #include <string_view>
 #include <vector>
 
-#include "instants.hpp"
-#include "zone.hpp"
+#include "reading/instants.hpp"
+#include "time/zone.hpp"
 
 namespace {
 

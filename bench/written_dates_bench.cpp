@@ -8,7 +8,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "written_dates.hpp"
+#include "reading/written_dates.hpp"
 
 namespace {
 

@@ -24,7 +24,7 @@ if(SHAMSI_WEEKDAY_FUZZ)
     # Coverage for the fuzzer on everything it reaches; the fuzz targets
     # link the fuzzer's own main with -fsanitize=fuzzer.
     add_compile_options(-fsanitize=fuzzer-no-link)
-    # The seeds in fuzz/corpus are replayed as tests, with or without the
+    # The seeds in each fuzzer's corpus are replayed as tests, with or without the
     # GoogleTest suite.
     enable_testing()
   else()

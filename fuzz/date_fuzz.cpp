@@ -29,9 +29,9 @@
 //     alone, once its blanks and carriage return are taken off, or "line
 //     too long to be a date" when that text is longer than 256 bytes; a
 //     byte-order mark before the first line is no part of it;
-//   - an answer line is "DDDD/DD/DD Weekday DDDD-DD-DD\n", its Solar Hijri
-//     date is a real one, and its weekday and Gregorian date are those that
-//     std::chrono gives for the calendar's day of that date;
+//   - each day answered gets the line made here from the calendar's date
+//     and std::chrono's Gregorian date and weekday, "1405/10/01 Tuesday
+//     2026-12-22\n", each byte checked as it is written, no output kept;
 //   - on one file the answers and messages come in the order of the lines;
 //     on two, each stream has its own in that order;
 //   - before each read, every line that has come in whole is answered;
@@ -39,8 +39,9 @@
 //     and what came out before is the start of what was due;
 //   - a text shown in a message is one line without control characters,
 //     and its shell quoting reads back as the text;
-//   - read_date reads Persian and Arabic-Indic digits as ASCII ones, and on
-//     ASCII digits it agrees with a plain reading of the numbers.
+//   - read_days reads Persian and Arabic-Indic digits as ASCII ones, and on
+//     ASCII digits with two separators it agrees with a plain reading of
+//     the numbers.
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -63,10 +64,12 @@
 #include <shamsi/calendar.hpp>
 
 #include "batch.hpp"
-#include "dates.hpp"
 #include "fuzz_support.hpp"
-#include "io.hpp"
-#include "quote.hpp"
+#include "output/io.hpp"
+#include "output/messages.hpp"
+#include "output/quote.hpp"
+#include "reading/dates.hpp"
+#include "writing/answer_line.hpp"
 
 namespace {
 
@@ -104,12 +107,6 @@ std::optional<unsigned> number(std::string_view text) {
     return std::nullopt;
   }
   return value;
-}
-
-// A number of [0, 10^width) in width digits, zeros in front.
-std::string padded(long value, std::size_t width) {
-  std::string digits = std::to_string(value);
-  return std::string(width > digits.size() ? width - digits.size() : 0, '0') + digits;
 }
 
 // A line's date text: one carriage return off its end, then blanks off
@@ -168,44 +165,10 @@ std::string without_marks(std::string_view text) {
   return bare;
 }
 
-bool names_a_word(std::string_view text) {
-  const std::string bare = without_marks(unmarked(text));
-  return bare == "today" || bare == "yesterday" || bare == "tomorrow";
-}
-
-// Checks the shape of an answer line and that its parts name one day.
-void check_answer_line(std::string_view line) {
-  require(line.size() >= 29 && line.size() <= 32);  // "Monday" to "Wednesday"
-  require(line[4] == '/' && line[7] == '/' && line[10] == ' ');
-  const auto year = number(line.substr(0, 4));
-  const auto month = number(line.substr(5, 2));
-  const auto day = number(line.substr(8, 2));
-  require(year && month && day);
-  const std::string_view rest = line.substr(11);
-  const std::size_t gap = rest.find(' ');
-  require(gap != std::string_view::npos);
-  const std::string_view name = rest.substr(0, gap);
-  const std::string_view gregorian = rest.substr(gap + 1);
-  require(gregorian.size() == 11 && gregorian[4] == '-' && gregorian[7] == '-' &&
-          gregorian[10] == '\n');
-  const auto g_year = number(gregorian.substr(0, 4));
-  const auto g_month = number(gregorian.substr(5, 2));
-  const auto g_day = number(gregorian.substr(8, 2));
-  require(g_year && g_month && g_day);
-
-  const shamsi::year_month_day solar{static_cast<int>(*year), *month, *day};
-  require(solar.ok());
-  const chrono::sys_days days = solar;
-  require(name == weekday_names[chrono::weekday{days}.c_encoding()]);
-  const chrono::year_month_day expected{days};
-  require(static_cast<int>(expected.year()) == static_cast<int>(*g_year));
-  require(static_cast<unsigned>(expected.month()) == *g_month);
-  require(static_cast<unsigned>(expected.day()) == *g_day);
-}
-
-bool same_reading(const shamsi::date_reading& a, const shamsi::date_reading& b) {
-  return a.why == b.why && a.day == b.day && a.year == b.year && a.month == b.month &&
-         a.day_of_month == b.day_of_month;
+bool same_days(const shamsi::days_reading& a, const shamsi::days_reading& b) {
+  return a.why == b.why && a.first == b.first && a.last == b.last && a.range == b.range &&
+         a.date.year == b.date.year && a.date.month == b.date.month &&
+         a.date.day_of_month == b.date.day_of_month;
 }
 
 // The text with each ASCII digit written as a two-byte UTF-8 digit: lead
@@ -229,12 +192,14 @@ std::string other_digits(std::string_view text, unsigned char lead) {
   return result;
 }
 
-// Checks read_date on one text against what the calendar and std::chrono
-// say of it, where the text is plain enough to read here.
+// Checks read_days on one text against what the calendar and std::chrono
+// say of it, where the text is plain enough to read here: a word for
+// today, or ASCII digits with two separators, as a date without a count.
 void check_reading(std::string_view text, shamsi::date_kind kind,
-                   const shamsi::date_reading& reading) {
+                   const shamsi::days_reading& reading) {
   if (without_marks(unmarked(text)) == "today") {
-    require(reading.why == shamsi::refusal::none && reading.day == fixed_day);
+    require(reading.why == shamsi::refusal::none && reading.first == fixed_day &&
+            reading.last == fixed_day && !reading.range);
     return;
   }
   const bool ascii_only = !text.empty() && std::all_of(text.begin(), text.end(), [](char c) {
@@ -244,17 +209,20 @@ void check_reading(std::string_view text, shamsi::date_kind kind,
     return;
   }
   for (const unsigned char lead : std::array<unsigned char, 3>{0xDB, 0xD9, 0x00}) {
-    require(same_reading(shamsi::read_date(other_digits(text, lead), kind, fixed_today), reading));
+    require(same_days(shamsi::read_days(other_digits(text, lead), kind, fixed_today), reading));
   }
 
-  // YEAR S MONTH S DAY, both separators the same.
+  // YEAR S MONTH S DAY, both separators the same; a third is a count's sign.
   const std::size_t first = text.find_first_of("/-");
   const std::size_t second =
       first == std::string_view::npos ? first : text.find_first_of("/-", first + 1);
-  if (second == std::string_view::npos || text[first] != text[second] ||
-      text.find_first_of("/-", second + 1) != std::string_view::npos || first == 0 ||
-      second == first + 1 || second + 1 == text.size()) {
-    require(reading.why == shamsi::refusal::not_a_date);
+  if (second == std::string_view::npos ||
+      text.find_first_of("/-", second + 1) != std::string_view::npos) {
+    return;
+  }
+  if (text[first] != text[second] || first == 0 || second == first + 1 ||
+      second + 1 == text.size()) {
+    require(reading.why != shamsi::refusal::none);
     return;
   }
   std::array<std::string_view, 3> parts{
@@ -270,49 +238,104 @@ void check_reading(std::string_view text, shamsi::date_kind kind,
     values[i] = parts[i].empty() ? 0 : *number(parts[i]);
   }
   const auto [y, m, d] = values;
+  bool real = false;
+  chrono::sys_days day{};
   if (kind == shamsi::date_kind::solar_hijri) {
     const shamsi::year_month_day date{static_cast<int>(y), m, d};
-    require(date.ok() == (reading.why == shamsi::refusal::none));
-    require(!date.ok() || reading.day == chrono::sys_days{date});
-  } else {
-    bool real = false;
-    chrono::sys_days day{};
+    real = date.ok();
+    day = real ? chrono::sys_days{date} : day;
+  } else if (y <= 9999 && m >= 1 && m <= 12 && d >= 1 && d <= 31) {
     // std::chrono keeps a month and a day in a byte each: only values in
     // their ranges are given to it.
-    if (y <= 9999 && m >= 1 && m <= 12 && d >= 1 && d <= 31) {
-      const chrono::year_month_day date{chrono::year{static_cast<int>(y)}, chrono::month{m},
-                                        chrono::day{d}};
-      real = date.ok() && chrono::sys_days{date} >= first_day && chrono::sys_days{date} <= last_day;
-      day = real ? chrono::sys_days{date} : day;
-    }
-    require(real == (reading.why == shamsi::refusal::none));
-    require(!real || reading.day == day);
+    const chrono::year_month_day date{chrono::year{static_cast<int>(y)}, chrono::month{m},
+                                      chrono::day{d}};
+    real = date.ok() && chrono::sys_days{date} >= first_day && chrono::sys_days{date} <= last_day;
+    day = real ? chrono::sys_days{date} : day;
   }
+  require(real == (reading.why == shamsi::refusal::none));
+  require(!real || (reading.first == day && reading.last == day && !reading.range));
 }
 
-// What a line of the input must draw, but for its place: its answer line,
-// or the reason it is refused.
+// The checker's own code gathers no coverage: what the fuzzer is to explore
+// is the program's, and a day's check runs for every day of a range.
+#define NO_COVERAGE __attribute__((no_sanitize("coverage")))
+
+// value in 4 or 2 digits at out, zeros in front: [0, 9999] or [0, 99].
+NO_COVERAGE char* put4(char* out, unsigned value) {
+  out[0] = static_cast<char>('0' + value / 1000);
+  out[1] = static_cast<char>('0' + value / 100 % 10);
+  out[2] = static_cast<char>('0' + value / 10 % 10);
+  out[3] = static_cast<char>('0' + value % 10);
+  return out + 4;
+}
+NO_COVERAGE char* put2(char* out, unsigned value) {
+  out[0] = static_cast<char>('0' + value / 10);
+  out[1] = static_cast<char>('0' + value % 10);
+  return out + 2;
+}
+
+// The answer line of a day of the supported range, made here from the
+// calendar's date, std::chrono's Gregorian date and weekday, and the
+// English names: "1405/10/01 Tuesday 2026-12-22\n". Gives its length.
+NO_COVERAGE std::size_t answer_line_of(chrono::sys_days day, std::array<char, 40>& line) {
+  const shamsi::year_month_day solar{day};
+  const chrono::year_month_day gregorian{day};
+  char* p = put4(line.data(), static_cast<unsigned>(solar.year()));
+  *p++ = '/';
+  p = put2(p, solar.month());
+  *p++ = '/';
+  p = put2(p, solar.day());
+  *p++ = ' ';
+  const std::string_view name = weekday_names[chrono::weekday{day}.c_encoding()];
+  std::memcpy(p, name.data(), name.size());
+  p += name.size();
+  *p++ = ' ';
+  p = put4(p, static_cast<unsigned>(static_cast<int>(gregorian.year())));
+  *p++ = '-';
+  p = put2(p, static_cast<unsigned>(gregorian.month()));
+  *p++ = '-';
+  p = put2(p, static_cast<unsigned>(gregorian.day()));
+  *p++ = '\n';
+  return static_cast<std::size_t>(p - line.data());
+}
+
+// What a line of the input must draw, but for its place: the answer lines
+// of the days from first to last, or the reason it is refused.
 struct verdict {
-  std::string answer;  // empty for a refusal
+  bool refused = false;
   std::string reason;
+  chrono::sys_days first{};
+  chrono::sys_days last{};
+  std::size_t answer_size = 0;  // bytes of the answer lines
 };
+
+// The bytes of the answer lines of count days from first on, counting up
+// or down: 23 for the dates, blanks and line feed, and the weekday's name.
+std::size_t answers_size(chrono::sys_days first, long count, bool up) {
+  const auto weekday = [first](long i) { return chrono::weekday{first + chrono::days{i}}; };
+  std::size_t week = 0;  // any seven days in a row hold each weekday once
+  for (const std::string_view name : weekday_names) {
+    week += 23 + name.size();
+  }
+  std::size_t size = static_cast<std::size_t>(count / 7) * week;
+  for (long i = 0; i < count % 7; ++i) {
+    size += 23 + weekday_names[weekday(up ? i : -i).c_encoding()].size();
+  }
+  return size;
+}
 
 // What a line of this text must draw, but for its place.
 verdict verdict_of(std::string_view text, shamsi::date_kind kind) {
   verdict e;
   if (text.size() > longest_line) {
+    e.refused = true;
     e.reason = too_long;
     return e;
   }
-  const shamsi::date_reading reading = shamsi::read_date(text, kind, fixed_today);
-  check_reading(text, kind, reading);
-  // A line may also name days counted from a date, or a range of them.
   const shamsi::days_reading days = shamsi::read_days(text, kind, fixed_today);
-  if (reading.why == shamsi::refusal::none) {
-    require(days.why == shamsi::refusal::none && !days.range && days.first == reading.day &&
-            days.last == reading.day);
-  }
+  check_reading(text, kind, days);
   if (days.why != shamsi::refusal::none) {
+    e.refused = true;
     e.reason = shamsi::explain(days, kind);
     require(!e.reason.empty() && e.reason != too_long);
     require(std::none_of(e.reason.begin(), e.reason.end(),
@@ -321,43 +344,101 @@ verdict verdict_of(std::string_view text, shamsi::date_kind kind) {
   }
   require(days.first >= first_day && days.first <= last_day && days.last >= first_day &&
           days.last <= last_day);
-  // Each day of a range anew, not stepped from the one before as the
-  // program steps them.
-  const chrono::days step{days.first <= days.last ? 1 : -1};
-  for (chrono::sys_days day = days.first;; day += step) {
-    std::array<char, shamsi::answer_room> room{};
-    const std::string line{room.data(), shamsi::write_answer(day, room.data())};
-    check_answer_line(line);
-    e.answer += line;
-    if (day == days.last) {
-      break;
-    }
-  }
-  if (reading.why != shamsi::refusal::none) {
-    return e;  // the numbers checked below are those of a plain date
-  }
-  // The line names the day read: its Gregorian date, and for a Solar Hijri
-  // text the numbers read.
-  const chrono::year_month_day gregorian{reading.day};
-  require(e.answer.substr(e.answer.size() - 11) ==
-          padded(static_cast<int>(gregorian.year()), 4) + "-" +
-              padded(static_cast<unsigned>(gregorian.month()), 2) + "-" +
-              padded(static_cast<unsigned>(gregorian.day()), 2) + "\n");
-  const bool word = names_a_word(text);
-  if (kind == shamsi::date_kind::solar_hijri && !word) {
-    require(e.answer.substr(0, 10) == padded(reading.year, 4) + "/" + padded(reading.month, 2) +
-                                          "/" + padded(reading.day_of_month, 2));
-  }
+  require(days.range || days.first == days.last);
+  e.first = days.first;
+  e.last = days.last;
+  const bool up = days.first <= days.last;
+  e.answer_size = answers_size(days.first, std::abs((days.last - days.first).count()) + 1, up);
   return e;
 }
 
+// "shamsi-weekday: line N: REASON\n".
+std::string message_of(unsigned long line, std::string_view reason) {
+  return "shamsi-weekday: line " + std::to_string(line) + ": " + std::string{reason} + "\n";
+}
+
+// The bytes one stream is due, made as they are compared: a line's message,
+// or its answer lines one day at a time, each made anew from its day rather
+// than stepped from the one before as the program steps them.
+class due_stream {
+ public:
+  struct item {
+    const verdict* v;
+    unsigned long line;
+  };
+  void add(const verdict& v, unsigned long line) { items_.push_back({&v, line}); }
+
+  // Compares bytes written with the next ones due; false for a byte that
+  // differs or lies beyond them.
+  [[nodiscard]] NO_COVERAGE bool take(const char* data, std::size_t size) {
+    while (size > 0) {
+      if (at_ == piece_size_ && !next_piece()) {
+        return false;
+      }
+      const std::size_t n = std::min(size, piece_size_ - at_);
+      if (std::memcmp(data, piece_.data() + at_, n) != 0) {
+        return false;
+      }
+      at_ += n;
+      data += n;
+      size -= n;
+    }
+    return true;
+  }
+  // Whether every byte due has been taken.
+  [[nodiscard]] bool done() const {
+    return at_ == piece_size_ && (!in_range_ || day_ == range_->last) &&
+           next_item_ == items_.size();
+  }
+
+ private:
+  NO_COVERAGE bool next_piece() {
+    at_ = 0;
+    if (in_range_ && day_ != range_->last) {
+      day_ += chrono::days{range_->first <= range_->last ? 1 : -1};
+      piece_size_ = answer_line_of(day_, line_);
+      piece_ = {line_.data(), piece_size_};
+      return true;
+    }
+    in_range_ = false;
+    if (next_item_ == items_.size()) {
+      piece_size_ = 0;
+      return false;
+    }
+    const item it = items_[next_item_++];
+    if (it.v->refused) {
+      message_ = message_of(it.line, it.v->reason);
+      piece_ = message_;
+    } else {
+      in_range_ = true;
+      range_ = it.v;
+      day_ = it.v->first;
+      piece_ = {line_.data(), answer_line_of(day_, line_)};
+    }
+    piece_size_ = piece_.size();
+    return true;
+  }
+
+  std::vector<item> items_;
+  std::size_t next_item_ = 0;
+  std::string_view piece_;  // the message or answer line at hand
+  std::size_t piece_size_ = 0;
+  std::size_t at_ = 0;  // of it, the bytes compared
+  std::string message_;
+  std::array<char, 40> line_{};
+  bool in_range_ = false;
+  const verdict* range_ = nullptr;
+  chrono::sys_days day_{};
+};
+
 // All that the run must write, and where each line of input ends in it.
 struct due {
-  std::string out;   // the answers
-  std::string err;   // the messages
-  std::string both;  // the two in the order of the lines, as on one file
+  due_stream out;   // the answers
+  due_stream err;   // the messages
+  due_stream both;  // the two in the order of the lines, as on one file
+  bool any_refused = false;
   // For each line that draws something: the offset just past its line
-  // feed (the input's size for none) and the lengths of out, err and both
+  // feed (the input's size for none) and the bytes of out, err and both
   // once it is answered.
   struct mark {
     std::size_t ends_at;
@@ -370,11 +451,12 @@ struct due {
 
 // What the lines of input must draw; known holds the verdicts, one for
 // each text, as a repeated input repeats its lines.
-due due_of(std::string_view input, shamsi::date_kind kind,
-           std::unordered_map<std::string_view, verdict>& known) {
-  due d;
+void due_of(std::string_view input, shamsi::date_kind kind,
+            std::unordered_map<std::string_view, verdict>& known, due& d) {
   unsigned long number = 0;
   std::size_t at = input.starts_with("\xEF\xBB\xBF") ? 3 : 0;
+  std::size_t out = 0;
+  std::size_t err = 0;
   while (at < input.size()) {
     const std::size_t feed = input.find('\n', at);
     const std::size_t end = feed == std::string_view::npos ? input.size() : feed;
@@ -389,18 +471,17 @@ due due_of(std::string_view input, shamsi::date_kind kind,
       found = known.emplace(text, verdict_of(text, kind)).first;
     }
     const verdict& v = found->second;
-    if (!v.answer.empty()) {
-      d.out += v.answer;
-      d.both += v.answer;
+    d.both.add(v, number);
+    if (v.refused) {
+      d.err.add(v, number);
+      d.any_refused = true;
+      err += message_of(number, v.reason).size();
     } else {
-      const std::string message =
-          "shamsi-weekday: line " + std::to_string(number) + ": " + v.reason + "\n";
-      d.err += message;
-      d.both += message;
+      d.out.add(v, number);
+      out += v.answer_size;
     }
-    d.marks.push_back({at, d.out.size(), d.err.size(), d.both.size()});
+    d.marks.push_back({at, out, err, out + err});
   }
-  return d;
 }
 
 // The sizes a read may have: single bytes, a few bytes, about a line or
@@ -424,8 +505,8 @@ struct world {
   int failing_fd = 0;     // 1 or 2, or 0 for none
   std::size_t fail_at = 0;
   bool failed = false;
-  std::array<std::string, 3> written;
-  const due* expected = nullptr;
+  std::array<std::size_t, 3> written{};  // bytes, by descriptor
+  due* expected = nullptr;
   bool one_file = false;
   std::size_t answered = 0;  // marks of lines that have come in whole
 };
@@ -458,10 +539,10 @@ ssize_t fake_read(int fd, void* buf, std::size_t size) {
   }
   const due::mark done = run.answered == 0 ? due::mark{0, 0, 0, 0} : d.marks[run.answered - 1];
   if (run.one_file) {
-    require(run.written[1].size() == done.both && run.written[2].empty());
+    require(run.written[1] == done.both && run.written[2] == 0);
   } else {
-    require(run.written[1].size() == done.out &&
-            (run.failed ? run.written[2].size() <= done.err : run.written[2].size() == done.err));
+    require(run.written[1] == done.out &&
+            (run.failed ? run.written[2] <= done.err : run.written[2] == done.err));
   }
   const std::size_t n = std::min(
       {size, run.read_size[run.reads % run.read_size.size()], run.input.size() - run.read_at});
@@ -477,19 +558,26 @@ ssize_t fake_write(int fd, const void* data, std::size_t size) {
   if (interrupted()) {
     return -1;
   }
-  std::string& to = run.written[static_cast<std::size_t>(fd)];
+  std::size_t& written = run.written[static_cast<std::size_t>(fd)];
   // Three calls in four stop short; the fourth takes all, which bounds the
   // calls a block costs.
   std::size_t n = ++run.writes % 4 != 0 ? std::min(size, run.write_most) : size;
-  if (fd == run.failing_fd && to.size() + n > run.fail_at) {
-    n = run.fail_at - to.size();
+  if (fd == run.failing_fd && written + n > run.fail_at) {
+    n = run.fail_at - written;
     if (n == 0) {
       run.failed = true;
       errno = ENOSPC;
       return -1;
     }
   }
-  to.append(static_cast<const char*>(data), n);
+  // What comes out is what is due, in its order, as it comes.
+  due& d = *run.expected;
+  require(fd == 1 || !run.one_file);
+  require((run.one_file ? d.both
+           : fd == 1    ? d.out
+                        : d.err)
+              .take(static_cast<const char*>(data), n));
+  written += n;
   return static_cast<ssize_t>(n);
 }
 
@@ -578,12 +666,16 @@ void check_shown(std::string_view text) {
   }
 }
 
-// The answer for the day that "today" stands for: 1 Dey 1405 was Tuesday
-// 22 December 2026.
+// The answer for the day that "today" stands for, as the program and this
+// fuzzer's own answer lines write it: 1 Dey 1405 was Tuesday 22 December
+// 2026.
 void check_known_answer() {
+  constexpr std::string_view known = "1405/10/01 Tuesday 2026-12-22\n";
   std::array<char, shamsi::answer_room> room{};
   const std::size_t size = shamsi::write_answer(fixed_day, room.data());
-  require(std::string_view{room.data(), size} == "1405/10/01 Tuesday 2026-12-22\n");
+  require(std::string_view{room.data(), size} == known);
+  std::array<char, 40> line{};
+  require(std::string_view{line.data(), answer_line_of(fixed_day, line)} == known);
 }
 
 }  // namespace
@@ -607,8 +699,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::size_t blocks = (control[2] >> 6U) & 3U;
   const std::size_t in_size =
       std::array<std::size_t, 4>{shamsi::min_line_block, 600, 1024, std::size_t{1} << 16}[blocks];
-  const std::size_t out_size =
-      std::array<std::size_t, 4>{64, 256, 1024, std::size_t{1} << 16}[blocks];
+  std::size_t out_size = std::array<std::size_t, 4>{64, 256, 1024, std::size_t{1} << 16}[blocks];
   // Spread over blocks only when they are small: the code is the same for
   // any size of block, and a 64 KiB input costs a hundred small ones.
   const unsigned spread = blocks == 3 ? 0 : (control[0] >> 1U) & 7U;
@@ -623,7 +714,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
 
   std::unordered_map<std::string_view, verdict> verdicts;
-  const due expected = due_of(input, kind, verdicts);
+  due expected;
+  due_of(input, kind, verdicts, expected);
+  // Over 1 MiB of output, as from a range of many years, the program's own
+  // blocks: small ones would cost several write calls every 64 bytes, and
+  // the code is the same for any size of block.
+  if (!expected.marks.empty() && expected.marks.back().both > std::size_t{1} << 20) {
+    out_size = std::size_t{1} << 16;
+  }
 
   run = world{};
   run.input = input;
@@ -661,17 +759,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     require(outcome.end == shamsi::batch_end::write_failed && outcome.error == ENOSPC);
   } else {
     require(outcome.end == shamsi::batch_end::input_ended && outcome.error == 0);
-    require(outcome.any_refused == !expected.err.empty());
-  }
-  // What came out is what was due, or its start where a write failed.
-  const auto matches = [](const std::string& got, const std::string& want, bool failed) {
-    return failed ? want.starts_with(got) : got == want;
-  };
-  if (run.one_file) {
-    require(matches(run.written[1], expected.both, run.failed) && run.written[2].empty());
-  } else {
-    require(matches(run.written[1], expected.out, output_failed()) &&
-            matches(run.written[2], expected.err, run.failed));
+    require(outcome.any_refused == expected.any_refused);
+    // All that was due came out: each byte written was checked as it came.
+    if (run.one_file) {
+      require(expected.both.done());
+    } else {
+      require(expected.out.done() && (run.failed || expected.err.done()));
+    }
   }
   return 0;
 }

@@ -23,10 +23,10 @@
 #include <vector>
 
 #include "cli.hpp"
-#include "format.hpp"
 #include "fuzz_support.hpp"
 #include "memory_io.hpp"
 #include "names.hpp"
+#include "writing/format.hpp"
 
 namespace {
 

@@ -20,8 +20,8 @@
 #include <string_view>
 
 #include "fuzz_support.hpp"
-#include "instants.hpp"
-#include "zone.hpp"
+#include "reading/instants.hpp"
+#include "time/zone.hpp"
 
 namespace {
 

@@ -28,8 +28,10 @@
 
 #include "cli.hpp"
 #include "fuzz_support.hpp"
-#include "month_view.hpp"
-#include "quote.hpp"
+#include "memory_io.hpp"
+#include "output/messages.hpp"
+#include "output/quote.hpp"
+#include "writing/month_view.hpp"
 
 namespace {
 
@@ -48,20 +50,6 @@ const char* fuzz_getenv(const char* name) noexcept {
   return n == "TERM" ? "xterm" : nullptr;
 }
 bool fuzz_terminal() noexcept { return terminal; }
-
-class collected final : public shamsi::byte_output {
- public:
-  bool write(const char* data, std::size_t size) noexcept override {
-    text.append(data, size);
-    return true;
-  }
-  std::string text;
-};
-
-class no_input final : public shamsi::byte_input {
- public:
-  std::ptrdiff_t read(char* /*buf*/, std::size_t /*size*/) noexcept override { return 0; }
-};
 
 constexpr std::string_view right_to_left_mark = "\u200f";
 
@@ -168,9 +156,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     argv.push_back(arg.data());
   }
   argv.push_back(nullptr);
-  no_input in;
-  collected out;
-  collected err;
+  memory::input in{""};
+  memory::output out;
+  memory::output err;
   const int status = shamsi::run(static_cast<int>(args.size()), argv.data(), in, out, err,
                                  {fuzz_getenv, fuzz_terminal, fixed_today});
 

@@ -14,7 +14,7 @@
 #include <string_view>
 
 #include "fuzz_support.hpp"
-#include "written_dates.hpp"
+#include "reading/written_dates.hpp"
 
 namespace {
 

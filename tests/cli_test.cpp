@@ -22,6 +22,7 @@ namespace {
 namespace chrono = std::chrono;
 
 using in_process::argv_of;
+using in_process::lines_case;
 using in_process::outcome;
 
 // Runs the program in this process on args, with input handed out in
@@ -314,15 +315,6 @@ TEST(CommandLine, OperandsAreShownAsLsShowsAFileName) {
   }
 }
 
-struct lines_case {
-  std::string_view what;
-  std::vector<std::string> args;
-  std::string input;
-  std::string out;
-  std::string err;
-  int status;
-};
-
 TEST(CommandLine, DatesFromStandardInput) {
   const std::string sunday = "1402/09/12 Sunday 2023-12-03\n";
   const std::string thursday = "1403/12/30 Thursday 2025-03-20\n";
@@ -477,24 +469,7 @@ TEST(CommandLine, DatesFromStandardInput) {
       {"a byte-order mark alone", {"-"}, "\xef\xbb\xbf", "", "", 0},
   });
   for (const lines_case& c : cases) {
-    SCOPED_TRACE(c.what);
-    // Read whole, and a byte at a time, which splits every line over reads;
-    // and after blanks that end the first 64 KiB block within the first
-    // line's text, as blanks before it leave a line as it is.
-    const std::size_t mark = c.input.starts_with("\xef\xbb\xbf") ? 3 : 0;
-    const std::string shifted =
-        c.input.substr(0, mark) + std::string(65536 - 4, ' ') + c.input.substr(mark);
-    for (const std::string* input : {&c.input, &shifted}) {
-      for (const std::size_t chunk :
-           {std::string::npos, std::size_t{1}, std::size_t{7}, std::size_t{100}}) {
-        SCOPED_TRACE(chunk);
-        SCOPED_TRACE(input == &shifted ? "across the block's end" : "");
-        const outcome r = run(c.args, *input, chunk);
-        EXPECT_EQ(r.out, c.out);
-        EXPECT_EQ(r.err, c.err);
-        EXPECT_EQ(r.status, c.status);
-      }
-    }
+    in_process::expect_lines(c);
   }
 }
 

@@ -16,14 +16,15 @@
 
 #include "child.hpp"
 #include "cli.hpp"
-#include "dates.hpp"
 #include "in_process.hpp"
 #include "memory_io.hpp"
+#include "reading/dates.hpp"
 
 namespace {
 
 namespace chrono = std::chrono;
 
+using in_process::lines_case;
 using in_process::outcome;
 
 // Runs the program in this process on args, input handed out in reads of
@@ -234,15 +235,6 @@ TEST(DayCounts, ARangeStopsAtAFailedWrite) {
   EXPECT_EQ(r.out_writes, 1);
 }
 
-struct lines_case {
-  std::string_view what;
-  std::vector<std::string> args;
-  std::string input;
-  std::string out;
-  std::string err;
-  int status;
-};
-
 TEST(DayCounts, LinesOfStandardInputTakeTheSameForms) {
   const auto cases = std::to_array<lines_case>({
       {"counts and ranges",
@@ -289,14 +281,7 @@ TEST(DayCounts, LinesOfStandardInputTakeTheSameForms) {
        0},
   });
   for (const lines_case& c : cases) {
-    SCOPED_TRACE(c.what);
-    for (const std::size_t chunk : {std::string::npos, std::size_t{1}, std::size_t{7}}) {
-      SCOPED_TRACE(chunk);
-      const outcome r = run(c.args, c.input, chunk);
-      EXPECT_EQ(r.out, c.out);
-      EXPECT_EQ(r.err, c.err);
-      EXPECT_EQ(r.status, c.status);
-    }
+    in_process::expect_lines(c);
   }
 }
 

@@ -28,25 +28,29 @@
 #include "in_process.hpp"
 #include "memory_io.hpp"
 #include "texts.hpp"
+#include "writing/format.hpp"
 
 namespace {
 
 namespace chrono = std::chrono;
 
+using in_process::lines_case;
 using in_process::outcome;
 
 chrono::sys_days tuesday_22_december_2026() noexcept {
   return chrono::year{2026} / chrono::December / 22;
 }
 
-// Runs the program in this process on args, today being 2026-12-22.
+// This process's own variables, which the fixture sets for the language,
+// and today 2026-12-22.
+shamsi::surroundings around() {
+  return {[](const char* name) noexcept -> const char* { return std::getenv(name); },
+          shamsi::no_terminal, tuesday_22_december_2026};
+}
+
+// Runs the program in this process on args, in those surroundings.
 outcome run(std::vector<std::string> args, std::string input = {}) {
-  // The language comes from this process's own variables, which the
-  // fixture sets.
-  const shamsi::surroundings around{
-      [](const char* name) noexcept -> const char* { return std::getenv(name); },
-      shamsi::no_terminal, tuesday_22_december_2026};
-  return in_process::run(std::move(args), {std::move(input)}, around);
+  return in_process::run(std::move(args), {std::move(input)}, around());
 }
 
 // The language variables of this process, set for a test and put back
@@ -267,14 +271,6 @@ TEST_F(Format, GregorianFieldsAreAsGnuDateWritesThem) {
 }
 
 TEST_F(Format, StandardInputTodayAndGregorianDates) {
-  struct lines_case {
-    std::string_view what;
-    std::vector<std::string> args;
-    std::string input;
-    std::string out;
-    std::string err;
-    int status;
-  };
   const auto cases = std::to_array<lines_case>({
       {"lines, each way the reader takes them",
        {"+%A %Oe %B %OY", "-"},
@@ -319,11 +315,7 @@ TEST_F(Format, StandardInputTodayAndGregorianDates) {
   });
   speak(persian);
   for (const lines_case& c : cases) {
-    SCOPED_TRACE(c.what);
-    const outcome r = run(c.args, c.input);
-    EXPECT_EQ(r.out, c.out);
-    EXPECT_EQ(r.err, c.err);
-    EXPECT_EQ(r.status, c.status);
+    in_process::expect_lines(c, around());
   }
 }
 
@@ -414,6 +406,32 @@ TEST_F(Format, WithoutAFormatTheLocaleChangesNothing) {
     EXPECT_EQ(run({}, "9/12\n1\n").out,
               std::string{texts::prompt}.append("\n").append(texts::sunday));
   }
+}
+
+// --help tells the conversions as the table that compiles them has them:
+// each with its line, and E and O before the letters that take them.
+TEST_F(Format, HelpTellsTheConversionsOfTheTable) {
+  const std::string help = run({"--help"}).out;
+  std::string with_e;  // "Y y m d e j B b h F": %Ex is told on its own
+  std::string with_o;
+  for (const shamsi::date_format::conversion& c : shamsi::date_format::conversions) {
+    const std::string letter = std::string{"%"} + c.letter;
+    SCOPED_TRACE(letter);
+    if (c.help.empty()) {
+      EXPECT_NE(help.find(" " + letter), std::string::npos);  // "%b, %h too"
+    } else {
+      EXPECT_NE(help.find("  " + letter + "  " + std::string{c.help}), std::string::npos);
+    }
+    if (c.takes_e && c.letter != 'x') {
+      with_e += (with_e.empty() ? "" : " ") + std::string{c.letter};
+    }
+    if (c.takes_o) {
+      with_o += (with_o.empty() ? "" : " ") + std::string{c.letter};
+    }
+  }
+  EXPECT_NE(help.find("E before " + with_e + " takes"), std::string::npos) << with_e;
+  EXPECT_NE(help.find("and %Ex is the Gregorian date"), std::string::npos);
+  EXPECT_NE(help.find("O before " + with_o + " writes"), std::string::npos) << with_o;
 }
 
 // The program as it runs, reading its own environment.

@@ -2,10 +2,13 @@
 // memory, as the command line tests of every mode do.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cstddef>
 #include <iterator>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -63,6 +66,39 @@ inline outcome run(std::vector<std::string> args, streams how = {},
   memory::output err;
   const int status = shamsi::run(static_cast<int>(words.size()), argv.data(), in, out, err, around);
   return {status, out.text, err.text, out.writes, in.unread()};
+}
+
+// Lines of standard input and all that the program must make of them.
+struct lines_case {
+  std::string_view what;
+  std::vector<std::string> args;
+  std::string input;
+  std::string out;
+  std::string err;
+  int status;
+};
+
+// Runs a case in every way its lines may come: read whole, a byte at a
+// time, which splits every line over reads, and in reads of 7 and 100
+// bytes; and each of those again after blanks that end the first 64 KiB
+// block within the first line's text, as blanks before it leave a line as
+// it is. around gives the environment and today.
+inline void expect_lines(const lines_case& c, const shamsi::surroundings& around = {}) {
+  SCOPED_TRACE(c.what);
+  const std::size_t mark = c.input.starts_with("\xef\xbb\xbf") ? 3 : 0;
+  const std::string shifted =
+      c.input.substr(0, mark) + std::string(65536 - 4, ' ') + c.input.substr(mark);
+  for (const std::string* input : {&c.input, &shifted}) {
+    for (const std::size_t chunk :
+         {std::string::npos, std::size_t{1}, std::size_t{7}, std::size_t{100}}) {
+      SCOPED_TRACE(chunk);
+      SCOPED_TRACE(input == &shifted ? "across the block's end" : "");
+      const outcome r = run(c.args, {*input, chunk}, around);
+      EXPECT_EQ(r.out, c.out);
+      EXPECT_EQ(r.err, c.err);
+      EXPECT_EQ(r.status, c.status);
+    }
+  }
 }
 
 }  // namespace in_process

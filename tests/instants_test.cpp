@@ -1,6 +1,6 @@
 // The readers of instants and times of day, their refusals, and the values
 // of the time conversions, against GNU date where it reads the same text.
-#include "instants.hpp"
+#include "reading/instants.hpp"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "cli.hpp"
-#include "io.hpp"
 #include "memory_io.hpp"
+#include "output/io.hpp"
 
 namespace {
 

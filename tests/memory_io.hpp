@@ -8,7 +8,7 @@
 #include <cstring>
 #include <string>
 
-#include "io.hpp"
+#include "output/io.hpp"
 
 namespace memory {
 

@@ -16,11 +16,11 @@
 
 #include <shamsi/calendar.hpp>
 
-#include "format.hpp"
-#include "io.hpp"
 #include "memory_io.hpp"
 #include "names.hpp"
-#include "written_dates.hpp"
+#include "output/io.hpp"
+#include "reading/written_dates.hpp"
+#include "writing/format.hpp"
 
 #ifdef SHAMSI_WEEKDAY_HAVE_ICU
 #include <unicode/dtfmtsym.h>

@@ -2,7 +2,7 @@
 // their own code: the local date, time, offset and abbreviation of
 // instants, the spans between transitions, and the instants of local times
 // in gaps and folds.
-#include "zone.hpp"
+#include "time/zone.hpp"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -24,8 +24,8 @@
 #include <shamsi/calendar.hpp>
 
 #include "child.hpp"
-#include "dates.hpp"
-#include "instants.hpp"
+#include "reading/dates.hpp"
+#include "reading/instants.hpp"
 
 namespace {
 
@@ -385,10 +385,10 @@ TEST(ZoneStartOfDay, DateAndTimeOfALine) {
   const auto instant_of_line = [&](const std::string& text) {
     const shamsi::date_time_split split = shamsi::split_date_time(text);
     EXPECT_TRUE(split.has_time);
-    const shamsi::date_reading date = shamsi::read_date(split.date, shamsi::date_kind::solar_hijri,
-                                                        []() noexcept { return sys_days{}; });
+    const shamsi::days_reading date = shamsi::read_one_day(
+        split.date, shamsi::date_kind::solar_hijri, []() noexcept { return sys_days{}; });
     EXPECT_EQ(date.why, shamsi::refusal::none);
-    return zone.resolve({date.day, split.time}).seconds;
+    return zone.resolve({date.first, split.time}).seconds;
   };
   EXPECT_EQ(std::to_string(instant_of_line("1405/10/01 13:30")),
             date_lines("Asia/Tehran", {"2026-12-22 13:30"}, "+%s").at(0));

@@ -1,4 +1,4 @@
-#include "written_dates.hpp"
+#include "reading/written_dates.hpp"
 
 #include <algorithm>
 #include <array>

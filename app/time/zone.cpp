@@ -1,4 +1,4 @@
-#include "zone.hpp"
+#include "time/zone.hpp"
 
 #include <algorithm>
 #include <cstring>

@@ -1,7 +1,16 @@
-#include "days.hpp"
+#include "writing/days.hpp"
 
 namespace shamsi {
 namespace {
+
+// Writes the answer for a day in the style, to out.
+inline void write_day(answer_style style, const dated_day& day, output_buffer& out) noexcept {
+  if (style.format == nullptr) {
+    out.commit(write_answer(day, out.reserve(answer_room)));
+  } else {
+    style.format->write(day.solar, day.day, out);
+  }
+}
 
 // The loop of answer_days in one direction, so that its step is no branch.
 template <bool up>

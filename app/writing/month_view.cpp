@@ -1,4 +1,4 @@
-#include "month_view.hpp"
+#include "writing/month_view.hpp"
 
 #include <algorithm>
 #include <array>
@@ -6,7 +6,7 @@
 
 #include <shamsi/calendar.hpp>
 
-#include "quote.hpp"
+#include "output/messages.hpp"
 
 namespace shamsi {
 namespace {

@@ -9,9 +9,9 @@
 #include <string>
 #include <string_view>
 
-#include "dates.hpp"
-#include "io.hpp"
 #include "names.hpp"
+#include "output/io.hpp"
+#include "reading/dates.hpp"
 
 namespace shamsi {
 

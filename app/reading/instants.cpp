@@ -1,4 +1,4 @@
-#include "instants.hpp"
+#include "reading/instants.hpp"
 
 #include <array>
 #include <bit>

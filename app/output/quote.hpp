@@ -1,4 +1,4 @@
-// Messages of one line each, and what the user typed shown in them safely:
+// What the user typed, shown safely in a message of one line:
 // a text that would break the line, move the cursor or colour a terminal
 // is shown quoted and escaped, as GNU coreutils quote a file name in their
 // shell-escape style, so that it can also be typed back into a shell.
@@ -6,8 +6,6 @@
 
 #include <string>
 #include <string_view>
-
-#include "io.hpp"
 
 namespace shamsi {
 
@@ -38,19 +36,5 @@ namespace shamsi {
 // The text as a reason names it: between single quotes, 'like this', or
 // shell_quoted() when it must be.
 [[nodiscard]] std::string quoted(std::string_view text);
-
-// Appends "shamsi-weekday: <what>: <reason>\n" to out, what shown as
-// above. The reason is the program's own text, of printable characters;
-// any text of the user's in it must be quoted() first. Nothing is flushed:
-// where standard output and standard error reach one file, standard
-// error's buffer has joined standard output's, so the message stands among
-// the answers in the order of the dates; elsewhere no reader can see an
-// order between the two, and neither waits for the other.
-void write_message(output_buffer& out, std::string_view what, std::string_view reason) noexcept;
-
-// Appends "shamsi-weekday: line <line>: <reason>\n" to out, as
-// write_message() does: the line's name is the program's own words, and
-// stands unquoted.
-void write_line_message(output_buffer& out, unsigned long line, std::string_view reason) noexcept;
 
 }  // namespace shamsi

@@ -1,4 +1,4 @@
-#include "quote.hpp"
+#include "output/quote.hpp"
 
 #include <algorithm>
 #include <array>
@@ -188,37 +188,6 @@ std::string shown(std::string_view text) {
 
 std::string quoted(std::string_view text) {
   return needs_quoting(text) ? shell_quoted(text) : "'" + std::string{text} + "'";
-}
-
-void write_message(output_buffer& out, std::string_view what, std::string_view reason) noexcept {
-  out.append("shamsi-weekday: ");
-  if (needs_quoting(what)) {
-    try {
-      out.append(shell_quoted(what));
-    } catch (...) {  // no memory for the quoting: the text is not shown
-      out.append("''");
-    }
-  } else {
-    out.append(what);
-  }
-  out.append(": ");
-  out.append(reason);
-  out.append("\n");
-}
-
-void write_line_message(output_buffer& out, unsigned long line, std::string_view reason) noexcept {
-  // 20 digits hold any unsigned long of 64 bits.
-  std::array<char, 20> digits{};
-  std::size_t at = digits.size();
-  do {
-    digits[--at] = static_cast<char>('0' + line % 10);
-    line /= 10;
-  } while (line != 0);
-  out.append("shamsi-weekday: line ");
-  out.append({digits.data() + at, digits.size() - at});
-  out.append(": ");
-  out.append(reason);
-  out.append("\n");
 }
 
 }  // namespace shamsi

@@ -15,9 +15,8 @@
 
 #include <shamsi/calendar.hpp>
 
-#include "dates.hpp"
-#include "io.hpp"
 #include "names.hpp"
+#include "output/io.hpp"
 
 namespace shamsi {
 
@@ -50,7 +49,6 @@ class date_format {
   void write(const year_month_day& solar, std::chrono::sys_days day,
              output_buffer& out) const noexcept;
 
- private:
   // The numbers of a day that steps write, as indexes into its values;
   // the first eight are of the Solar Hijri date, the rest of the Gregorian.
   // A name is indexed by a value too: 0 for the first month or Sunday.
@@ -70,6 +68,38 @@ class date_format {
     gregorian_day_of_year,
     gregorian_month_index,  // %EB %Eb %Eh
   };
+
+  // What a conversion is compiled into: a number, a name, a composite
+  // date of three numbers (%F, %x), or a fixed text (%n, %t, %%).
+  enum class shape : std::uint8_t { number, name, iso_date, answer_date, text };
+  // The names a name conversion writes, in the FORMAT's language.
+  enum class name_list : std::uint8_t {
+    none,
+    months,                // %B: Solar Hijri, or Gregorian with E
+    months_abbreviated,    // %b %h: Gregorian with E; the Solar Hijri have none
+    weekdays,              // %A
+    weekdays_abbreviated,  // %a
+  };
+  // One conversion of a FORMAT, as compile() reads and builds it and as
+  // --help tells it.
+  struct conversion {
+    char letter;
+    shape how;
+    field solar;            // what it writes, or a composite's year
+    field gregorian;        // the same with E; == solar where E is not taken
+    std::uint8_t digits;    // a number's width when none is given: [0, 4]
+    char fill;              // a number's pad when no flag is given: '0' or ' '
+    name_list names;        // for a name
+    char text;              // for a fixed text: '\n', '\t' or '%'
+    bool takes_flags;       // the flags - _ 0 ^ and a width
+    bool takes_e;           // E: of the Gregorian date
+    bool takes_o;           // O: in Persian digits
+    std::string_view help;  // its entry in --help; empty where another's names it
+  };
+  // Every conversion, in the order of --help.
+  static const std::array<conversion, 18> conversions;
+
+ private:
   static constexpr std::size_t field_count = 14;
   static constexpr std::uint32_t weekday_fields = 0b110'0000;             // %u %w %A %a
   static constexpr std::uint32_t gregorian_fields = 0b11'1111'0000'0000;  // E
@@ -98,6 +128,9 @@ class date_format {
   };
   using values = std::array<unsigned, field_count>;
 
+  // Builds the steps of a FORMAT.
+  class compiler;
+
   date_format() = default;
   // Writes the conversion of a step at out, which has room for its
   // conversion_room() bytes, and gives the end of what was written.
@@ -115,32 +148,5 @@ class date_format {
 struct answer_style {
   const date_format* format = nullptr;  // nullptr: the answer line
 };
-
-// Writes the answer for a day the calendar serves, in the style, to out.
-// Inline, so that each caller of the answer line's writer is where it was.
-inline void write_day(answer_style style, std::chrono::sys_days day, output_buffer& out) noexcept {
-  if (style.format == nullptr) {
-    out.commit(write_answer(day, out.reserve(answer_room)));
-  } else {
-    style.format->write(year_month_day{day}, day, out);
-  }
-}
-// The same, for a day whose dates are known already.
-inline void write_day(answer_style style, const dated_day& day, output_buffer& out) noexcept {
-  if (style.format == nullptr) {
-    out.commit(write_answer(day, out.reserve(answer_room)));
-  } else {
-    style.format->write(day.solar, day.day, out);
-  }
-}
-// The same, for a day whose Solar Hijri date is known already.
-inline void write_day(answer_style style, const year_month_day& solar, std::chrono::sys_days day,
-                      output_buffer& out) noexcept {
-  if (style.format == nullptr) {
-    out.commit(write_answer(solar, day, out.reserve(answer_room)));
-  } else {
-    style.format->write(solar, day, out);
-  }
-}
 
 }  // namespace shamsi

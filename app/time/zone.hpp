@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "instants.hpp"
+#include "reading/instants.hpp"
 
 namespace shamsi {
 

@@ -1,4 +1,4 @@
-#include "dates.hpp"
+#include "reading/dates.hpp"
 
 #include <algorithm>
 #include <array>
@@ -206,33 +206,6 @@ date_reading day_of_end(const end_form& e, date_kind kind, today_source today) n
   return r;
 }
 
-// The answer line and the reasons are English.
-constexpr const auto& solar_months = english_names.solar_months;
-constexpr const auto& gregorian_months = english_names.gregorian_months;
-constexpr const auto& weekdays = english_names.weekdays;
-
-// The weekdays between their blanks, each in 16 bytes so that one fixed
-// copy moves any of them; the line then goes on after its length.
-struct padded_name {
-  std::array<char, 16> text;
-  std::size_t size;
-};
-constexpr auto padded_weekdays = [] {
-  std::array<padded_name, 7> names{};
-  for (std::size_t i = 0; i < names.size(); ++i) {
-    names[i].text[0] = ' ';
-    for (std::size_t j = 0; j < weekdays[i].size(); ++j) {
-      names[i].text[j + 1] = weekdays[i][j];
-    }
-    names[i].text[weekdays[i].size() + 1] = ' ';
-    names[i].size = weekdays[i].size() + 2;
-  }
-  return names;
-}();
-// The longest line: 10 + " Wednesday " + 10 + "\n" = 32, and the fixed
-// copy of a name from offset 10 ends within the room.
-static_assert(10 + 11 + 10 + 1 == max_answer_size && 10 + 16 <= answer_room);
-
 date_reading check_solar_hijri(date_reading r) noexcept {
   if (r.year < unsigned{min_year} || r.year > unsigned{max_year}) {
     r.why = refusal::unsupported_year;
@@ -272,50 +245,11 @@ date_reading check_gregorian(date_reading r) noexcept {
   return r;
 }
 
-// "00" to "99", two characters a number, indexed by 2 x number.
-constexpr auto digit_pairs = [] {
-  std::array<char, 200> pairs{};
-  for (std::size_t i = 0; i < 100; ++i) {
-    pairs[2 * i] = static_cast<char>('0' + i / 10);
-    pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
-  }
-  return pairs;
-}();
-
-// Two digits, zero-padded: [0, 99].
-char* put2(char* out, unsigned v) noexcept {
-  std::memcpy(out, &digit_pairs[2 * std::size_t{v}], 2);
-  return out + 2;
-}
-
-// Four digits, zero-padded: [0, 9999].
-char* put4(char* out, unsigned v) noexcept { return put2(put2(out, v / 100), v % 100); }
-
-// The Solar Hijri date as the answer line begins: "1405/10/01", 10 bytes.
-char* put_solar_date(char* out, const year_month_day& solar) noexcept {
-  char* p = put4(out, static_cast<unsigned>(solar.year()));
-  *p++ = '/';
-  p = put2(p, solar.month());
-  *p++ = '/';
-  return put2(p, solar.day());
-}
-
 }  // namespace
 
 bool read_number(std::string_view text, unsigned& value) noexcept {
   cursor c{trimmed(text)};
   return c.number(value) && c.at_end();
-}
-
-date_reading read_date(std::string_view text, date_kind kind, today_source today) noexcept {
-  cursor c{trimmed(text)};
-  end_form e;
-  if (read_end(c, e) != refusal::none || e.counted || !c.at_end()) {
-    date_reading r;
-    r.why = refusal::not_a_date;
-    return r;
-  }
-  return day_of_end(e, kind, today);
 }
 
 days_reading read_days(std::string_view text, date_kind kind, today_source today) noexcept {
@@ -373,95 +307,6 @@ days_reading read_one_day(std::string_view text, date_kind kind, today_source to
 
 date_reading check_date(date_reading reading, date_kind kind) noexcept {
   return kind == date_kind::solar_hijri ? check_solar_hijri(reading) : check_gregorian(reading);
-}
-
-std::string explain(const date_reading& reading, date_kind kind) {
-  const bool solar = kind == date_kind::solar_hijri;
-  switch (reading.why) {
-    case refusal::none:
-      return {};
-    case refusal::not_a_date:
-      return solar ? "not a date: give YEAR/MONTH/DAY, such as 1405/10/01"
-                   : "not a date: give YEAR-MONTH-DAY, such as 2026-12-22";
-    case refusal::no_such_month:
-      if (reading.month == number_too_long) {
-        return "no such month: the month has more than 9 digits; months are 1 to 12";
-      }
-      return "no such month: " + std::to_string(reading.month) + "; months are 1 to 12";
-    case refusal::no_day_zero:
-      return "no such date: days start at 1";
-    case refusal::past_month_end: {
-      // The month is 1 to 12 here.
-      const std::size_t index = reading.month - 1;
-      if (solar) {
-        return "no such date: " + std::string{solar_months[index]} + " " +
-               std::to_string(reading.year) + " has " +
-               std::to_string(month_length(static_cast<int>(reading.year), reading.month)) +
-               " days";
-      }
-      const chrono::year_month_day_last last{chrono::year{static_cast<int>(reading.year)} /
-                                             chrono::month{reading.month} / chrono::last};
-      return "no such date: " + std::string{gregorian_months[index]} + " " +
-             std::to_string(reading.year) + " has " +
-             std::to_string(static_cast<unsigned>(last.day())) + " days";
-    }
-    case refusal::unsupported_year:
-      if (!solar) {
-        return "outside the supported days 0622-03-22 to 3799-03-19";
-      }
-      if (reading.year == number_too_long) {
-        return "the year has more than 9 digits: the supported years are 1 to 3177";
-      }
-      return "year " + std::to_string(reading.year) + " is outside the supported years 1 to 3177";
-    case refusal::outside_days:
-      return solar ? "the day reached is outside the supported days 1/1/1 to 3177/12/29"
-                   : "the day reached is outside the supported days 0622-03-22 to 3799-03-19";
-    case refusal::not_a_day_count:
-      return solar ? "not a count of days: give DATE+N or DATE-N, such as 1405/10/01+40"
-                   : "not a count of days: give DATE+N or DATE-N, such as 2026-12-22+40";
-    case refusal::not_a_range:
-      return solar ? "not a range: give FIRST..LAST, such as 1405/10/01..1405/10/07"
-                   : "not a range: give FIRST..LAST, such as 2026-12-22..2026-12-28";
-    case refusal::range_not_allowed:
-      return "a range where one date is due";
-  }
-  return {};
-}
-
-std::string explain(const days_reading& reading, date_kind kind) {
-  date_reading date = reading.date;
-  date.why = reading.why;
-  return explain(date, kind);
-}
-
-std::size_t write_answer(chrono::sys_days day, char* out) noexcept {
-  return write_answer(year_month_day{day}, day, out);
-}
-
-std::size_t write_answer(const year_month_day& solar, chrono::sys_days day, char* out) noexcept {
-  return 10 + write_answer_tail(day, put_solar_date(out, solar));
-}
-
-std::size_t write_answer(const dated_day& day, char* out) noexcept {
-  return 10 + write_answer_tail(day.gregorian, day.weekday, put_solar_date(out, day.solar));
-}
-
-std::size_t write_answer_tail(chrono::sys_days day, char* out) noexcept {
-  return write_answer_tail(chrono::year_month_day{day}, chrono::weekday{day}, out);
-}
-
-std::size_t write_answer_tail(const chrono::year_month_day& gregorian, chrono::weekday day_of_week,
-                              char* out) noexcept {
-  const padded_name& weekday = padded_weekdays[day_of_week.c_encoding()];
-  std::memcpy(out, weekday.text.data(), weekday.text.size());
-  char* p = out + weekday.size;
-  p = put4(p, static_cast<unsigned>(static_cast<int>(gregorian.year())));
-  *p++ = '-';
-  p = put2(p, static_cast<unsigned>(gregorian.month()));
-  *p++ = '-';
-  p = put2(p, static_cast<unsigned>(gregorian.day()));
-  *p++ = '\n';
-  return static_cast<std::size_t>(p - out);
 }
 
 chrono::sys_days local_today() noexcept {

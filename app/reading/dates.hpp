@@ -48,19 +48,6 @@ struct date_reading {
 // Gives today's date; asked only for the words today, yesterday and tomorrow.
 using today_source = std::chrono::sys_days (*)() noexcept;
 
-// Reads a whole text as a date of the given kind. Numbers are decimal, in
-// ASCII, Persian (U+06F0 to U+06F9) or Arabic-Indic (U+0660 to U+0669)
-// digits, UTF-8 encoded; both separators are '/' or both '-'. The word
-// "today" stands for the day that today() gives, "yesterday" and
-// "tomorrow" for the days around it.
-//
-// Text copied from Persian pages is read as it comes: a byte-order mark
-// (U+FEFF) may open the text, blanks (space, tab, the no-break spaces
-// U+00A0 and U+202F) may stand around it, and the bidirectional marks
-// U+200E, U+200F and U+061C anywhere in it.
-[[nodiscard]] date_reading read_date(std::string_view text, date_kind kind,
-                                     today_source today) noexcept;
-
 // The days a text names: one day, or a range of days from first to last.
 struct days_reading {
   refusal why = refusal::none;
@@ -70,7 +57,16 @@ struct days_reading {
   date_reading date{};            // the date a refusal is about, with its numbers as read
 };
 
-// Reads a whole text as the days it names, read_date's forms and:
+// Reads a whole text as the days it names. A DATE of the given kind is
+// YEAR/MONTH/DAY or YEAR-MONTH-DAY, both separators the same, its numbers
+// decimal in ASCII, Persian (U+06F0 to U+06F9) or Arabic-Indic (U+0660 to
+// U+0669) digits, UTF-8 encoded; or the word "today" for the day that today() gives, "yesterday"
+// and "tomorrow" for the days around it.
+//
+// Text copied from Persian pages is read as it comes: a byte-order mark
+// (U+FEFF) may open the text, blanks (space, tab, the no-break spaces
+// U+00A0 and U+202F) may stand around it, and the bidirectional marks
+// U+200E, U+200F and U+061C anywhere in it. Beyond one DATE:
 //   DATE+N, DATE-N  N days after or before DATE, N in the same digits; a
 //                   Y-M-D date has two separators, so a third '-' is a sign
 //   A..B            every day from A to B, each end a DATE, DATE+N or DATE-N
@@ -91,48 +87,6 @@ struct days_reading {
 // the same marks and blanks allowed; gives false when it is none. Gives
 // number_too_long for more than number_digits digits.
 [[nodiscard]] bool read_number(std::string_view text, unsigned& value) noexcept;
-
-// What a person can act on, for a refused reading: "no such date: Esfand
-// 1404 has 29 days".
-[[nodiscard]] std::string explain(const date_reading& reading, date_kind kind);
-[[nodiscard]] std::string explain(const days_reading& reading, date_kind kind);
-
-// The longest answer line: "1405/10/01 Wednesday 2026-12-22\n".
-inline constexpr std::size_t max_answer_size = 32;
-// The room an answer is written into: its writer stores whole words, some
-// bytes of which lie past the line's end.
-inline constexpr std::size_t answer_room = 48;
-
-// Writes the answer line for a day of the supported range into out, which
-// has room for answer_room bytes, and gives its length, at most
-// max_answer_size. The line is the Solar Hijri date, its weekday in
-// English and the Gregorian date in ISO 8601, one blank between them, and
-// a line feed.
-[[nodiscard]] std::size_t write_answer(std::chrono::sys_days day, char* out) noexcept;
-// The same, for a day whose Solar Hijri date is known already.
-[[nodiscard]] std::size_t write_answer(const year_month_day& solar, std::chrono::sys_days day,
-                                       char* out) noexcept;
-// The answer line after its Solar Hijri date: " Tuesday 2026-12-22\n".
-// out has room for answer_room - 10 bytes.
-[[nodiscard]] std::size_t write_answer_tail(std::chrono::sys_days day, char* out) noexcept;
-[[nodiscard]] std::size_t write_answer_tail(const std::chrono::year_month_day& gregorian,
-                                            std::chrono::weekday day_of_week, char* out) noexcept;
-
-// A day of the supported range in both calendars, and its weekday: all that
-// its answer line tells.
-struct dated_day {
-  std::chrono::sys_days day;
-  year_month_day solar;
-  std::chrono::year_month_day gregorian;
-  std::chrono::weekday weekday;
-};
-
-[[nodiscard]] constexpr dated_day date_of(std::chrono::sys_days day) noexcept {
-  return {day, year_month_day{day}, std::chrono::year_month_day{day}, std::chrono::weekday{day}};
-}
-
-// The same answer line, for a day whose dates are known already.
-[[nodiscard]] std::size_t write_answer(const dated_day& day, char* out) noexcept;
 
 // Today in the local time zone, as the C library reads TZ.
 [[nodiscard]] std::chrono::sys_days local_today() noexcept;

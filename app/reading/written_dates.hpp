@@ -9,7 +9,7 @@
 #include <optional>
 #include <string_view>
 
-#include "dates.hpp"
+#include "reading/dates.hpp"
 
 namespace shamsi {
 

@@ -1,4 +1,4 @@
-#include "io.hpp"
+#include "output/io.hpp"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -9,16 +9,6 @@
 #include <string>
 
 namespace shamsi {
-
-std::string failure_line(std::string_view what, int code) {
-  std::string line = "shamsi-weekday: ";
-  line += what;
-  line += " error: ";
-  line += code != 0 ? std::strerror(code)
-                    : (what == "read" ? "input stream failed" : "output stream failed");
-  line += '\n';
-  return line;
-}
 
 const system_calls real_system_calls{::read, ::write, ::poll};
 

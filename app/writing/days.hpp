@@ -6,9 +6,10 @@
 
 #include <shamsi/calendar.hpp>
 
-#include "dates.hpp"
-#include "format.hpp"
-#include "io.hpp"
+#include "output/io.hpp"
+#include "reading/dates.hpp"
+#include "writing/answer_line.hpp"
+#include "writing/format.hpp"
 
 namespace shamsi {
 

@@ -38,11 +38,6 @@ class byte_output {
   }
 };
 
-// The line that reports a failed read or write, what being "read" or
-// "write" and code the errno of the failure (0 when none was given):
-// "shamsi-weekday: read error: Is a directory\n".
-[[nodiscard]] std::string failure_line(std::string_view what, int code);
-
 // The system calls the descriptor streams make. Tests and fuzzers put
 // their own in, to make a call stop short, fail, be interrupted or find a
 // descriptor not ready.
@@ -110,9 +105,12 @@ class output_buffer {
   ~output_buffer() = default;
 
   void append(std::string_view text) noexcept;
-  // Room for at least size bytes (size <= 64) at the end of the buffer;
-  // commit() then takes what was written there. Not for a buffer that has
-  // joined another: reserve in that one.
+  // Room for size bytes after what the buffer holds, writing that out
+  // first when they do not fit; size is at most the block's size, which
+  // is 64 bytes at the least. commit() then takes what was written there.
+  // After a failed write the room is given all the same, and what goes
+  // there is never written. Not for a buffer that has joined another:
+  // reserve in that one.
   [[nodiscard]] char* reserve(std::size_t size) noexcept {
     return size <= size_ - used_ ? data_ + used_ : make_room();
   }

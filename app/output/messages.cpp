@@ -1,0 +1,252 @@
+#include "output/messages.hpp"
+
+#include <array>
+#include <chrono>
+#include <cstring>
+
+#include <shamsi/calendar.hpp>
+
+#include "names.hpp"
+#include "output/quote.hpp"
+#include "writing/digits.hpp"
+
+namespace shamsi {
+namespace {
+
+namespace chrono = std::chrono;
+
+// Every message begins with the program's name.
+constexpr std::string_view prefix = "shamsi-weekday: ";
+
+constexpr std::string_view try_help = "Try 'shamsi-weekday --help' for more information.\n";
+
+// Where a reason is written: a line of fixed room, appended to a buffer
+// at once when it is done, or a string.
+class line_sink {
+ public:
+  // Inline, so that each copy of the program's own text is of a size the
+  // compiler knows.
+  [[gnu::always_inline]] void text(std::string_view t) noexcept {
+    if (t.size() > line_.size() - size_) {
+      return;  // never beyond the room, which every message of the program fits
+    }
+    std::memcpy(line_.data() + size_, t.data(), t.size());
+    size_ += t.size();
+  }
+  [[gnu::always_inline]] void number(unsigned long v) noexcept {
+    if (line_.size() - size_ >= 20) {  // an unsigned long has at most 20 digits
+      size_ = static_cast<std::size_t>(put_decimal(line_.data() + size_, v) - line_.data());
+    }
+  }
+  void write_to(output_buffer& out) const noexcept { out.append({line_.data(), size_}); }
+
+ private:
+  // The longest line: the prefix, "line " and 20 digits, ": ", the longest
+  // reason (71 characters: the day reached is outside...) with numbers of
+  // up to 10 digits in it, and the line feed: below 160.
+  std::array<char, 160> line_;  // NOLINT(*-member-init): [0, size_) is written before it is read
+  std::size_t size_ = 0;
+};
+struct string_sink {
+  std::string& to;
+  void text(std::string_view t) { to += t; }
+  void number(unsigned long v) {
+    std::array<char, 20> digits{};
+    to.append(digits.data(), put_decimal(digits.data(), v));
+  }
+};
+
+// The reason a reading is refused, in the words a person can act on, for
+// a why that is not none. The reasons are English.
+template <class sink>
+void write_reason(sink& s, const date_reading& reading, refusal why, date_kind kind) {
+  const bool solar = kind == date_kind::solar_hijri;
+  switch (why) {
+    case refusal::none:
+      return;
+    case refusal::not_a_date:
+      s.text(solar ? "not a date: give YEAR/MONTH/DAY, such as 1405/10/01"
+                   : "not a date: give YEAR-MONTH-DAY, such as 2026-12-22");
+      return;
+    case refusal::no_such_month:
+      if (reading.month == number_too_long) {
+        s.text("no such month: the month has more than 9 digits; months are 1 to 12");
+        return;
+      }
+      s.text("no such month: ");
+      s.number(reading.month);
+      s.text("; months are 1 to 12");
+      return;
+    case refusal::no_day_zero:
+      s.text("no such date: days start at 1");
+      return;
+    case refusal::past_month_end: {
+      // The month is 1 to 12 here.
+      const std::size_t index = reading.month - 1;
+      s.text("no such date: ");
+      if (solar) {
+        s.text(english_names.solar_months[index]);
+        s.text(" ");
+        s.number(reading.year);
+        s.text(" has ");
+        s.number(month_length(static_cast<int>(reading.year), reading.month));
+      } else {
+        const chrono::year_month_day_last last{chrono::year{static_cast<int>(reading.year)} /
+                                               chrono::month{reading.month} / chrono::last};
+        s.text(english_names.gregorian_months[index]);
+        s.text(" ");
+        s.number(reading.year);
+        s.text(" has ");
+        s.number(static_cast<unsigned>(last.day()));
+      }
+      s.text(" days");
+      return;
+    }
+    case refusal::unsupported_year:
+      if (!solar) {
+        s.text("outside the supported days 0622-03-22 to 3799-03-19");
+      } else if (reading.year == number_too_long) {
+        s.text("the year has more than 9 digits: the supported years are 1 to 3177");
+      } else {
+        s.text("year ");
+        s.number(reading.year);
+        s.text(" is outside the supported years 1 to 3177");
+      }
+      return;
+    case refusal::outside_days:
+      s.text(solar ? "the day reached is outside the supported days 1/1/1 to 3177/12/29"
+                   : "the day reached is outside the supported days 0622-03-22 to 3799-03-19");
+      return;
+    case refusal::not_a_day_count:
+      s.text(solar ? "not a count of days: give DATE+N or DATE-N, such as 1405/10/01+40"
+                   : "not a count of days: give DATE+N or DATE-N, such as 2026-12-22+40");
+      return;
+    case refusal::not_a_range:
+      s.text(solar ? "not a range: give FIRST..LAST, such as 1405/10/01..1405/10/07"
+                   : "not a range: give FIRST..LAST, such as 2026-12-22..2026-12-28");
+      return;
+    case refusal::range_not_allowed:
+      s.text("a range where one date is due");
+      return;
+  }
+}
+
+// "shamsi-weekday: <what>: ", what shown as write_message says.
+void write_what(output_buffer& out, std::string_view what) noexcept {
+  out.append(prefix);
+  if (needs_quoting(what)) {
+    try {
+      out.append(shell_quoted(what));
+    } catch (...) {  // no memory for the quoting: the text is not shown
+      out.append("''");
+    }
+  } else {
+    out.append(what);
+  }
+  out.append(": ");
+}
+
+// "shamsi-weekday: line <line>: " at the start of a line.
+void start_line(line_sink& s, unsigned long line) noexcept {
+  s.text(prefix);
+  s.text("line ");
+  s.number(line);
+  s.text(": ");
+}
+
+// The reason and the line feed after it, to out.
+void write_reason_line(output_buffer& out, const date_reading& reading, refusal why,
+                       date_kind kind) noexcept {
+  line_sink s;
+  write_reason(s, reading, why, kind);
+  s.text("\n");
+  s.write_to(out);
+}
+
+// A message about line number line of standard input, with the reason.
+void write_line_reason(output_buffer& out, unsigned long line, const date_reading& reading,
+                       refusal why, date_kind kind) noexcept {
+  line_sink s;
+  start_line(s, line);
+  write_reason(s, reading, why, kind);
+  s.text("\n");
+  s.write_to(out);
+}
+
+}  // namespace
+
+void write_message(output_buffer& out, std::string_view what, std::string_view reason) noexcept {
+  write_what(out, what);
+  out.append(reason);
+  out.append("\n");
+}
+
+void write_refusal(output_buffer& out, std::string_view what, const date_reading& reading,
+                   date_kind kind) noexcept {
+  write_what(out, what);
+  write_reason_line(out, reading, reading.why, kind);
+}
+
+void write_refusal(output_buffer& out, std::string_view what, const days_reading& reading,
+                   date_kind kind) noexcept {
+  write_what(out, what);
+  write_reason_line(out, reading.date, reading.why, kind);
+}
+
+void write_line_message(output_buffer& out, unsigned long line, std::string_view reason) noexcept {
+  line_sink s;
+  start_line(s, line);
+  s.text(reason);
+  s.text("\n");
+  s.write_to(out);
+}
+
+void write_line_refusal(output_buffer& out, unsigned long line, const date_reading& reading,
+                        date_kind kind) noexcept {
+  write_line_reason(out, line, reading, reading.why, kind);
+}
+
+void write_line_refusal(output_buffer& out, unsigned long line, const days_reading& reading,
+                        date_kind kind) noexcept {
+  write_line_reason(out, line, reading.date, reading.why, kind);
+}
+
+std::string explain(const date_reading& reading, date_kind kind) {
+  std::string reason;
+  string_sink s{reason};
+  write_reason(s, reading, reading.why, kind);
+  return reason;
+}
+
+std::string explain(const days_reading& reading, date_kind kind) {
+  std::string reason;
+  string_sink s{reason};
+  write_reason(s, reading.date, reading.why, kind);
+  return reason;
+}
+
+int usage_error(output_buffer& err, std::string_view message) noexcept {
+  err.append(prefix);
+  err.append(message);
+  err.append("\n");
+  err.append(try_help);
+  err.flush();
+  return 2;
+}
+
+std::string failure_line(std::string_view what, int code) {
+  std::string line{prefix};
+  line += what;
+  line += " error: ";
+  line += code != 0 ? std::strerror(code)
+                    : (what == "read" ? "input stream failed" : "output stream failed");
+  line += '\n';
+  return line;
+}
+
+int failure(output_buffer& err, std::string_view what, int code) {
+  err.write_last(failure_line(what, code));
+  return 1;
+}
+
+}  // namespace shamsi

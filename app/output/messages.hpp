@@ -1,0 +1,58 @@
+// Every message the program writes to standard error, and their wording:
+// the reasons a date is refused, usage errors and the line that reports a
+// failed read or write. Each goes through an output_buffer, so that
+// messages stand among the answers in their order (see write_message).
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "output/io.hpp"
+#include "reading/dates.hpp"
+
+namespace shamsi {
+
+// Appends "shamsi-weekday: <what>: <reason>\n" to out, what shown as
+// quote.hpp's shown() does. The reason is the program's own text, of
+// printable characters; any text of the user's in it must be quoted()
+// first. Nothing is flushed: where standard output and standard error
+// reach one file, standard error's buffer has joined standard output's,
+// so the message stands among the answers in the order of the dates;
+// elsewhere no reader can see an order between the two, and neither waits
+// for the other.
+void write_message(output_buffer& out, std::string_view what, std::string_view reason) noexcept;
+
+// The same with what a person can act on for a refused reading as the
+// reason: "shamsi-weekday: 1404/12/30: no such date: Esfand 1404 has 29
+// days". Written straight into out, without a string of its own.
+void write_refusal(output_buffer& out, std::string_view what, const date_reading& reading,
+                   date_kind kind) noexcept;
+void write_refusal(output_buffer& out, std::string_view what, const days_reading& reading,
+                   date_kind kind) noexcept;
+
+// The same for line number line of standard input, named "line 12".
+void write_line_message(output_buffer& out, unsigned long line, std::string_view reason) noexcept;
+void write_line_refusal(output_buffer& out, unsigned long line, const date_reading& reading,
+                        date_kind kind) noexcept;
+void write_line_refusal(output_buffer& out, unsigned long line, const days_reading& reading,
+                        date_kind kind) noexcept;
+
+// The reason alone, for a message that words its own.
+[[nodiscard]] std::string explain(const date_reading& reading, date_kind kind);
+[[nodiscard]] std::string explain(const days_reading& reading, date_kind kind);
+
+// Writes a usage error, the line that points to --help after it, flushes
+// err and gives status 2.
+int usage_error(output_buffer& err, std::string_view message) noexcept;
+
+// The line that reports a failed read or write, what being "read" or
+// "write" and code the errno of the failure (0 when none was given):
+// "shamsi-weekday: read error: Is a directory\n".
+[[nodiscard]] std::string failure_line(std::string_view what, int code);
+
+// Reports a failed read or write and gives status 1: the line goes
+// straight to standard error, even when the buffer it shares with
+// standard output can write no more.
+int failure(output_buffer& err, std::string_view what, int code);
+
+}  // namespace shamsi

@@ -1,0 +1,80 @@
+#include "writing/answer_line.hpp"
+
+#include <array>
+#include <cstring>
+
+#include "names.hpp"
+#include "writing/digits.hpp"
+
+namespace shamsi {
+namespace {
+
+namespace chrono = std::chrono;
+
+// The answer line is English.
+constexpr const auto& weekdays = english_names.weekdays;
+
+// The weekdays between their blanks, each in 16 bytes so that one fixed
+// copy moves any of them; the line then goes on after its length.
+struct padded_name {
+  std::array<char, 16> text;
+  std::size_t size;
+};
+constexpr auto padded_weekdays = [] {
+  std::array<padded_name, 7> names{};
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    names[i].text[0] = ' ';
+    for (std::size_t j = 0; j < weekdays[i].size(); ++j) {
+      names[i].text[j + 1] = weekdays[i][j];
+    }
+    names[i].text[weekdays[i].size() + 1] = ' ';
+    names[i].size = weekdays[i].size() + 2;
+  }
+  return names;
+}();
+// The longest line: 10 + " Wednesday " + 10 + "\n" = 32, and the fixed
+// copy of a name from offset 10 ends within the room.
+static_assert(10 + 11 + 10 + 1 == max_answer_size && 10 + 16 <= answer_room);
+
+// The Solar Hijri date as the answer line begins: "1405/10/01", 10 bytes.
+char* put_solar_date(char* out, const year_month_day& solar) noexcept {
+  char* p = put4(out, static_cast<unsigned>(solar.year()));
+  *p++ = '/';
+  p = put2(p, solar.month());
+  *p++ = '/';
+  return put2(p, solar.day());
+}
+
+}  // namespace
+
+std::size_t write_answer(chrono::sys_days day, char* out) noexcept {
+  return write_answer(year_month_day{day}, day, out);
+}
+
+std::size_t write_answer(const year_month_day& solar, chrono::sys_days day, char* out) noexcept {
+  return 10 + write_answer_tail(day, put_solar_date(out, solar));
+}
+
+std::size_t write_answer(const dated_day& day, char* out) noexcept {
+  return 10 + write_answer_tail(day.gregorian, day.weekday, put_solar_date(out, day.solar));
+}
+
+std::size_t write_answer_tail(chrono::sys_days day, char* out) noexcept {
+  return write_answer_tail(chrono::year_month_day{day}, chrono::weekday{day}, out);
+}
+
+std::size_t write_answer_tail(const chrono::year_month_day& gregorian, chrono::weekday day_of_week,
+                              char* out) noexcept {
+  const padded_name& weekday = padded_weekdays[day_of_week.c_encoding()];
+  std::memcpy(out, weekday.text.data(), weekday.text.size());
+  char* p = out + weekday.size;
+  p = put4(p, static_cast<unsigned>(static_cast<int>(gregorian.year())));
+  *p++ = '-';
+  p = put2(p, static_cast<unsigned>(gregorian.month()));
+  *p++ = '-';
+  p = put2(p, static_cast<unsigned>(gregorian.day()));
+  *p++ = '\n';
+  return static_cast<std::size_t>(p - out);
+}
+
+}  // namespace shamsi

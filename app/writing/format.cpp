@@ -1,0 +1,630 @@
+#include "writing/format.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+#include "output/quote.hpp"
+#include "reading/dates.hpp"
+
+namespace shamsi {
+namespace {
+
+namespace chrono = std::chrono;
+
+constexpr std::size_t name_room = sizeof(padded_name::text);  // 16
+
+// A table of names made into padded names, upper-cased (in ASCII: the
+// Persian script has no case) where upper is set.
+template <std::size_t N>
+constexpr std::array<padded_name, N> padded(const std::array<std::string_view, N>& names,
+                                            bool upper) {
+  std::array<padded_name, N> table{};
+  for (std::size_t i = 0; i < N; ++i) {
+    const std::string_view name = names[i];
+    std::uint8_t characters = 0;
+    for (std::size_t j = 0; j < name.size() && j < name_room; ++j) {
+      char c = name[j];
+      if (upper && c >= 'a' && c <= 'z') {
+        c = static_cast<char>(c - 'a' + 'A');
+      }
+      table[i].text[j] = c;
+      // A code point starts at every byte but UTF-8's continuation bytes.
+      if ((static_cast<unsigned char>(c) & 0xC0U) != 0x80U) {
+        ++characters;
+      }
+    }
+    table[i].size = static_cast<std::uint8_t>(std::min(name.size(), name_room));
+    table[i].characters = characters;
+  }
+  return table;
+}
+
+template <std::size_t N>
+constexpr bool fit(const std::array<std::string_view, N>& names) {
+  return std::all_of(names.begin(), names.end(),
+                     [](std::string_view name) { return !name.empty() && name.size() <= 16; });
+}
+constexpr bool fit(const calendar_names& n) {
+  return fit(n.solar_months) && fit(n.gregorian_months) && fit(n.gregorian_months_abbreviated) &&
+         fit(n.weekdays) && fit(n.weekdays_abbreviated);
+}
+static_assert(fit(english_names) && fit(persian_names), "a name is longer than a padded name");
+
+struct name_tables {
+  std::array<padded_name, 12> solar_months;  // index month - 1
+  std::array<padded_name, 12> gregorian_months;
+  std::array<padded_name, 12> gregorian_months_abbreviated;
+  std::array<padded_name, 7> weekdays;  // index: 0 Sunday to 6 Saturday
+  std::array<padded_name, 7> weekdays_abbreviated;
+};
+
+constexpr name_tables tables_of(const calendar_names& n, bool upper) {
+  return {padded(n.solar_months, upper), padded(n.gregorian_months, upper),
+          padded(n.gregorian_months_abbreviated, upper), padded(n.weekdays, upper),
+          padded(n.weekdays_abbreviated, upper)};
+}
+
+// Index 2 x persian + upper.
+constexpr std::array<name_tables, 4> all_tables{
+    tables_of(english_names, false), tables_of(english_names, true),
+    tables_of(persian_names, false), tables_of(persian_names, true)};
+static_assert(all_tables[1].weekdays[2].size == 7 && all_tables[1].weekdays[2].text[1] == 'U');
+// سه‌شنبه: six letters of two bytes, and the non-joiner of three after سه.
+static_assert(all_tables[2].weekdays[2].size == 15 && all_tables[2].weekdays[2].characters == 7);
+
+// Days of the Solar Hijri year before a month, as the calendar counts them.
+using detail::days_before;
+static_assert(days_before(10) + 1 == 277);  // 1405/10/01 is day 277
+static_assert(days_before(12) + 30 == 366);
+
+// The Persian digit zero, U+06F0, is DB B0 in UTF-8; the others follow it
+// up to U+06F9, DB B9.
+constexpr char persian_lead = '\xDB';
+constexpr unsigned persian_zero = 0xB0;
+
+// The texts of the numbers 0 to 99 in ASCII or Persian digits, those
+// below 10 padded with a zero, a blank or nothing.
+enum class number_pad { zero, blank, none };
+constexpr std::array<number_text, 100> number_texts(bool persian, number_pad pad) {
+  std::array<number_text, 100> table{};
+  for (unsigned v = 0; v < 100; ++v) {
+    number_text& t = table[v];
+    const auto put_digit = [&](unsigned digit) {
+      if (persian) {
+        t.text[t.size++] = persian_lead;
+        t.text[t.size++] = static_cast<char>(persian_zero + digit);
+      } else {
+        t.text[t.size++] = static_cast<char>('0' + digit);
+      }
+    };
+    if (v >= 10) {
+      put_digit(v / 10);
+    } else if (pad == number_pad::zero) {
+      put_digit(0);
+    } else if (pad == number_pad::blank) {
+      t.text[t.size++] = ' ';
+    }
+    put_digit(v % 10);
+  }
+  return table;
+}
+
+// Index 3 x persian + pad.
+constexpr std::array<std::array<number_text, 100>, 6> all_number_texts{
+    number_texts(false, number_pad::zero), number_texts(false, number_pad::blank),
+    number_texts(false, number_pad::none), number_texts(true, number_pad::zero),
+    number_texts(true, number_pad::blank), number_texts(true, number_pad::none)};
+static_assert(all_number_texts[1][7].text[0] == ' ' && all_number_texts[1][7].size == 2);
+static_assert(all_number_texts[4][7].size == 3 && all_number_texts[3][42].size == 4);
+
+}  // namespace
+
+namespace {
+
+// A number: value in its digits, after width minus their count of the step's
+// pad, and in Persian digits where the step says so; a zero pad is then
+// Persian zeros too. value < 10000 for every field here.
+char* put_number(char* out, unsigned value, std::uint8_t width, char pad, bool persian) noexcept {
+  std::array<unsigned char, 10> digits{};  // lowest first; an unsigned has at most 10
+  std::size_t count = 0;
+  do {
+    digits[count++] = static_cast<unsigned char>(value % 10);
+    value /= 10;
+  } while (value != 0);
+  if (width > count) {
+    const std::size_t fill = width - count;
+    if (persian && pad == '0') {
+      for (std::size_t i = 0; i < fill; ++i) {
+        *out++ = persian_lead;
+        *out++ = static_cast<char>(persian_zero);
+      }
+    } else {
+      std::memset(out, pad, fill);
+      out += fill;
+    }
+  }
+  while (count > 0) {
+    const unsigned digit = digits[--count];
+    if (persian) {
+      *out++ = persian_lead;
+      *out++ = static_cast<char>(persian_zero + digit);
+    } else {
+      *out++ = static_cast<char>('0' + digit);
+    }
+  }
+  return out;
+}
+
+// A name after width minus its characters of pad. Copies all 16 bytes of
+// the padded name: out has room for them.
+char* put_name(char* out, const padded_name& name, std::uint8_t width, char pad) noexcept {
+  if (width > name.characters) {
+    const std::size_t fill = width - name.characters;
+    std::memset(out, pad, fill);
+    out += fill;
+  }
+  std::memcpy(out, name.text.data(), name_room);
+  return out + name.size;
+}
+
+}  // namespace
+
+std::size_t date_format::conversion_room(const step& s) noexcept {
+  switch (s.how) {
+    case writer::literal:
+      return 0;
+    case writer::name:
+    case writer::padded_name:
+      return std::size_t{s.width} + name_room;
+    default:
+      // At most 4 digits, or width; two bytes each in Persian digits.
+      return 2 * std::max(std::size_t{s.width}, std::size_t{4});
+  }
+}
+
+[[gnu::always_inline]] inline char* date_format::write_conversion(const step& s, const values& v,
+                                                                  char* out) noexcept {
+  const unsigned value = v[static_cast<std::size_t>(s.what)];
+  switch (s.how) {
+    case writer::literal:
+      return out;
+    case writer::name: {
+      const padded_name& name = s.names[value];
+      std::memcpy(out, name.text.data(), name_room);
+      return out + name.size;
+    }
+    case writer::padded_name:
+      return put_name(out, s.names[value], s.width, s.pad);
+    case writer::pair: {  // a field below 100
+      const number_text& t = s.numbers[value];
+      std::memcpy(out, t.text.data(), t.text.size());
+      return out + t.size;
+    }
+    case writer::quad: {  // a field below 10000
+      const number_text& high = s.numbers[value / 100];
+      std::memcpy(out, high.text.data(), high.text.size());
+      out += high.size;
+      const number_text& low = s.numbers[value % 100];
+      std::memcpy(out, low.text.data(), low.text.size());
+      return out + low.size;
+    }
+    case writer::number:
+      return put_number(out, value, s.width, s.pad, s.persian_digits);
+  }
+  return out;
+}
+
+void date_format::write(const year_month_day& solar, chrono::sys_days day,
+                        output_buffer& out) const noexcept {
+  // The fields that some step writes; the others are left unset.
+  values v;  // NOLINT(*-member-init)
+  const auto set = [&](field f, auto value_of) {
+    if ((used_ & (1U << static_cast<unsigned>(f))) != 0) {
+      v[static_cast<std::size_t>(f)] = value_of();
+    }
+  };
+  const auto year = static_cast<unsigned>(solar.year());
+  const unsigned month = solar.month();
+  v[static_cast<std::size_t>(field::year)] = year;
+  v[static_cast<std::size_t>(field::month)] = month;
+  v[static_cast<std::size_t>(field::day)] = solar.day();
+  v[static_cast<std::size_t>(field::month_index)] = month - 1;
+  set(field::year_of_century, [&] { return year % 100; });
+  set(field::day_of_year, [&] { return days_before(month) + solar.day(); });
+  if ((used_ & weekday_fields) != 0) {
+    const unsigned weekday = chrono::weekday{day}.c_encoding();
+    v[static_cast<std::size_t>(field::weekday_from_monday)] = weekday == 0 ? 7 : weekday;
+    v[static_cast<std::size_t>(field::weekday_from_sunday)] = weekday;
+  }
+  if ((used_ & gregorian_fields) != 0) {
+    const chrono::year_month_day gregorian{day};
+    const auto gregorian_year = static_cast<unsigned>(static_cast<int>(gregorian.year()));
+    const auto gregorian_month = static_cast<unsigned>(gregorian.month());
+    v[static_cast<std::size_t>(field::gregorian_year)] = gregorian_year;
+    v[static_cast<std::size_t>(field::gregorian_year_of_century)] = gregorian_year % 100;
+    v[static_cast<std::size_t>(field::gregorian_month)] = gregorian_month;
+    v[static_cast<std::size_t>(field::gregorian_day)] = static_cast<unsigned>(gregorian.day());
+    v[static_cast<std::size_t>(field::gregorian_day_of_year)] = static_cast<unsigned>(
+        (day - chrono::sys_days{gregorian.year() / chrono::January / 1}).count() + 1);
+    v[static_cast<std::size_t>(field::gregorian_month_index)] = gregorian_month - 1;
+  }
+  const char* const literals = literals_.data();
+  if (room_ <= output_buffer::capacity) {
+    char* const start = out.reserve(room_);
+    char* p = start;
+    for (const step& s : steps_) {
+      p = write_conversion(s, v, p);
+      // A short text is copied whole from the step in one fixed move, as
+      // a name is.
+      if (s.size <= name_room) [[likely]] {
+        std::memcpy(p, s.text.data(), name_room);
+      } else {
+        std::memcpy(p, literals + s.offset, s.size);
+      }
+      p += s.size;
+    }
+    out.commit(static_cast<std::size_t>(p - start));
+    return;
+  }
+  // A line that may be longer than the buffer: a step at a time.
+  for (const step& s : steps_) {
+    char* const start = out.reserve(conversion_room(s) + name_room);
+    out.commit(static_cast<std::size_t>(write_conversion(s, v, start) - start));
+    out.append({literals + s.offset, s.size});
+  }
+}
+
+// Y y m d e j: the fields of the Solar Hijri date and, with E, of the
+// Gregorian; the rest write the same field with or without E.
+constinit const std::array<date_format::conversion, 18> date_format::conversions = [] {
+  using f = field;
+  using s = shape;
+  using n = name_list;
+  return std::array<conversion, 18>{{
+      {'Y', s::number, f::year, f::gregorian_year, 4, '0', n::none, 0, true, true, true,
+       "year, 4 digits"},
+      {'y', s::number, f::year_of_century, f::gregorian_year_of_century, 2, '0', n::none, 0, true,
+       true, true, "year of the century, 2 digits"},
+      {'m', s::number, f::month, f::gregorian_month, 2, '0', n::none, 0, true, true, true,
+       "month, 2 digits"},
+      {'d', s::number, f::day, f::gregorian_day, 2, '0', n::none, 0, true, true, true,
+       "day of the month, 2 digits"},
+      {'e', s::number, f::day, f::gregorian_day, 2, ' ', n::none, 0, true, true, true,
+       "day, padded with a blank"},
+      {'j', s::number, f::day_of_year, f::gregorian_day_of_year, 3, '0', n::none, 0, true, true,
+       true, "day of the year, 3 digits"},
+      {'B', s::name, f::month_index, f::gregorian_month_index, 0, ' ', n::months, 0, true, true,
+       false, "month name; %b, %h too"},
+      {'b', s::name, f::month_index, f::gregorian_month_index, 0, ' ', n::months_abbreviated, 0,
+       true, true, false, ""},
+      {'h', s::name, f::month_index, f::gregorian_month_index, 0, ' ', n::months_abbreviated, 0,
+       true, true, false, ""},
+      {'A', s::name, f::weekday_from_sunday, f::weekday_from_sunday, 0, ' ', n::weekdays, 0, true,
+       false, false, "weekday name"},
+      {'a', s::name, f::weekday_from_sunday, f::weekday_from_sunday, 0, ' ',
+       n::weekdays_abbreviated, 0, true, false, false, "abbreviated weekday name"},
+      {'u', s::number, f::weekday_from_monday, f::weekday_from_monday, 1, '0', n::none, 0, true,
+       false, true, "weekday, Monday 1 to Sunday 7"},
+      {'w', s::number, f::weekday_from_sunday, f::weekday_from_sunday, 1, '0', n::none, 0, true,
+       false, true, "weekday, Sunday 0 to 6"},
+      {'F', s::iso_date, f::year, f::gregorian_year, 4, '0', n::none, 0, true, true, false,
+       "%Y-%m-%d"},
+      {'x', s::answer_date, f::year, f::gregorian_year, 4, '0', n::none, 0, true, true, false,
+       "%Y/%m/%d, as the answer line writes it"},
+      {'n', s::text, f::year, f::year, 0, ' ', n::none, '\n', true, false, false, "line feed"},
+      {'t', s::text, f::year, f::year, 0, ' ', n::none, '\t', true, false, false, "tab"},
+      {'%', s::text, f::year, f::year, 0, ' ', n::none, '%', false, false, false, "a percent sign"},
+  }};
+}();
+
+namespace {
+
+// A conversion as written in a FORMAT: "%-_0^", a width, "EO", a letter.
+struct written_conversion {
+  std::size_t start = 0;        // the '%'
+  std::size_t end = 0;          // past the letter, all of it where it is UTF-8
+  char flag = 0;                // the last of - _ 0, or 0
+  bool upper = false;           // ^
+  int width = -1;               // -1: none given; saturates at 1000
+  bool other_calendar = false;  // E
+  bool persian_digits = false;  // O
+  bool repeated = false;        // E or O written twice
+  char letter = 0;
+};
+
+// Reads the conversion at text[start], a '%'; false when the text ends
+// before its letter.
+bool read_conversion(std::string_view text, std::size_t start, written_conversion& w) noexcept {
+  w.start = start;
+  std::size_t i = start + 1;
+  // Flags, as GNU date reads them: the last of - _ 0 wins; ^ upper-cases.
+  for (; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '^') {
+      w.upper = true;
+    } else if (c == '-' || c == '_' || c == '0') {
+      w.flag = c;
+    } else {
+      break;
+    }
+  }
+  if (i < text.size() && text[i] >= '1' && text[i] <= '9') {
+    w.width = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+      w.width = std::min(w.width * 10 + (text[i] - '0'), 1000);
+    }
+  }
+  for (; i < text.size() && (text[i] == 'E' || text[i] == 'O'); ++i) {
+    bool& modifier = text[i] == 'E' ? w.other_calendar : w.persian_digits;
+    w.repeated = w.repeated || modifier;
+    modifier = true;
+  }
+  if (i == text.size()) {
+    return false;
+  }
+  w.letter = text[i];
+  w.end = i + 1;
+  while (w.end < text.size() && (static_cast<unsigned char>(text[w.end]) & 0xC0U) == 0x80U) {
+    ++w.end;
+  }
+  return true;
+}
+
+// The letters of the conversions that take a modifier, E or O, as a
+// message names them: "Y y m d e j u w".
+std::string letters_taking(bool date_format::conversion::*modifier) {
+  std::string letters;
+  for (const date_format::conversion& c : date_format::conversions) {
+    if (c.*modifier) {
+      letters += letters.empty() ? "" : " ";
+      letters += c.letter;
+    }
+  }
+  return letters;
+}
+
+// The conversion of a letter, or nullptr for a letter of none.
+const date_format::conversion* conversion_of(char letter) noexcept {
+  for (const date_format::conversion& c : date_format::conversions) {
+    if (c.letter == letter) {
+      return &c;
+    }
+  }
+  return nullptr;
+}
+
+// Why a conversion as written cannot be compiled, or "" when it can; c is
+// that of its letter, or nullptr.
+std::string fault_of(const written_conversion& w, const date_format::conversion* c,
+                     std::string_view text) {
+  const auto named = [&] {
+    return "invalid conversion " + quoted(text.substr(w.start, w.end - w.start)) + " in FORMAT";
+  };
+  if (c == nullptr || w.repeated) {
+    return named();
+  }
+  if (w.other_calendar && !c->takes_e) {
+    return named() + ": E goes only with " + letters_taking(&date_format::conversion::takes_e);
+  }
+  if (w.persian_digits && !c->takes_o) {
+    return named() + ": O goes only with " + letters_taking(&date_format::conversion::takes_o);
+  }
+  if (w.width > 99) {
+    return named() + ": a width is at most 99";
+  }
+  if (!c->takes_flags && w.end - w.start != 2) {
+    return named() + ": %% takes no flag or width";
+  }
+  return {};
+}
+
+}  // namespace
+
+// Builds a FORMAT's steps, a conversion at a time, and the literal text
+// between them.
+class date_format::compiler {
+ public:
+  explicit compiler(language lang) noexcept : lang_{lang} {}
+
+  std::optional<date_format> compile(std::string_view text, std::string& error) {
+    std::size_t i = 0;
+    while (i < text.size()) {
+      if (text[i] != '%') {
+        pending_ += text[i++];
+        continue;
+      }
+      written_conversion w;
+      if (!read_conversion(text, i, w)) {
+        error = "incomplete conversion " + quoted(text.substr(i)) + " at the end of FORMAT";
+        return std::nullopt;
+      }
+      const conversion* c = conversion_of(w.letter);
+      error = fault_of(w, c, text);
+      if (!error.empty()) {
+        return std::nullopt;
+      }
+      add_conversion(*c, w);
+      i = w.end;
+    }
+    pending_ += '\n';  // every line ends in one
+    end_literal();
+    std::size_t room = name_room;  // the fixed copies' slack
+    for (const step& s : format_.steps_) {
+      room += conversion_room(s) + s.size;
+    }
+    format_.room_ = room;
+    return std::move(format_);
+  }
+
+ private:
+  // The literal text not yet in a step goes after the last step's
+  // conversion, or, before the first conversion, in a step of its own.
+  void end_literal() {
+    if (pending_.empty()) {
+      return;
+    }
+    if (format_.steps_.empty()) {
+      format_.steps_.emplace_back();
+    }
+    step& last = format_.steps_.back();
+    last.offset = static_cast<std::uint32_t>(format_.literals_.size());
+    last.size = static_cast<std::uint32_t>(pending_.size());
+    std::copy_n(pending_.begin(), std::min(pending_.size(), last.text.size()), last.text.begin());
+    format_.literals_ += pending_;
+    pending_.clear();
+  }
+
+  // A step, with the writer that its names, width and pad call for.
+  void add(step s) {
+    end_literal();
+    if (s.names != nullptr) {
+      s.how = s.width == 0 ? writer::name : writer::padded_name;
+    } else if (s.width <= 2 && s.what != field::year && s.what != field::day_of_year &&
+               s.what != field::gregorian_year && s.what != field::gregorian_day_of_year) {
+      // The other fields are below 100: at most two digits, padded to two
+      // or not at all.
+      const number_pad pad = s.width < 2    ? number_pad::none
+                             : s.pad == '0' ? number_pad::zero
+                                            : number_pad::blank;
+      s.how = writer::pair;
+      s.numbers =
+          all_number_texts[3 * (s.persian_digits ? 1U : 0U) + static_cast<unsigned>(pad)].data();
+    } else if (s.width == 4 && s.pad == '0') {
+      s.how = writer::quad;  // every field is below 10000
+      s.numbers = all_number_texts[s.persian_digits ? 3 : 0].data();
+    } else {
+      s.how = writer::number;
+    }
+    if (s.how != writer::literal) {
+      format_.used_ |= 1U << static_cast<unsigned>(s.what);
+    }
+    format_.steps_.push_back(s);
+  }
+
+  void add_conversion(const conversion& c, const written_conversion& w) {
+    const field what = w.other_calendar ? c.gregorian : c.solar;
+    switch (c.how) {
+      case shape::number:
+        add_number(what, c.digits, c.fill, w);
+        break;
+      case shape::name:
+        add_name(what, names_of(c.names, w), w);
+        break;
+      case shape::iso_date:
+        add_iso(w);
+        break;
+      case shape::answer_date:
+        add_answer_date(w);
+        break;
+      case shape::text:
+        if (c.takes_flags) {
+          pad_to_width(1, w);
+        }
+        pending_ += c.text;
+        break;
+    }
+  }
+
+  // A number of at least digits digits unless a width says otherwise,
+  // padded with fill unless a flag says otherwise, as strftime does.
+  void add_number(field what, int digits, char fill, const written_conversion& w) {
+    step s;
+    s.what = what;
+    s.width = static_cast<std::uint8_t>(w.flag == '-' ? 0 : w.width >= 0 ? w.width : digits);
+    s.pad = w.flag == '_' ? ' ' : w.flag == '0' ? '0' : fill;
+    s.persian_digits = w.persian_digits;
+    add(s);
+  }
+
+  // The table of a name conversion, in the FORMAT's language and case.
+  [[nodiscard]] const padded_name* names_of(name_list list,
+                                            const written_conversion& w) const noexcept {
+    const name_tables& names =
+        all_tables[2 * (lang_ == language::persian ? 1U : 0U) + (w.upper ? 1 : 0)];
+    switch (list) {
+      case name_list::months:
+        return w.other_calendar ? names.gregorian_months.data() : names.solar_months.data();
+      case name_list::months_abbreviated:
+        // CLDR has no abbreviations of the Solar Hijri months: the names.
+        return w.other_calendar ? names.gregorian_months_abbreviated.data()
+                                : names.solar_months.data();
+      case name_list::weekdays:
+        return names.weekdays.data();
+      default:
+        return names.weekdays_abbreviated.data();
+    }
+  }
+
+  void add_name(field what, const padded_name* table, const written_conversion& w) {
+    step s;
+    s.what = what;
+    s.width = static_cast<std::uint8_t>(w.flag == '-' || w.width < 0 ? 0 : w.width);
+    s.pad = w.flag == '0' ? '0' : ' ';
+    s.names = table;
+    add(s);
+  }
+
+  // Text of a fixed number of characters, padded to the width as a whole.
+  void pad_to_width(int characters, const written_conversion& w) {
+    if (w.flag != '-' && w.width > characters) {
+      pending_.append(static_cast<std::size_t>(w.width - characters), w.flag == '0' ? '0' : ' ');
+    }
+  }
+
+  // %F as GNU date writes it: the year takes what width the month and day
+  // leave, and without flag or width it has at least 4 digits.
+  void add_iso(const written_conversion& w) {
+    const bool e = w.other_calendar;
+    step s;
+    s.what = e ? field::gregorian_year : field::year;
+    s.pad = w.flag == '_' ? ' ' : '0';
+    if (w.flag == 0 && w.width < 0) {
+      s.width = 4;
+    } else {
+      s.width = static_cast<std::uint8_t>(w.flag == '-' ? 0 : std::max(w.width - 6, 0));
+    }
+    add(s);
+    pending_ += '-';
+    step two;
+    two.width = 2;
+    two.pad = '0';
+    two.what = e ? field::gregorian_month : field::month;
+    add(two);
+    pending_ += '-';
+    two.what = e ? field::gregorian_day : field::day;
+    add(two);
+  }
+
+  // %x: always 10 characters, the answer line's Solar Hijri date, or with
+  // E its Gregorian date, and years of 4 digits both.
+  void add_answer_date(const written_conversion& w) {
+    const bool e = w.other_calendar;
+    pad_to_width(10, w);
+    step s;
+    s.pad = '0';
+    s.width = 4;
+    s.what = e ? field::gregorian_year : field::year;
+    add(s);
+    const char separator = e ? '-' : '/';
+    pending_ += separator;
+    s.width = 2;
+    s.what = e ? field::gregorian_month : field::month;
+    add(s);
+    pending_ += separator;
+    s.what = e ? field::gregorian_day : field::day;
+    add(s);
+  }
+
+  date_format format_;
+  // Literal text not yet in a step.
+  std::string pending_;
+  language lang_;
+};
+
+[[gnu::cold]] std::optional<date_format> date_format::compile(std::string_view text, language lang,
+                                                              std::string& error) {
+  return compiler{lang}.compile(text, error);
+}
+
+}  // namespace shamsi
