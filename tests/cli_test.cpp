@@ -184,9 +184,9 @@ TEST(CommandLine, RefusedOperandsSayWhyAndTheRestAreAnswered) {
 }
 
 // What was typed is shown on one line, and nothing in it reaches the
-// terminal as a command: an operand that is empty, holds a control
-// character or is not UTF-8 is shown in shell-escape quoting, as GNU ls
-// shows such a file name; printable text, Persian included, as it is.
+// terminal as a command: an operand that is empty is '', one that holds a
+// control character or is not UTF-8 one $'...' word of escapes; printable
+// text, Persian included, as it is.
 TEST(CommandLine, OperandsAreShownOnOneLineQuotedWhenTheyMustBe) {
   struct shown_case {
     std::string operand;
@@ -249,8 +249,9 @@ TEST(CommandLine, OperandsAreShownOnOneLineQuotedWhenTheyMustBe) {
 // A word that a shell would read as more than itself is shown quoted, and
 // one of safe characters bare. Each shown form is what ls
 // --quoting-style=shell-escape (GNU coreutils 9.1) lists for a file of that
-// name; with a control character the text keeps the $'...' form, in which
-// a backslash is \\.
+// name. With a control character the two differ: ls puts only the escaped
+// bytes in $'...' and the runs between them in single quotes, the tool
+// keeps the whole text one $'...' word, in which a backslash is \\.
 TEST(CommandLine, OperandsAreShownAsLsShowsAFileName) {
   struct word_case {
     std::string operand;
@@ -299,6 +300,10 @@ TEST(CommandLine, OperandsAreShownAsLsShowsAFileName) {
       {"a]b", "a]b"},
       {"a{b}", "a{b}"},
       {"a%b,c+d@e", "a%b,c+d@e"},
+      // ls lists these 'x'$'\n''y', 'a b'$'\n''c' and '''a'\''b'$'\t'.
+      {"x\ny", R"($'x\ny')"},
+      {"a b\nc", R"($'a b\nc')"},
+      {"a'b\t", R"($'a\'b\t')"},
       // A backslash beside control characters is \\ within $'...'.
       {"a\\\x01", R"($'a\\\001')"},
       {"\\\x1b", R"($'\\\033')"},
