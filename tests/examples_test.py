@@ -115,7 +115,7 @@ ROFF_ESCAPE = re.compile(
     r"\\(?:f(?:\[[^\]]*\]|\([A-Z]{2}|[BIRP])"  # a font change: dropped
     r"|\(([a-z]{2})|\[([a-z]{2})\]"  # a named character
     r"|\[u([0-9A-F]{4,6})\]"  # a Unicode character
-    r"|([-e&~ 0|^]))"  # \- \e \& \~ and the blanks of fixed width
+    r"|([-e\\&%:~ 0|^]))"  # \- \e \\, the marks of no width, fixed blanks
     r"|\\(.)"  # anything else: refused below
 )
 
@@ -131,7 +131,7 @@ def decode_roff(line, where):
             return chr(int(match.group(3), 16))
         simple = match.group(4)
         if simple:
-            return {"-": "-", "e": "\\", "&": "", "~": " ", " ": " ", "0": " "}.get(simple, "")
+            return {"-": "-", "e": "\\", "\\": "\\", "~": " ", " ": " ", "0": " "}.get(simple, "")
         if match.group(5) is not None:
             sys.exit(f"{where}: unknown roff escape \\{match.group(5)}")
         return ""  # a font change
@@ -281,15 +281,20 @@ def check_page(page, bin_dir, faketime, faking):
     blocks = roff_blocks(name, text) if re.search(r"\.\d$", page) else markdown_blocks(name, text)
     checked = skipped = failed = examples = 0
     for block in blocks:
+        where = f"{name}:{block.line}"
         if not any(is_prompt(line) for line in block.lines) and "command" not in block.markers:
+            if block.markers:
+                sys.exit(f"{where}: markers on a block without a command: {block.markers}")
             continue  # text, not a run
         commands = commands_of(block)
-        where = f"{name}:{block.line}"
         reason = block.markers.get("skip")
         if reason is None and "at" in block.markers and not faking:
-            reason = "faketime " + ("does not reach the program" if faketime else "is not installed")
+            reason = "faketime " + (
+                "does not reach the program" if faketime else "is not installed"
+            )
         if reason is not None:
-            print(f"{where}: skipped ({reason}): {commands[0].text.splitlines()[0]}")
+            first = (commands[0].text.splitlines() or [""])[0]
+            print(f"{where}: skipped ({reason}): {first}")
             skipped += 1
             continue
         examples += 1
