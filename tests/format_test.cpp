@@ -237,6 +237,43 @@ TEST_F(Format, UpperCaseForEveryNameInBothLanguages) {
       "پنجشنبه|پنجشنبه|   پنجشنبه\nجمعه|جمعه|      جمعه\n");
 }
 
+// Under a locale of Afghanistan the months are Dari's, CLDR's fa_AF: the
+// Solar Hijri ones by the zodiac, the Gregorian ones as Afghanistan writes
+// them, with fa_AF's abbreviations (جنو, جول, دسم); weekdays and digits
+// are Persian's. The first days of the months of 1405 fall from
+// 2026-03-21 to 2027-02-20, as in the test of upper case above.
+TEST_F(Format, DariMonthsUnderALocaleOfAfghanistan) {
+  const auto months = std::to_array<std::string_view>({
+      "حمل|مارچ|مارچ",
+      "ثور|اپریل|اپریل",
+      "جوزا|می|می",
+      "سرطان|جون|جون",
+      "اسد|جولای|جول",
+      "سنبله\u0654|اگست|اگست",
+      "میزان|سپتمبر|سپتمبر",
+      "عقرب|اکتوبر|اکتوبر",
+      "قوس|نومبر|نومبر",
+      "جدی|دسمبر|دسم",
+      "دلو|جنوری|جنو",
+      "حوت|فبروری|فبروری",
+  });
+  std::vector<std::string> firsts{"+%B|%EB|%Eb"};
+  std::string expected;
+  for (std::size_t m = 0; m < months.size(); ++m) {
+    firsts.push_back("1405/" + std::to_string(m + 1) + "/1");
+    expected += std::string{months[m]} + "\n";
+  }
+  for (const char* locale : {"fa_AF.UTF-8", "fa_AF", "prs_AF.UTF-8"}) {
+    SCOPED_TRACE(locale);
+    speak(locale);
+    EXPECT_EQ(run(firsts).out, expected);
+    const outcome r = run({"+%B %A|%^b|%a|%Oe|%OY", "1405/10/01"});
+    EXPECT_EQ(r.out, "جدی سه‌شنبه|جدی|سه‌شنبه| ۱|۱۴۰۵\n");
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.status, 0);
+  }
+}
+
 TEST_F(Format, GregorianFieldsAreAsGnuDateWritesThem) {
   const std::vector<std::string> conversions{
       "%EY",    "%Ey",  "%Em",  "%Ed",    "%Ee",   "%Ej",    "%EB",   "%Eb",   "%Eh",    "%EF",
@@ -393,7 +430,7 @@ TEST_F(Format, UsageErrorsComeBeforeAnyDate) {
 // Without a FORMAT, a Persian locale changes nothing: the answer line, the
 // reasons and the dialogue stay English.
 TEST_F(Format, WithoutAFormatTheLocaleChangesNothing) {
-  for (const char* locale : {persian, "fa", "C"}) {
+  for (const char* locale : {persian, "fa", "fa_AF.UTF-8", "C"}) {
     SCOPED_TRACE(locale);
     speak(locale);
     ::setenv("LC_ALL", locale, 1);
@@ -442,6 +479,8 @@ TEST(FormatProgram, NamesInTheLanguageOfTheEnvironment) {
   };
   const auto cases = std::to_array<environment_case>({
       {{"LC_ALL=", "LC_TIME=", "LANG=fa_IR.UTF-8"}, "سه‌شنبه  ۱ دی ۱۴۰۵\n"},
+      {{"LC_ALL=", "LC_TIME=", "LANG=fa_AF.UTF-8"}, "سه‌شنبه  ۱ جدی ۱۴۰۵\n"},
+      {{"LC_ALL=", "LC_TIME=fa_AF", "LANG=fa_IR.UTF-8"}, "سه‌شنبه  ۱ جدی ۱۴۰۵\n"},
       {{"LC_ALL=", "LC_TIME=fa", "LANG=C"}, "سه‌شنبه  ۱ دی ۱۴۰۵\n"},
       {{"LC_ALL=C", "LC_TIME=fa_IR", "LANG=fa_IR.UTF-8"}, "Tuesday  ۱ Dey ۱۴۰۵\n"},
       {{"LC_ALL=", "LC_TIME=", "LANG="}, "Tuesday  ۱ Dey ۱۴۰۵\n"},

@@ -49,7 +49,8 @@ constexpr bool fit(const calendar_names& n) {
   return fit(n.solar_months) && fit(n.gregorian_months) && fit(n.gregorian_months_abbreviated) &&
          fit(n.weekdays) && fit(n.weekdays_abbreviated);
 }
-static_assert(fit(english_names) && fit(persian_names), "a name is longer than a padded name");
+static_assert(fit(english_names) && fit(persian_names) && fit(dari_names),
+              "a name is longer than a padded name");
 
 struct name_tables {
   std::array<padded_name, 12> solar_months;  // index month - 1
@@ -65,10 +66,11 @@ constexpr name_tables tables_of(const calendar_names& n, bool upper) {
           padded(n.weekdays_abbreviated, upper)};
 }
 
-// Index 2 x persian + upper.
-constexpr std::array<name_tables, 4> all_tables{
+// Index 2 x language (english 0, persian 1, dari 2) + upper.
+constexpr std::array<name_tables, 6> all_tables{
     tables_of(english_names, false), tables_of(english_names, true),
-    tables_of(persian_names, false), tables_of(persian_names, true)};
+    tables_of(persian_names, false), tables_of(persian_names, true),
+    tables_of(dari_names, false),    tables_of(dari_names, true)};
 static_assert(all_tables[1].weekdays[2].size == 7 && all_tables[1].weekdays[2].text[1] == 'U');
 // سه‌شنبه: six letters of two bytes, and the non-joiner of three after سه.
 static_assert(all_tables[2].weekdays[2].size == 15 && all_tables[2].weekdays[2].characters == 7);
@@ -540,8 +542,7 @@ class date_format::compiler {
   // The table of a name conversion, in the FORMAT's language and case.
   [[nodiscard]] const padded_name* names_of(name_list list,
                                             const written_conversion& w) const noexcept {
-    const name_tables& names =
-        all_tables[2 * (lang_ == language::persian ? 1U : 0U) + (w.upper ? 1 : 0)];
+    const name_tables& names = all_tables[2 * static_cast<std::size_t>(lang_) + (w.upper ? 1 : 0)];
     switch (list) {
       case name_list::months:
         return w.other_calendar ? names.gregorian_months.data() : names.solar_months.data();

@@ -60,22 +60,25 @@ static_assert(screen_columns("\u200f \u06f1\u200f") == 2);
 
 // Room for one line. No line is wider than the year view's 64 columns,
 // and no column of names or digits takes more than 2 bytes (checked
-// below): 128 bytes, then the two marks, a red Friday in each of three
-// blocks, today's reverse video and the line feed: 174 bytes.
+// below) but for one mark of no column in a name, such as the hamza above
+// of سنبلهٔ, 2 bytes: 128 bytes and 2 for each of three names, then the
+// two right-to-left marks, a red Friday in each of three blocks, today's
+// reverse video and the line feed: 180 bytes.
 constexpr std::size_t line_room = 256;
-static_assert(std::size_t{2} * year_columns + 2 * right_to_left_mark.size() +
+constexpr std::size_t mark_room = 2;  // bytes of a name's one mark of no column
+static_assert(std::size_t{2} * year_columns + 3 * mark_room + 2 * right_to_left_mark.size() +
                   3 * (red_on.size() + red_off.size()) + reverse_on.size() + reverse_off.size() +
                   1 <=
               line_room);
 
-// Whether every month's name takes at most 2 bytes a column.
+// Whether every month's name takes at most 2 bytes a column, and a mark.
 [[nodiscard]] constexpr bool at_most_two_bytes_a_column(const calendar_names& names) noexcept {
   return std::ranges::all_of(names.solar_months, [](std::string_view name) {
-    return name.size() <= 2 * static_cast<std::size_t>(screen_columns(name));
+    return name.size() <= 2 * static_cast<std::size_t>(screen_columns(name)) + mark_room;
   });
 }
 static_assert(at_most_two_bytes_a_column(english_names) &&
-              at_most_two_bytes_a_column(persian_names));
+              at_most_two_bytes_a_column(persian_names) && at_most_two_bytes_a_column(dari_names));
 
 // Digits of a number in [0, 9999]: [1, 4].
 [[nodiscard]] constexpr int digit_count(unsigned v) noexcept {
@@ -123,7 +126,7 @@ struct fixed_text {
     columns += screen_columns(s);
   }
   constexpr void add_digit(language lang, unsigned digit) noexcept {
-    if (lang == language::persian) {  // U+06F0 + digit: DB B0 to DB B9
+    if (persian_script(lang)) {  // U+06F0 + digit: DB B0 to DB B9
       bytes[size++] = '\xdb';
       bytes[size++] = static_cast<char>(0xb0 + digit);
     } else {
@@ -178,7 +181,7 @@ static_assert(heads_by_language[0].columns == block_columns &&
               heads_by_language[1].columns == block_columns);
 
 [[nodiscard]] constexpr std::size_t index_of(language lang) noexcept {
-  return lang == language::persian ? 1 : 0;
+  return persian_script(lang) ? 1 : 0;
 }
 
 // One line of a view, written into the output buffer's room and counted
@@ -195,14 +198,14 @@ class view_line {
         lang_{lang},
         width_{width},
         cells_{&cells_by_language[index_of(lang)]} {
-    if (lang_ == language::persian) {
+    if (persian_script(lang_)) {
       escape(right_to_left_mark);
     }
   }
   view_line(const view_line&) = delete;
   view_line& operator=(const view_line&) = delete;
   ~view_line() {
-    if (lang_ == language::persian) {
+    if (persian_script(lang_)) {
       pad_to(width_);
       escape(right_to_left_mark);
     } else {
@@ -240,7 +243,7 @@ class view_line {
   // Persian (U+06F0 to U+06F9, UTF-8 DB B0 to DB B9).
   void number(unsigned v) noexcept {
     const int count = digit_count(v);
-    const std::ptrdiff_t width = lang_ == language::persian ? 2 : 1;
+    const std::ptrdiff_t width = persian_script(lang_) ? 2 : 1;
     char* digit = at_ + count * width;
     at_ = digit;
     columns_ += count;
