@@ -125,18 +125,18 @@ TEST_F(Format, ConversionsForDatesInBothLanguages) {
       {{"+%A %d %B %Y %j %Oj %EF %Ej %EB", "1403/12/30"},
        "Thursday 30 Esfand 1403 366 ۳۶۶ 2025-03-20 079 March\n",
        "پنجشنبه 30 اسفند 1403 366 ۳۶۶ 2025-03-20 079 مارس\n"},
-      // Flags and widths; a width counts characters: سه‌شنبه is 7 (its
-      // non-joiner one of them) in 15 bytes, دی 2 in 4.
+      // Flags and widths; a width counts screen columns: سه‌شنبه is 6 (its
+      // non-joiner takes none) in 15 bytes, دی 2 in 4.
       {{"+%_5d|%010A|%-10B|%^a|%05Y|%3m|%10A|%-d|%^B|%^EB|%_y|%-e|%0e|%3e|%8B|%-m|%_j|%-j", d1},
        "    1|000Tuesday|Dey|TUE|01405|010|   Tuesday|1|DEY|DECEMBER| 5|1|01|  1|     Dey|10|277|"
        "277\n",
-       "    1|000سه‌شنبه|دی|سه‌شنبه|01405|010|"
-       "   سه‌شنبه|1|دی|دسامبر| 5|1|01|  1|"
+       "    1|0000سه‌شنبه|دی|سه‌شنبه|01405|010|"
+       "    سه‌شنبه|1|دی|دسامبر| 5|1|01|  1|"
        "      دی|10|277|277\n"},
       // The last of - _ 0 wins; ^ goes with any of them.
       {{"+%-_5d|%_-5d|%0_5d|%_010d|%^_10a|%^-A|%00d", d1},
        "    1|1|    1|0000000001|       TUE|TUESDAY|01\n",
-       "    1|1|    1|0000000001|   سه‌شنبه|سه‌شنبه|01\n"},
+       "    1|1|    1|0000000001|    سه‌شنبه|سه‌شنبه|01\n"},
       // Persian digits pad as ASCII ones do: zeros are Persian zeros,
       // blanks stay blanks.
       {{"+%_5Od|%05OY|%-OY|%_OY|%3Oj|%_3Ou|%-Oe", d1},
@@ -232,7 +232,7 @@ TEST_F(Format, UpperCaseForEveryNameInBothLanguages) {
   EXPECT_EQ(
       run(week).out,
       "شنبه|شنبه|      شنبه\nیکشنبه|یکشنبه|    یکشنبه\nدوشنبه|دوشنبه|    دوشنبه\n"
-      "سه‌شنبه|سه‌شنبه|   سه‌شنبه\nچهارشنبه|چهارشنبه|  "
+      "سه‌شنبه|سه‌شنبه|    سه‌شنبه\nچهارشنبه|چهارشنبه|  "
       "چهارشنبه\n"
       "پنجشنبه|پنجشنبه|   پنجشنبه\nجمعه|جمعه|      جمعه\n");
 }
@@ -272,6 +272,24 @@ TEST_F(Format, DariMonthsUnderALocaleOfAfghanistan) {
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(r.status, 0);
   }
+}
+
+// A width counts the columns a terminal gives a name, as wcswidth does: a
+// letter takes one, U+200C (a format character) and the hamza above U+0654
+// (a combining mark) none. So every Persian weekday under [%10A] lines up
+// at 12 columns, the letters counted by hand: شنبه 4, یکشنبه 6, دوشنبه 6,
+// سه‌شنبه 6, چهارشنبه 8, پنجشنبه 7, جمعه 4. 1405/1/1 is a Saturday.
+TEST_F(Format, WidthsCountScreenColumns) {
+  speak(persian);
+  EXPECT_EQ(run({"+[%10A]", "1405/1/1..1405/1/7"}).out,
+            "[      شنبه]\n[    یکشنبه]\n[    دوشنبه]\n[    سه\u200cشنبه]\n"
+            "[  چهارشنبه]\n[   پنجشنبه]\n[      جمعه]\n");
+  // Dari's سنبلهٔ is 5 columns in 12 bytes; its hamza takes none.
+  speak("fa_AF.UTF-8");
+  EXPECT_EQ(run({"+[%8B|%-8B|%_8B|%08B]", "1405/6/1"}).out,
+            "[   سنبله\u0654|سنبله\u0654|   سنبله\u0654|000سنبله\u0654]\n");
+  speak("C");
+  EXPECT_EQ(run({"+[%10A|%3A]", "1405/10/01"}).out, "[   Tuesday|Tuesday]\n");
 }
 
 TEST_F(Format, GregorianFieldsAreAsGnuDateWritesThem) {

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstring>
 
+#include "output/columns.hpp"
 #include "output/quote.hpp"
 #include "reading/dates.hpp"
 
@@ -22,20 +23,15 @@ constexpr std::array<padded_name, N> padded(const std::array<std::string_view, N
   std::array<padded_name, N> table{};
   for (std::size_t i = 0; i < N; ++i) {
     const std::string_view name = names[i];
-    std::uint8_t characters = 0;
     for (std::size_t j = 0; j < name.size() && j < name_room; ++j) {
       char c = name[j];
       if (upper && c >= 'a' && c <= 'z') {
         c = static_cast<char>(c - 'a' + 'A');
       }
       table[i].text[j] = c;
-      // A code point starts at every byte but UTF-8's continuation bytes.
-      if ((static_cast<unsigned char>(c) & 0xC0U) != 0x80U) {
-        ++characters;
-      }
     }
     table[i].size = static_cast<std::uint8_t>(std::min(name.size(), name_room));
-    table[i].characters = characters;
+    table[i].columns = static_cast<std::uint8_t>(screen_columns(name));
   }
   return table;
 }
@@ -72,8 +68,9 @@ constexpr std::array<name_tables, 6> all_tables{
     tables_of(persian_names, false), tables_of(persian_names, true),
     tables_of(dari_names, false),    tables_of(dari_names, true)};
 static_assert(all_tables[1].weekdays[2].size == 7 && all_tables[1].weekdays[2].text[1] == 'U');
-// سه‌شنبه: six letters of two bytes, and the non-joiner of three after سه.
-static_assert(all_tables[2].weekdays[2].size == 15 && all_tables[2].weekdays[2].characters == 7);
+// سه‌شنبه: six letters of two bytes, and the non-joiner of three after سه,
+// which takes no column.
+static_assert(all_tables[2].weekdays[2].size == 15 && all_tables[2].weekdays[2].columns == 6);
 
 // Days of the Solar Hijri year before a month, as the calendar counts them.
 using detail::days_before;
@@ -158,11 +155,11 @@ char* put_number(char* out, unsigned value, std::uint8_t width, char pad, bool p
   return out;
 }
 
-// A name after width minus its characters of pad. Copies all 16 bytes of
+// A name after width minus its columns of pad. Copies all 16 bytes of
 // the padded name: out has room for them.
 char* put_name(char* out, const padded_name& name, std::uint8_t width, char pad) noexcept {
-  if (width > name.characters) {
-    const std::size_t fill = width - name.characters;
+  if (width > name.columns) {
+    const std::size_t fill = width - name.columns;
     std::memset(out, pad, fill);
     out += fill;
   }

@@ -25,7 +25,7 @@ namespace shamsi {
 struct padded_name {
   std::array<char, 16> text;  // the name, then zero bytes
   std::uint8_t size;          // [1, 16]: bytes
-  std::uint8_t characters;    // [1, 16]: code points, which a width counts
+  std::uint8_t columns;       // [1, 16]: screen columns, which a width counts
 };
 
 // A number below 100 as a step writes it, in 4 bytes so that one fixed
@@ -117,7 +117,7 @@ class date_format {
   struct step {
     writer how = writer::literal;
     field what = field::year;
-    std::uint8_t width = 0;                // [0, 99]: characters the field fills at least
+    std::uint8_t width = 0;                // [0, 99]: columns the field fills at least
     char pad = ' ';                        // what fills them: ' ' or '0'
     bool persian_digits = false;           // O: U+06F0 to U+06F9
     const padded_name* names = nullptr;    // name: its table, in its language and case

@@ -6,6 +6,7 @@
 
 #include <shamsi/calendar.hpp>
 
+#include "output/columns.hpp"
 #include "output/messages.hpp"
 
 namespace shamsi {
@@ -31,32 +32,6 @@ constexpr std::string_view red_off = "\x1b[39m";
 
 // U+200F RIGHT-TO-LEFT MARK, which starts and ends each Persian line.
 constexpr std::string_view right_to_left_mark = "\u200f";
-
-// Screen columns of UTF-8 text: one for each character but the zero-width
-// ones names may hold, U+200B to U+200F (the zero-width space, non-joiner
-// and joiner, and the direction marks: E2 80 8B to E2 80 8F) and the
-// Arabic marks that sit on a letter, U+064B to U+065F and U+0670 (D9 8B to
-// D9 9F, D9 B0).
-[[nodiscard]] constexpr int screen_columns(std::string_view text) noexcept {
-  const auto byte = [&](std::size_t at) {
-    return at < text.size() ? static_cast<unsigned char>(text[at]) : 0U;
-  };
-  int count = 0;
-  for (std::size_t at = 0; at < text.size(); ++at) {
-    const unsigned lead = byte(at);
-    const unsigned next = byte(at + 1);
-    const bool zero_width =
-        (lead == 0xE2 && next == 0x80 && byte(at + 2) >= 0x8B && byte(at + 2) <= 0x8F) ||
-        (lead == 0xD9 && ((next >= 0x8B && next <= 0x9F) || next == 0xB0));
-    count += (lead & 0xC0) != 0x80 && !zero_width ? 1 : 0;
-  }
-  return count;
-}
-static_assert(screen_columns("Dey") == 3 &&
-              screen_columns("\u0627\u0633\u0641\u0646\u062f") == 5);  // اسفند
-// سه‌شنبه: six letters and a zero-width non-joiner.
-static_assert(screen_columns("\u0633\u0647\u200c\u0634\u0646\u0628\u0647") == 6);
-static_assert(screen_columns("\u200f \u06f1\u200f") == 2);
 
 // Room for one line. No line is wider than the year view's 64 columns,
 // and no column of names or digits takes more than 2 bytes (checked
