@@ -145,6 +145,14 @@ TEST_F(Format, ConversionsForDatesInBothLanguages) {
       {{"+%_OY|%-OY|%OY|%_5EOd|%-OEm|%^EOy", "1/1/1"},
        "   ۱|۱|۰۰۰۱|   ۲۲|۳|۲۲\n",
        "   ۱|۱|۰۰۰۱|   ۲۲|۳|۲۲\n"},
+      // O takes Persian digits in %F and %x too, and with E in their
+      // Gregorian forms; a zero pad is of Persian zeros, blanks stay blanks.
+      {{"+%Ox|%OF|%EOx|%EOF|%OEF|%OEx", d1},
+       "۱۴۰۵/۱۰/۰۱|۱۴۰۵-۱۰-۰۱|۲۰۲۶-۱۲-۲۲|۲۰۲۶-۱۲-۲۲|۲۰۲۶-۱۲-۲۲|۲۰۲۶-۱۲-۲۲\n",
+       "۱۴۰۵/۱۰/۰۱|۱۴۰۵-۱۰-۰۱|۲۰۲۶-۱۲-۲۲|۲۰۲۶-۱۲-۲۲|۲۰۲۶-۱۲-۲۲|۲۰۲۶-۱۲-۲۲\n"},
+      {{"+%12OF|%_12OF|%-OF|%012Ox|%12Ox|%-EOF", "1/1/1"},
+       "۰۰۰۰۰۱-۰۱-۰۱|     ۱-۰۱-۰۱|۱-۰۱-۰۱|۰۰۰۰۰۱/۰۱/۰۱|  ۰۰۰۱/۰۱/۰۱|۶۲۲-۰۳-۲۲\n",
+       "۰۰۰۰۰۱-۰۱-۰۱|     ۱-۰۱-۰۱|۱-۰۱-۰۱|۰۰۰۰۰۱/۰۱/۰۱|  ۰۰۰۱/۰۱/۰۱|۶۲۲-۰۳-۲۲\n"},
       // %F gives its year what width the month and day leave; %x is padded
       // as a whole.
       {{"+%12F|%_12F|%-F|%_F|%0F|%5F|%13F|%^F|%12x|%_12x|%-12x|%012x|%012Ex|%_12EF|%-EF", "1/1/1"},
@@ -396,7 +404,7 @@ TEST_F(Format, UsageErrorsComeBeforeAnyDate) {
     std::string message;
   };
   const std::string e_only = "E goes only with Y y m d e j B b h F x";
-  const std::string o_only = "O goes only with Y y m d e j u w";
+  const std::string o_only = "O goes only with Y y m d e j u w F x";
   const auto cases = std::to_array<usage_case>({
       {{"+%Q"}, "invalid conversion '%Q' in FORMAT"},
       {{"+%A %Q", "-"}, "invalid conversion '%Q' in FORMAT"},
@@ -414,8 +422,8 @@ TEST_F(Format, UsageErrorsComeBeforeAnyDate) {
       {{"+%Eu"}, "invalid conversion '%Eu' in FORMAT: " + e_only},
       {{"+%E%"}, "invalid conversion '%E%' in FORMAT: " + e_only},
       {{"+%OB"}, "invalid conversion '%OB' in FORMAT: " + o_only},
-      {{"+%OF"}, "invalid conversion '%OF' in FORMAT: " + o_only},
-      {{"+%Ox"}, "invalid conversion '%Ox' in FORMAT: " + o_only},
+      {{"+%OA"}, "invalid conversion '%OA' in FORMAT: " + o_only},
+      {{"+%Ot"}, "invalid conversion '%Ot' in FORMAT: " + o_only},
       {{"+%EOb"}, "invalid conversion '%EOb' in FORMAT: " + o_only},
       {{"+%On"}, "invalid conversion '%On' in FORMAT: " + o_only},
       {{"+%100d"}, "invalid conversion '%100d' in FORMAT: a width is at most 99"},

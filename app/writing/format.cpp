@@ -307,9 +307,9 @@ constinit const std::array<date_format::conversion, 18> date_format::conversions
        false, true, "weekday, Monday 1 to Sunday 7"},
       {'w', s::number, f::weekday_from_sunday, f::weekday_from_sunday, 1, '0', n::none, 0, true,
        false, true, "weekday, Sunday 0 to 6"},
-      {'F', s::iso_date, f::year, f::gregorian_year, 4, '0', n::none, 0, true, true, false,
+      {'F', s::iso_date, f::year, f::gregorian_year, 4, '0', n::none, 0, true, true, true,
        "%Y-%m-%d"},
-      {'x', s::answer_date, f::year, f::gregorian_year, 4, '0', n::none, 0, true, true, false,
+      {'x', s::answer_date, f::year, f::gregorian_year, 4, '0', n::none, 0, true, true, true,
        "%Y/%m/%d, as the answer line writes it"},
       {'n', s::text, f::year, f::year, 0, ' ', n::none, '\n', true, false, false, "line feed"},
       {'t', s::text, f::year, f::year, 0, ' ', n::none, '\t', true, false, false, "tab"},
@@ -563,10 +563,20 @@ class date_format::compiler {
     add(s);
   }
 
-  // Text of a fixed number of characters, padded to the width as a whole.
+  // Text of a fixed number of characters, padded to the width as a whole;
+  // with O, a zero pad is of Persian zeros, as a number's is.
   void pad_to_width(int characters, const written_conversion& w) {
-    if (w.flag != '-' && w.width > characters) {
-      pending_.append(static_cast<std::size_t>(w.width - characters), w.flag == '0' ? '0' : ' ');
+    if (w.flag == '-' || w.width <= characters) {
+      return;
+    }
+    const auto fill = static_cast<std::size_t>(w.width - characters);
+    if (w.flag == '0' && w.persian_digits) {
+      for (std::size_t i = 0; i < fill; ++i) {
+        pending_ += persian_lead;
+        pending_ += static_cast<char>(persian_zero);
+      }
+    } else {
+      pending_.append(fill, w.flag == '0' ? '0' : ' ');
     }
   }
 
@@ -577,6 +587,7 @@ class date_format::compiler {
     step s;
     s.what = e ? field::gregorian_year : field::year;
     s.pad = w.flag == '_' ? ' ' : '0';
+    s.persian_digits = w.persian_digits;
     if (w.flag == 0 && w.width < 0) {
       s.width = 4;
     } else {
@@ -587,6 +598,7 @@ class date_format::compiler {
     step two;
     two.width = 2;
     two.pad = '0';
+    two.persian_digits = w.persian_digits;
     two.what = e ? field::gregorian_month : field::month;
     add(two);
     pending_ += '-';
@@ -602,6 +614,7 @@ class date_format::compiler {
     step s;
     s.pad = '0';
     s.width = 4;
+    s.persian_digits = w.persian_digits;
     s.what = e ? field::gregorian_year : field::year;
     add(s);
     const char separator = e ? '-' : '/';
