@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 namespace shamsi {
@@ -102,12 +103,31 @@ inline constexpr std::array<code_point_range, 33> zero_width_ranges{{
 }};
 static_assert(std::ranges::is_sorted(zero_width_ranges, {}, &code_point_range::first));
 
+[[nodiscard]] constexpr bool in_zero_width_ranges(char32_t c) noexcept {
+  return std::ranges::any_of(
+      zero_width_ranges, [c](const code_point_range& r) { return c >= r.first && c <= r.last; });
+}
+
+// The Arabic block, U+0600 to U+06FF, where Persian text is, as 256 bits,
+// bit c % 64 of word (c - U+0600) / 64 for a character that takes none.
+inline constexpr std::array<std::uint64_t, 4> arabic_zero_width = [] {
+  std::array<std::uint64_t, 4> bits{};
+  for (char32_t c = 0x600; c < 0x700; ++c) {
+    if (in_zero_width_ranges(c)) {
+      bits[(c - 0x600) / 64] |= std::uint64_t{1} << ((c - 0x600) % 64);
+    }
+  }
+  return bits;
+}();
+
 [[nodiscard]] constexpr bool takes_no_column(char32_t c) noexcept {
   if (c < 0x00AD) {
     return false;  // ASCII and Latin-1 but the soft hyphen: the common case
   }
-  return std::ranges::any_of(
-      zero_width_ranges, [c](const code_point_range& r) { return c >= r.first && c <= r.last; });
+  if (c - 0x600 < 0x100) {
+    return ((arabic_zero_width[(c - 0x600) / 64] >> ((c - 0x600) % 64)) & 1U) != 0;
+  }
+  return in_zero_width_ranges(c);
 }
 static_assert(takes_no_column(U'\u200c') && takes_no_column(U'\u0654') &&
               takes_no_column(U'\ufeff') && !takes_no_column(U'\u06cc') && !takes_no_column(U'a'));
