@@ -77,46 +77,6 @@ using detail::days_before;
 static_assert(days_before(10) + 1 == 277);  // 1405/10/01 is day 277
 static_assert(days_before(12) + 30 == 366);
 
-// The Persian digit zero, U+06F0, is DB B0 in UTF-8; the others follow it
-// up to U+06F9, DB B9.
-constexpr char persian_lead = '\xDB';
-constexpr unsigned persian_zero = 0xB0;
-
-// The texts of the numbers 0 to 99 in ASCII or Persian digits, those
-// below 10 padded with a zero, a blank or nothing.
-enum class number_pad { zero, blank, none };
-constexpr std::array<number_text, 100> number_texts(bool persian, number_pad pad) {
-  std::array<number_text, 100> table{};
-  for (unsigned v = 0; v < 100; ++v) {
-    number_text& t = table[v];
-    const auto put_digit = [&](unsigned digit) {
-      if (persian) {
-        t.text[t.size++] = persian_lead;
-        t.text[t.size++] = static_cast<char>(persian_zero + digit);
-      } else {
-        t.text[t.size++] = static_cast<char>('0' + digit);
-      }
-    };
-    if (v >= 10) {
-      put_digit(v / 10);
-    } else if (pad == number_pad::zero) {
-      put_digit(0);
-    } else if (pad == number_pad::blank) {
-      t.text[t.size++] = ' ';
-    }
-    put_digit(v % 10);
-  }
-  return table;
-}
-
-// Index 3 x persian + pad.
-constexpr std::array<std::array<number_text, 100>, 6> all_number_texts{
-    number_texts(false, number_pad::zero), number_texts(false, number_pad::blank),
-    number_texts(false, number_pad::none), number_texts(true, number_pad::zero),
-    number_texts(true, number_pad::blank), number_texts(true, number_pad::none)};
-static_assert(all_number_texts[1][7].text[0] == ' ' && all_number_texts[1][7].size == 2);
-static_assert(all_number_texts[4][7].size == 3 && all_number_texts[3][42].size == 4);
-
 }  // namespace
 
 namespace {
@@ -125,6 +85,7 @@ namespace {
 // pad, and in Persian digits where the step says so; a zero pad is then
 // Persian zeros too. value < 10000 for every field here.
 char* put_number(char* out, unsigned value, std::uint8_t width, char pad, bool persian) noexcept {
+  const digit_script script = persian ? digit_script::persian : digit_script::ascii;
   std::array<unsigned char, 10> digits{};  // lowest first; an unsigned has at most 10
   std::size_t count = 0;
   do {
@@ -135,8 +96,7 @@ char* put_number(char* out, unsigned value, std::uint8_t width, char pad, bool p
     const std::size_t fill = width - count;
     if (persian && pad == '0') {
       for (std::size_t i = 0; i < fill; ++i) {
-        *out++ = persian_lead;
-        *out++ = static_cast<char>(persian_zero);
+        out = put_digit(out, 0, script);
       }
     } else {
       std::memset(out, pad, fill);
@@ -144,13 +104,7 @@ char* put_number(char* out, unsigned value, std::uint8_t width, char pad, bool p
     }
   }
   while (count > 0) {
-    const unsigned digit = digits[--count];
-    if (persian) {
-      *out++ = persian_lead;
-      *out++ = static_cast<char>(persian_zero + digit);
-    } else {
-      *out++ = static_cast<char>('0' + digit);
-    }
+    out = put_digit(out, digits[--count], script);
   }
   return out;
 }
@@ -195,18 +149,28 @@ std::size_t date_format::conversion_room(const step& s) noexcept {
     }
     case writer::padded_name:
       return put_name(out, s.names[value], s.width, s.pad);
-    case writer::pair: {  // a field below 100
-      const number_text& t = s.numbers[value];
-      std::memcpy(out, t.text.data(), t.text.size());
-      return out + t.size;
+    case writer::pair: {                          // a field below 100 in two digits
+      std::memcpy(out, s.pairs->pair(value), 4);  // within the table's slack
+      return out + s.pairs->pair_size;
     }
-    case writer::quad: {  // a field below 10000
-      const number_text& high = s.numbers[value / 100];
-      std::memcpy(out, high.text.data(), high.text.size());
-      out += high.size;
-      const number_text& low = s.numbers[value % 100];
-      std::memcpy(out, low.text.data(), low.text.size());
-      return out + low.size;
+    case writer::short_pair: {  // the same, below 10 in one, after a blank pad or none
+      const digit_pair_table& t = *s.pairs;
+      if (value >= 10) {
+        std::memcpy(out, t.pair(value), 4);
+        return out + t.pair_size;
+      }
+      if (s.pad == ' ') {
+        *out++ = ' ';
+      }
+      std::memcpy(out, t.pair(value) + t.digit_size, 4);
+      return out + t.digit_size;
+    }
+    case writer::quad: {  // a field below 10000, zero-padded to 4 digits
+      const digit_pair_table& t = *s.pairs;
+      std::memcpy(out, t.pair(value / 100), 4);
+      out += t.pair_size;
+      std::memcpy(out, t.pair(value % 100), 4);
+      return out + t.pair_size;
     }
     case writer::number:
       return put_number(out, value, s.width, s.pad, s.persian_digits);
@@ -482,16 +446,13 @@ class date_format::compiler {
     } else if (s.width <= 2 && s.what != field::year && s.what != field::day_of_year &&
                s.what != field::gregorian_year && s.what != field::gregorian_day_of_year) {
       // The other fields are below 100: at most two digits, padded to two
-      // or not at all.
-      const number_pad pad = s.width < 2    ? number_pad::none
-                             : s.pad == '0' ? number_pad::zero
-                                            : number_pad::blank;
-      s.how = writer::pair;
-      s.numbers =
-          all_number_texts[3 * (s.persian_digits ? 1U : 0U) + static_cast<unsigned>(pad)].data();
+      // or, without a width of two, not at all.
+      s.how = s.width == 2 && s.pad == '0' ? writer::pair : writer::short_pair;
+      s.pad = s.width < 2 ? '\0' : s.pad;
+      s.pairs = &pairs_of(s.persian_digits ? digit_script::persian : digit_script::ascii);
     } else if (s.width == 4 && s.pad == '0') {
       s.how = writer::quad;  // every field is below 10000
-      s.numbers = all_number_texts[s.persian_digits ? 3 : 0].data();
+      s.pairs = &pairs_of(s.persian_digits ? digit_script::persian : digit_script::ascii);
     } else {
       s.how = writer::number;
     }
@@ -571,9 +532,9 @@ class date_format::compiler {
     }
     const auto fill = static_cast<std::size_t>(w.width - characters);
     if (w.flag == '0' && w.persian_digits) {
+      const digit_zero zero = zero_of(digit_script::persian);
       for (std::size_t i = 0; i < fill; ++i) {
-        pending_ += persian_lead;
-        pending_ += static_cast<char>(persian_zero);
+        pending_.append(zero.bytes.data(), zero.size);
       }
     } else {
       pending_.append(fill, w.flag == '0' ? '0' : ' ');

@@ -8,6 +8,7 @@
 
 #include "output/columns.hpp"
 #include "output/messages.hpp"
+#include "writing/digits.hpp"
 
 namespace shamsi {
 namespace {
@@ -88,6 +89,11 @@ static_assert((chrono::Saturday + chrono::days{friday_column}) == chrono::Friday
   return {length, column, (column + length + 6) / 7, marked, style.colour};
 }
 
+// The digits of a language: Persian in the Persian script.
+[[nodiscard]] constexpr digit_script script_of(language lang) noexcept {
+  return persian_script(lang) ? digit_script::persian : digit_script::ascii;
+}
+
 // A short text made at compile time, with the columns it takes.
 struct fixed_text {
   std::array<char, 32> bytes{};
@@ -101,12 +107,8 @@ struct fixed_text {
     columns += screen_columns(s);
   }
   constexpr void add_digit(language lang, unsigned digit) noexcept {
-    if (persian_script(lang)) {  // U+06F0 + digit: DB B0 to DB B9
-      bytes[size++] = '\xdb';
-      bytes[size++] = static_cast<char>(0xb0 + digit);
-    } else {
-      bytes[size++] = static_cast<char>('0' + digit);
-    }
+    size = static_cast<std::size_t>(put_digit(bytes.data() + size, digit, script_of(lang)) -
+                                    bytes.data());
     ++columns;
   }
   [[nodiscard]] constexpr std::string_view view() const noexcept { return {bytes.data(), size}; }
@@ -215,22 +217,10 @@ class view_line {
   }
 
   // A number in [0, 9999], in the digits of the language: ASCII, or
-  // Persian (U+06F0 to U+06F9, UTF-8 DB B0 to DB B9).
+  // Persian.
   void number(unsigned v) noexcept {
-    const int count = digit_count(v);
-    const std::ptrdiff_t width = persian_script(lang_) ? 2 : 1;
-    char* digit = at_ + count * width;
-    at_ = digit;
-    columns_ += count;
-    for (int i = 0; i < count; ++i, v /= 10) {
-      digit -= width;
-      if (width == 2) {
-        digit[0] = '\xdb';
-        digit[1] = static_cast<char>(0xb0 + v % 10);
-      } else {
-        digit[0] = static_cast<char>('0' + v % 10);
-      }
-    }
+    at_ = put_decimal(at_, v, script_of(lang_));
+    columns_ += digit_count(v);
   }
 
   void text(const fixed_text& t) noexcept {
