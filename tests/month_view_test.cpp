@@ -239,7 +239,8 @@ TEST(MonthView, DariNamesTheMonthsByTheZodiac) {
            blanks(7) + "میزان" + blanks(18) + "عقرب" + blanks(18) + "قوس" + blanks(9),
            blanks(8) + "جدی" + blanks(19) + "دلو" + blanks(19) + "حوت" + blanks(9),
        }) {
-    EXPECT_NE(year.find("\n" + rtl + titles + rtl + "\n"), std::string::npos) << titles;
+    const std::string line = std::string{"\n"}.append(rtl).append(titles).append(rtl) + "\n";
+    EXPECT_NE(year.find(line), std::string::npos) << titles;
   }
   EXPECT_EQ(year.find("فروردین"), std::string::npos);
 }
