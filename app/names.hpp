@@ -10,7 +10,15 @@
 
 namespace shamsi {
 
-enum class language { english, persian };
+// Dari is Persian as Afghanistan writes it: the same script, digits and
+// weekdays, its own month names.
+enum class language { english, persian, dari };
+
+// Whether a language is written in the Persian script: Persian digits,
+// lines right to left.
+[[nodiscard]] constexpr bool persian_script(language lang) noexcept {
+  return lang != language::english;
+}
 
 struct calendar_names {
   // Solar Hijri months, index month - 1 (0 is Farvardin). CLDR has no
@@ -130,13 +138,36 @@ inline constexpr std::array<day_word, 8> day_words{{
 }};
 
 [[nodiscard]] constexpr const calendar_names& names_of(language lang) noexcept {
-  return lang == language::persian ? persian_names : english_names;
+  return lang == language::dari      ? dari_names
+         : lang == language::persian ? persian_names
+                                     : english_names;
 }
 
-// The language of a locale name as the environment gives it: Persian for
-// "fa" alone or followed by a territory, codeset or modifier ("fa_IR",
-// "fa.UTF-8", "fa@..."), English for anything else.
+// Whether a locale name is one of Dari: Persian as Afghanistan writes it,
+// "fa_AF", or Dari's own language code prs with any territory ("prs",
+// "prs_AF"), each alone or with a codeset or modifier ("fa_AF.UTF-8",
+// "prs@..."). Other fa locales stay Persian.
+[[nodiscard]] constexpr bool is_dari_locale(std::string_view locale) noexcept {
+  const auto ends_name = [&](std::size_t at) {
+    return locale.size() == at || locale[at] == '.' || locale[at] == '@';
+  };
+  if (locale.starts_with("fa_AF")) {
+    return ends_name(5);
+  }
+  if (locale.starts_with("prs")) {
+    return ends_name(3) || locale[3] == '_';
+  }
+  return false;
+}
+
+// The language of a locale name as the environment gives it: Dari for a
+// locale of Dari, else Persian for "fa" alone or followed by a territory,
+// codeset or modifier ("fa_IR", "fa.UTF-8", "fa@..."), English for
+// anything else.
 [[nodiscard]] constexpr language language_of_locale(std::string_view locale) noexcept {
+  if (is_dari_locale(locale)) {
+    return language::dari;
+  }
   if (!locale.starts_with("fa")) {
     return language::english;
   }
@@ -160,23 +191,6 @@ template <class Getenv>
   return language::english;
 }
 
-// Whether a locale name is one of Dari: Persian as Afghanistan writes it,
-// "fa_AF", or Dari's own language code prs with any territory ("prs",
-// "prs_AF"), each alone or with a codeset or modifier ("fa_AF.UTF-8",
-// "prs@..."). Other fa locales stay Persian.
-[[nodiscard]] constexpr bool is_dari_locale(std::string_view locale) noexcept {
-  const auto ends_name = [&](std::size_t at) {
-    return locale.size() == at || locale[at] == '.' || locale[at] == '@';
-  };
-  if (locale.starts_with("fa_AF")) {
-    return ends_name(5);
-  }
-  if (locale.starts_with("prs")) {
-    return ends_name(3) || locale[3] == '_';
-  }
-  return false;
-}
-
 static_assert(is_dari_locale("fa_AF"));
 static_assert(is_dari_locale("fa_AF.UTF-8"));
 static_assert(is_dari_locale("fa_AF@latin"));
@@ -192,5 +206,7 @@ static_assert(language_of_locale("fa_IR.UTF-8") == language::persian);
 static_assert(language_of_locale("fa") == language::persian);
 static_assert(language_of_locale("fr_FR") == language::english);
 static_assert(language_of_locale("fake") == language::english);
+static_assert(language_of_locale("fa_AF.UTF-8") == language::dari);
+static_assert(language_of_locale("prs_AF") == language::dari);
 
 }  // namespace shamsi

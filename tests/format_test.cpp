@@ -125,18 +125,18 @@ TEST_F(Format, ConversionsForDatesInBothLanguages) {
       {{"+%A %d %B %Y %j %Oj %EF %Ej %EB", "1403/12/30"},
        "Thursday 30 Esfand 1403 366 ۳۶۶ 2025-03-20 079 March\n",
        "پنجشنبه 30 اسفند 1403 366 ۳۶۶ 2025-03-20 079 مارس\n"},
-      // Flags and widths; a width counts characters: سه‌شنبه is 7 (its
-      // non-joiner one of them) in 15 bytes, دی 2 in 4.
+      // Flags and widths; a width counts screen columns: سه‌شنبه is 6 (its
+      // non-joiner takes none) in 15 bytes, دی 2 in 4.
       {{"+%_5d|%010A|%-10B|%^a|%05Y|%3m|%10A|%-d|%^B|%^EB|%_y|%-e|%0e|%3e|%8B|%-m|%_j|%-j", d1},
        "    1|000Tuesday|Dey|TUE|01405|010|   Tuesday|1|DEY|DECEMBER| 5|1|01|  1|     Dey|10|277|"
        "277\n",
-       "    1|000سه‌شنبه|دی|سه‌شنبه|01405|010|"
-       "   سه‌شنبه|1|دی|دسامبر| 5|1|01|  1|"
+       "    1|0000سه‌شنبه|دی|سه‌شنبه|01405|010|"
+       "    سه‌شنبه|1|دی|دسامبر| 5|1|01|  1|"
        "      دی|10|277|277\n"},
       // The last of - _ 0 wins; ^ goes with any of them.
       {{"+%-_5d|%_-5d|%0_5d|%_010d|%^_10a|%^-A|%00d", d1},
        "    1|1|    1|0000000001|       TUE|TUESDAY|01\n",
-       "    1|1|    1|0000000001|   سه‌شنبه|سه‌شنبه|01\n"},
+       "    1|1|    1|0000000001|    سه‌شنبه|سه‌شنبه|01\n"},
       // Persian digits pad as ASCII ones do: zeros are Persian zeros,
       // blanks stay blanks.
       {{"+%_5Od|%05OY|%-OY|%_OY|%3Oj|%_3Ou|%-Oe", d1},
@@ -145,6 +145,14 @@ TEST_F(Format, ConversionsForDatesInBothLanguages) {
       {{"+%_OY|%-OY|%OY|%_5EOd|%-OEm|%^EOy", "1/1/1"},
        "   ۱|۱|۰۰۰۱|   ۲۲|۳|۲۲\n",
        "   ۱|۱|۰۰۰۱|   ۲۲|۳|۲۲\n"},
+      // O takes Persian digits in %F and %x too, and with E in their
+      // Gregorian forms; a zero pad is of Persian zeros, blanks stay blanks.
+      {{"+%Ox|%OF|%EOx|%EOF|%OEF|%OEx", d1},
+       "۱۴۰۵/۱۰/۰۱|۱۴۰۵-۱۰-۰۱|۲۰۲۶-۱۲-۲۲|۲۰۲۶-۱۲-۲۲|۲۰۲۶-۱۲-۲۲|۲۰۲۶-۱۲-۲۲\n",
+       "۱۴۰۵/۱۰/۰۱|۱۴۰۵-۱۰-۰۱|۲۰۲۶-۱۲-۲۲|۲۰۲۶-۱۲-۲۲|۲۰۲۶-۱۲-۲۲|۲۰۲۶-۱۲-۲۲\n"},
+      {{"+%12OF|%_12OF|%-OF|%012Ox|%12Ox|%-EOF", "1/1/1"},
+       "۰۰۰۰۰۱-۰۱-۰۱|     ۱-۰۱-۰۱|۱-۰۱-۰۱|۰۰۰۰۰۱/۰۱/۰۱|  ۰۰۰۱/۰۱/۰۱|۶۲۲-۰۳-۲۲\n",
+       "۰۰۰۰۰۱-۰۱-۰۱|     ۱-۰۱-۰۱|۱-۰۱-۰۱|۰۰۰۰۰۱/۰۱/۰۱|  ۰۰۰۱/۰۱/۰۱|۶۲۲-۰۳-۲۲\n"},
       // %F gives its year what width the month and day leave; %x is padded
       // as a whole.
       {{"+%12F|%_12F|%-F|%_F|%0F|%5F|%13F|%^F|%12x|%_12x|%-12x|%012x|%012Ex|%_12EF|%-EF", "1/1/1"},
@@ -232,9 +240,64 @@ TEST_F(Format, UpperCaseForEveryNameInBothLanguages) {
   EXPECT_EQ(
       run(week).out,
       "شنبه|شنبه|      شنبه\nیکشنبه|یکشنبه|    یکشنبه\nدوشنبه|دوشنبه|    دوشنبه\n"
-      "سه‌شنبه|سه‌شنبه|   سه‌شنبه\nچهارشنبه|چهارشنبه|  "
+      "سه‌شنبه|سه‌شنبه|    سه‌شنبه\nچهارشنبه|چهارشنبه|  "
       "چهارشنبه\n"
       "پنجشنبه|پنجشنبه|   پنجشنبه\nجمعه|جمعه|      جمعه\n");
+}
+
+// Under a locale of Afghanistan the months are Dari's, CLDR's fa_AF: the
+// Solar Hijri ones by the zodiac, the Gregorian ones as Afghanistan writes
+// them, with fa_AF's abbreviations (جنو, جول, دسم); weekdays and digits
+// are Persian's. The first days of the months of 1405 fall from
+// 2026-03-21 to 2027-02-20, as in the test of upper case above.
+TEST_F(Format, DariMonthsUnderALocaleOfAfghanistan) {
+  const auto months = std::to_array<std::string_view>({
+      "حمل|مارچ|مارچ",
+      "ثور|اپریل|اپریل",
+      "جوزا|می|می",
+      "سرطان|جون|جون",
+      "اسد|جولای|جول",
+      "سنبله\u0654|اگست|اگست",
+      "میزان|سپتمبر|سپتمبر",
+      "عقرب|اکتوبر|اکتوبر",
+      "قوس|نومبر|نومبر",
+      "جدی|دسمبر|دسم",
+      "دلو|جنوری|جنو",
+      "حوت|فبروری|فبروری",
+  });
+  std::vector<std::string> firsts{"+%B|%EB|%Eb"};
+  std::string expected;
+  for (std::size_t m = 0; m < months.size(); ++m) {
+    firsts.push_back("1405/" + std::to_string(m + 1) + "/1");
+    expected += std::string{months[m]} + "\n";
+  }
+  for (const char* locale : {"fa_AF.UTF-8", "fa_AF", "prs_AF.UTF-8"}) {
+    SCOPED_TRACE(locale);
+    speak(locale);
+    EXPECT_EQ(run(firsts).out, expected);
+    const outcome r = run({"+%B %A|%^b|%a|%Oe|%OY", "1405/10/01"});
+    EXPECT_EQ(r.out, "جدی سه‌شنبه|جدی|سه‌شنبه| ۱|۱۴۰۵\n");
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.status, 0);
+  }
+}
+
+// A width counts the columns a terminal gives a name, as wcswidth does: a
+// letter takes one, U+200C (a format character) and the hamza above U+0654
+// (a combining mark) none. So every Persian weekday under [%10A] lines up
+// at 12 columns, the letters counted by hand: شنبه 4, یکشنبه 6, دوشنبه 6,
+// سه‌شنبه 6, چهارشنبه 8, پنجشنبه 7, جمعه 4. 1405/1/1 is a Saturday.
+TEST_F(Format, WidthsCountScreenColumns) {
+  speak(persian);
+  EXPECT_EQ(run({"+[%10A]", "1405/1/1..1405/1/7"}).out,
+            "[      شنبه]\n[    یکشنبه]\n[    دوشنبه]\n[    سه\u200cشنبه]\n"
+            "[  چهارشنبه]\n[   پنجشنبه]\n[      جمعه]\n");
+  // Dari's سنبلهٔ is 5 columns in 12 bytes; its hamza takes none.
+  speak("fa_AF.UTF-8");
+  EXPECT_EQ(run({"+[%8B|%-8B|%_8B|%08B]", "1405/6/1"}).out,
+            "[   سنبله\u0654|سنبله\u0654|   سنبله\u0654|000سنبله\u0654]\n");
+  speak("C");
+  EXPECT_EQ(run({"+[%10A|%3A]", "1405/10/01"}).out, "[   Tuesday|Tuesday]\n");
 }
 
 TEST_F(Format, GregorianFieldsAreAsGnuDateWritesThem) {
@@ -341,7 +404,7 @@ TEST_F(Format, UsageErrorsComeBeforeAnyDate) {
     std::string message;
   };
   const std::string e_only = "E goes only with Y y m d e j B b h F x";
-  const std::string o_only = "O goes only with Y y m d e j u w";
+  const std::string o_only = "O goes only with Y y m d e j u w F x";
   const auto cases = std::to_array<usage_case>({
       {{"+%Q"}, "invalid conversion '%Q' in FORMAT"},
       {{"+%A %Q", "-"}, "invalid conversion '%Q' in FORMAT"},
@@ -359,8 +422,8 @@ TEST_F(Format, UsageErrorsComeBeforeAnyDate) {
       {{"+%Eu"}, "invalid conversion '%Eu' in FORMAT: " + e_only},
       {{"+%E%"}, "invalid conversion '%E%' in FORMAT: " + e_only},
       {{"+%OB"}, "invalid conversion '%OB' in FORMAT: " + o_only},
-      {{"+%OF"}, "invalid conversion '%OF' in FORMAT: " + o_only},
-      {{"+%Ox"}, "invalid conversion '%Ox' in FORMAT: " + o_only},
+      {{"+%OA"}, "invalid conversion '%OA' in FORMAT: " + o_only},
+      {{"+%Ot"}, "invalid conversion '%Ot' in FORMAT: " + o_only},
       {{"+%EOb"}, "invalid conversion '%EOb' in FORMAT: " + o_only},
       {{"+%On"}, "invalid conversion '%On' in FORMAT: " + o_only},
       {{"+%100d"}, "invalid conversion '%100d' in FORMAT: a width is at most 99"},
@@ -393,7 +456,7 @@ TEST_F(Format, UsageErrorsComeBeforeAnyDate) {
 // Without a FORMAT, a Persian locale changes nothing: the answer line, the
 // reasons and the dialogue stay English.
 TEST_F(Format, WithoutAFormatTheLocaleChangesNothing) {
-  for (const char* locale : {persian, "fa", "C"}) {
+  for (const char* locale : {persian, "fa", "fa_AF.UTF-8", "C"}) {
     SCOPED_TRACE(locale);
     speak(locale);
     ::setenv("LC_ALL", locale, 1);
@@ -442,6 +505,8 @@ TEST(FormatProgram, NamesInTheLanguageOfTheEnvironment) {
   };
   const auto cases = std::to_array<environment_case>({
       {{"LC_ALL=", "LC_TIME=", "LANG=fa_IR.UTF-8"}, "سه‌شنبه  ۱ دی ۱۴۰۵\n"},
+      {{"LC_ALL=", "LC_TIME=", "LANG=fa_AF.UTF-8"}, "سه‌شنبه  ۱ جدی ۱۴۰۵\n"},
+      {{"LC_ALL=", "LC_TIME=fa_AF", "LANG=fa_IR.UTF-8"}, "سه‌شنبه  ۱ جدی ۱۴۰۵\n"},
       {{"LC_ALL=", "LC_TIME=fa", "LANG=C"}, "سه‌شنبه  ۱ دی ۱۴۰۵\n"},
       {{"LC_ALL=C", "LC_TIME=fa_IR", "LANG=fa_IR.UTF-8"}, "Tuesday  ۱ Dey ۱۴۰۵\n"},
       {{"LC_ALL=", "LC_TIME=", "LANG="}, "Tuesday  ۱ Dey ۱۴۰۵\n"},

@@ -190,15 +190,59 @@ TEST(MonthView, MonthsToExactGrids) {
 }
 
 // The language as date(1) finds it: LC_ALL, then LC_TIME, then LANG, the
-// first set and not empty; Persian only for fa.
+// first set and not empty; Persian only for fa, Dari (its own month names,
+// all else as Persian) for fa_AF.
 TEST(MonthView, PersianOnlyWhenTheLocaleIsFa) {
   const std::string farsi_dey =
       right_to_left("      دی ۱۴۰۵\n" + persian_heads + persian_digits(dey_1405_weeks), 20);
   EXPECT_EQ(run({"-m", "1405/10"}, {.lang = "fa"}).out, farsi_dey);
-  EXPECT_EQ(run({"-m", "1405/10"}, {.lang = "fa_AF.UTF-8"}).out, farsi_dey);
+  EXPECT_EQ(run({"-m", "1405/10"}, {.lang = "fa_AF.UTF-8"}).out,
+            right_to_left("      جدی ۱۴۰۵\n" + persian_heads + persian_digits(dey_1405_weeks), 20));
   EXPECT_EQ(run({"-m", "1405/10"}, {.lang = "fr_FR.UTF-8"}).out, dey_1405);
   EXPECT_EQ(run({"-m", "1405/10"}, {.lang = "fake"}).out, dey_1405);
   EXPECT_EQ(run({"-m", "1405/10"}, {.lang = ""}).out, dey_1405);
+}
+
+// Dari names the Solar Hijri months by the signs of the zodiac, as CLDR's
+// fa_AF does: Farvardin is حمل, Shahrivar سنبلهٔ, Dey جدی. Titles are
+// centred by columns, and the hamza above of سنبلهٔ (U+0654) takes none: the
+// name is 5 columns in 12 bytes. Digits, heads and direction are Persian's.
+TEST(MonthView, DariNamesTheMonthsByTheZodiac) {
+  const setting dari{.lang = "fa_AF.UTF-8"};
+  // 1 Farvardin 1405 is Saturday 21 March 2026.
+  EXPECT_EQ(run({"-m", "1405/1"}, dari).out,
+            right_to_left("      حمل ۱۴۰۵\n" + persian_heads +
+                              persian_digits(" 1  2  3  4  5  6  7\n"
+                                             " 8  9 10 11 12 13 14\n"
+                                             "15 16 17 18 19 20 21\n"
+                                             "22 23 24 25 26 27 28\n"
+                                             "29 30 31\n"),
+                          20));
+  const std::string sonbole = "\u0633\u0646\u0628\u0644\u0647\u0654";  // سنبلهٔ
+  const std::string rtl = "\u200f";
+  const auto blanks = [](std::size_t n) { return std::string(n, ' '); };
+  // (20 - 10) / 2 = 5 blanks before "سنبلهٔ ۱۴۰۵", 5 after it to the 20th column.
+  const std::string shahrivar = run({"-m", "1405/6"}, dari).out;
+  EXPECT_EQ(shahrivar.substr(0, shahrivar.find('\n') + 1),
+            rtl + blanks(5) + sonbole + " ۱۴۰۵" + blanks(5) + rtl + "\n");
+  // Three months: each title of 8 columns centred in its block of 20, the
+  // blocks 2 apart, the line padded to 64.
+  const std::string three = run({"-3", "1405/10"}, dari).out;
+  EXPECT_EQ(three.substr(0, three.find('\n') + 1), rtl + blanks(6) + "قوس ۱۴۰۵" + blanks(14) +
+                                                       "جدی ۱۴۰۵" + blanks(14) + "دلو ۱۴۰۵" +
+                                                       blanks(6) + rtl + "\n");
+  // The year view: the four lines of titles, worked out as above.
+  const std::string year = run({"-m", "1405"}, dari).out;
+  for (const std::string& titles : {
+           blanks(8) + "حمل" + blanks(19) + "ثور" + blanks(19) + "جوزا" + blanks(8),
+           blanks(7) + "سرطان" + blanks(18) + "اسد" + blanks(18) + sonbole + blanks(8),
+           blanks(7) + "میزان" + blanks(18) + "عقرب" + blanks(18) + "قوس" + blanks(9),
+           blanks(8) + "جدی" + blanks(19) + "دلو" + blanks(19) + "حوت" + blanks(9),
+       }) {
+    const std::string line = std::string{"\n"}.append(rtl).append(titles).append(rtl) + "\n";
+    EXPECT_NE(year.find(line), std::string::npos) << titles;
+  }
+  EXPECT_EQ(year.find("فروردین"), std::string::npos);
 }
 
 // The whole of 1405. First days: Farvardin is Saturday 21 March 2026; a

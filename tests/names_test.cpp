@@ -117,7 +117,7 @@ TEST(Names, AreIcusForBothCalendarsAndLanguages) {
 // Iran's names, as fa has them. The Gregorian months are Afghanistan's own
 // (جنوری, دسمبر), with three abbreviations of their own (جنو, جول, دسم).
 TEST(Names, DariIsIcusFaAf) {
-  const shamsi::calendar_names& ours = shamsi::dari_names;
+  const shamsi::calendar_names& ours = shamsi::names_of(language::dari);
   const icu_names solar = names_from_icu("fa_AF", "persian");
   const icu_names gregorian = names_from_icu("fa_AF", "gregorian");
 
@@ -147,7 +147,8 @@ TEST(Names, DariIsIcusFaAf) {
 #endif
 
 // The first of LC_ALL, LC_TIME and LANG that is set and not empty names
-// the language, as for date(1); only the language fa is Persian.
+// the language, as for date(1); only the language fa is Persian, and fa_AF
+// and prs (Dari's own code) are Dari.
 TEST(Names, LanguageFromTheEnvironment) {
   struct environment_case {
     std::map<std::string, std::string> variables;
@@ -160,7 +161,13 @@ TEST(Names, LanguageFromTheEnvironment) {
       {{{"LANG", "fa_IR"}}, language::persian},
       {{{"LANG", "fa.UTF-8"}}, language::persian},
       {{{"LANG", "fa@latin"}}, language::persian},
-      {{{"LANG", "fa_AF.UTF-8"}}, language::persian},
+      {{{"LANG", "fa_AF.UTF-8"}}, language::dari},
+      {{{"LANG", "fa_AF"}}, language::dari},
+      {{{"LANG", "prs_AF.UTF-8"}}, language::dari},
+      {{{"LANG", "prs"}}, language::dari},
+      {{{"LANG", "fa_AFX"}}, language::persian},  // no territory AFX: fa
+      {{{"LC_TIME", "fa_AF"}, {"LANG", "fa_IR"}}, language::dari},
+      {{{"LC_ALL", "fa_IR"}, {"LANG", "fa_AF"}}, language::persian},
       {{{"LANG", "far"}}, language::english},
       {{{"LANG", "ff_SN"}}, language::english},
       {{{"LANG", "en_US.UTF-8"}}, language::english},

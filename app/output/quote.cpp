@@ -5,56 +5,10 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "output/columns.hpp"
+
 namespace shamsi {
 namespace {
-
-// The length of the UTF-8 character at text[at], [1, 4], or 0 when no
-// valid one starts there. Second bytes are checked against the ranges of
-// RFC 3629's table, which leave out overlong forms (C0, C1, E0 80-9F,
-// F0 80-8F), surrogates (ED A0-BF) and code points past U+10FFFF (F4 90
-// and on, F5-FF).
-[[nodiscard]] constexpr std::size_t utf8_length(std::string_view text, std::size_t at) noexcept {
-  const auto lead = static_cast<unsigned char>(text[at]);
-  if (lead < 0x80) {
-    return 1;
-  }
-  std::size_t length = 0;
-  unsigned char low = 0x80;  // the second byte's range, [low, high]
-  unsigned char high = 0xBF;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    low = lead == 0xE0 ? 0xA0 : 0x80;
-    high = lead == 0xED ? 0x9F : 0xBF;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    low = lead == 0xF0 ? 0x90 : 0x80;
-    high = lead == 0xF4 ? 0x8F : 0xBF;
-  } else {
-    return 0;
-  }
-  if (text.size() - at < length) {
-    return 0;
-  }
-  const auto second = static_cast<unsigned char>(text[at + 1]);
-  if (second < low || second > high) {
-    return 0;
-  }
-  for (std::size_t i = 2; i < length; ++i) {
-    if ((static_cast<unsigned char>(text[at + i]) & 0xC0) != 0x80) {
-      return 0;
-    }
-  }
-  return length;
-}
-static_assert(utf8_length("\xdb\xb1", 0) == 2);          // U+06F1, Persian one
-static_assert(utf8_length("\xe2\x80\x8f", 0) == 3);      // U+200F, right-to-left mark
-static_assert(utf8_length("\xf0\x9f\x98\x80", 0) == 4);  // U+1F600
-static_assert(utf8_length("\xc0\xaf", 0) == 0);          // '/' written overlong
-static_assert(utf8_length("\xed\xa0\x80", 0) == 0);      // U+D800, a surrogate
-static_assert(utf8_length("\xf4\x90\x80\x80", 0) == 0);  // U+110000
-static_assert(utf8_length("\xdb", 0) == 0);              // cut short
 
 // A control character of one byte, or the two-byte U+0080 to U+009F
 // (C2 80 to C2 9F), which a terminal may take as a command too.

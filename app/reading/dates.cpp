@@ -9,6 +9,7 @@
 #include <shamsi/calendar.hpp>
 
 #include "names.hpp"
+#include "writing/digits.hpp"
 
 namespace shamsi {
 namespace {
@@ -115,22 +116,11 @@ struct cursor {
     bool any = false;
     unsigned v = 0;
     for (skip_marks(); at < text.size(); skip_marks()) {
-      const auto c = static_cast<unsigned char>(text[at]);
-      unsigned digit = 0;
-      if (c - unsigned{'0'} < 10) {
-        digit = c - unsigned{'0'};
-        at += 1;
-      } else if ((c == 0xDB || c == 0xD9) && at + 1 < text.size()) {
-        const auto next = static_cast<unsigned char>(text[at + 1]);
-        const unsigned zero = c == 0xDB ? 0xB0 : 0xA0;
-        if (next - zero >= 10) {
-          break;
-        }
-        digit = next - zero;
-        at += 2;
-      } else {
+      const auto [digit, size] = read_digit(text, at);
+      if (size == 0) {
         break;
       }
+      at += size;
       any = true;
       // number_too_long is above largest, so it stays once reached.
       v = v > (largest - digit) / 10 ? number_too_long : v * 10 + digit;

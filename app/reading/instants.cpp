@@ -9,6 +9,8 @@
 #include <initializer_list>
 #include <string_view>
 
+#include "writing/digits.hpp"
+
 namespace shamsi {
 
 instant system_now() noexcept {
@@ -103,21 +105,12 @@ struct cursor {
   // One digit, [0, 9]: ASCII, or when any_script a two-byte UTF-8 Persian
   // (DB B0 to DB B9) or Arabic-Indic (D9 A0 to D9 A9) digit.
   [[nodiscard]] int digit(bool any_script) noexcept {
-    const auto c = static_cast<unsigned char>(peek());
-    if (c - unsigned{'0'} <= 9) {
-      ++at;
-      return static_cast<int>(c - unsigned{'0'});
-    }
-    if (!any_script || at + 1 >= text.size()) {
+    const digit_read d = read_digit(text, at);
+    if (d.size == 0 || (d.size > 1 && !any_script)) {
       return -1;
     }
-    const auto next = static_cast<unsigned char>(text[at + 1]);
-    const unsigned zero = c == 0xDB ? 0xB0 : c == 0xD9 ? 0xA0 : 0x100;
-    if (next - zero > 9) {
-      return -1;
-    }
-    at += 2;
-    return static_cast<int>(next - zero);
+    at += d.size;
+    return static_cast<int>(d.value);
   }
   // A number of exactly count digits, or -1.
   [[nodiscard]] int fixed(unsigned count, bool any_script) noexcept {
@@ -460,8 +453,8 @@ std::size_t write_offset(std::int32_t offset, offset_style style, char* out) noe
     if (i > 0 && style != offset_style::hours_minutes) {
       out[n++] = ':';
     }
-    out[n++] = static_cast<char>('0' + parts[i] / 10);
-    out[n++] = static_cast<char>('0' + parts[i] % 10);
+    put2(&out[n], static_cast<unsigned>(parts[i]));
+    n += 2;
   }
   return n;
 }

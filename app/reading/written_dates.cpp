@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "names.hpp"
+#include "writing/digits.hpp"
 
 namespace shamsi {
 namespace {
@@ -109,20 +110,9 @@ struct folded_char {
 // two-byte Persian (DB B0 to DB B9) or Arabic-Indic (D9 A0 to D9 A9).
 [[nodiscard]] std::size_t digit_at(std::string_view text, std::size_t at,
                                    unsigned& value) noexcept {
-  if (at >= text.size()) {
-    return 0;
-  }
-  const unsigned c = byte_at(text, at);
-  if (c - unsigned{'0'} < 10) {
-    value = c - unsigned{'0'};
-    return 1;
-  }
-  if ((c != 0xDB && c != 0xD9) || at + 1 >= text.size()) {
-    return 0;
-  }
-  const unsigned next = byte_at(text, at + 1) - (c == 0xDB ? 0xB0U : 0xA0U);
-  value = next;
-  return next < 10 ? 2 : 0;
+  const digit_read d = read_digit(text, at);
+  value = d.value;
+  return d.size;
 }
 
 // Whether the character from U+0080 up at text[at] ends a word: a blank, a

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstring>
 
+#include "output/columns.hpp"
 #include "output/quote.hpp"
 #include "reading/dates.hpp"
 
@@ -22,20 +23,15 @@ constexpr std::array<padded_name, N> padded(const std::array<std::string_view, N
   std::array<padded_name, N> table{};
   for (std::size_t i = 0; i < N; ++i) {
     const std::string_view name = names[i];
-    std::uint8_t characters = 0;
     for (std::size_t j = 0; j < name.size() && j < name_room; ++j) {
       char c = name[j];
       if (upper && c >= 'a' && c <= 'z') {
         c = static_cast<char>(c - 'a' + 'A');
       }
       table[i].text[j] = c;
-      // A code point starts at every byte but UTF-8's continuation bytes.
-      if ((static_cast<unsigned char>(c) & 0xC0U) != 0x80U) {
-        ++characters;
-      }
     }
     table[i].size = static_cast<std::uint8_t>(std::min(name.size(), name_room));
-    table[i].characters = characters;
+    table[i].columns = static_cast<std::uint8_t>(screen_columns(name));
   }
   return table;
 }
@@ -49,7 +45,8 @@ constexpr bool fit(const calendar_names& n) {
   return fit(n.solar_months) && fit(n.gregorian_months) && fit(n.gregorian_months_abbreviated) &&
          fit(n.weekdays) && fit(n.weekdays_abbreviated);
 }
-static_assert(fit(english_names) && fit(persian_names), "a name is longer than a padded name");
+static_assert(fit(english_names) && fit(persian_names) && fit(dari_names),
+              "a name is longer than a padded name");
 
 struct name_tables {
   std::array<padded_name, 12> solar_months;  // index month - 1
@@ -65,58 +62,20 @@ constexpr name_tables tables_of(const calendar_names& n, bool upper) {
           padded(n.weekdays_abbreviated, upper)};
 }
 
-// Index 2 x persian + upper.
-constexpr std::array<name_tables, 4> all_tables{
+// Index 2 x language (english 0, persian 1, dari 2) + upper.
+constexpr std::array<name_tables, 6> all_tables{
     tables_of(english_names, false), tables_of(english_names, true),
-    tables_of(persian_names, false), tables_of(persian_names, true)};
+    tables_of(persian_names, false), tables_of(persian_names, true),
+    tables_of(dari_names, false),    tables_of(dari_names, true)};
 static_assert(all_tables[1].weekdays[2].size == 7 && all_tables[1].weekdays[2].text[1] == 'U');
-// سه‌شنبه: six letters of two bytes, and the non-joiner of three after سه.
-static_assert(all_tables[2].weekdays[2].size == 15 && all_tables[2].weekdays[2].characters == 7);
+// سه‌شنبه: six letters of two bytes, and the non-joiner of three after سه,
+// which takes no column.
+static_assert(all_tables[2].weekdays[2].size == 15 && all_tables[2].weekdays[2].columns == 6);
 
 // Days of the Solar Hijri year before a month, as the calendar counts them.
 using detail::days_before;
 static_assert(days_before(10) + 1 == 277);  // 1405/10/01 is day 277
 static_assert(days_before(12) + 30 == 366);
-
-// The Persian digit zero, U+06F0, is DB B0 in UTF-8; the others follow it
-// up to U+06F9, DB B9.
-constexpr char persian_lead = '\xDB';
-constexpr unsigned persian_zero = 0xB0;
-
-// The texts of the numbers 0 to 99 in ASCII or Persian digits, those
-// below 10 padded with a zero, a blank or nothing.
-enum class number_pad { zero, blank, none };
-constexpr std::array<number_text, 100> number_texts(bool persian, number_pad pad) {
-  std::array<number_text, 100> table{};
-  for (unsigned v = 0; v < 100; ++v) {
-    number_text& t = table[v];
-    const auto put_digit = [&](unsigned digit) {
-      if (persian) {
-        t.text[t.size++] = persian_lead;
-        t.text[t.size++] = static_cast<char>(persian_zero + digit);
-      } else {
-        t.text[t.size++] = static_cast<char>('0' + digit);
-      }
-    };
-    if (v >= 10) {
-      put_digit(v / 10);
-    } else if (pad == number_pad::zero) {
-      put_digit(0);
-    } else if (pad == number_pad::blank) {
-      t.text[t.size++] = ' ';
-    }
-    put_digit(v % 10);
-  }
-  return table;
-}
-
-// Index 3 x persian + pad.
-constexpr std::array<std::array<number_text, 100>, 6> all_number_texts{
-    number_texts(false, number_pad::zero), number_texts(false, number_pad::blank),
-    number_texts(false, number_pad::none), number_texts(true, number_pad::zero),
-    number_texts(true, number_pad::blank), number_texts(true, number_pad::none)};
-static_assert(all_number_texts[1][7].text[0] == ' ' && all_number_texts[1][7].size == 2);
-static_assert(all_number_texts[4][7].size == 3 && all_number_texts[3][42].size == 4);
 
 }  // namespace
 
@@ -126,6 +85,7 @@ namespace {
 // pad, and in Persian digits where the step says so; a zero pad is then
 // Persian zeros too. value < 10000 for every field here.
 char* put_number(char* out, unsigned value, std::uint8_t width, char pad, bool persian) noexcept {
+  const digit_script script = persian ? digit_script::persian : digit_script::ascii;
   std::array<unsigned char, 10> digits{};  // lowest first; an unsigned has at most 10
   std::size_t count = 0;
   do {
@@ -136,8 +96,7 @@ char* put_number(char* out, unsigned value, std::uint8_t width, char pad, bool p
     const std::size_t fill = width - count;
     if (persian && pad == '0') {
       for (std::size_t i = 0; i < fill; ++i) {
-        *out++ = persian_lead;
-        *out++ = static_cast<char>(persian_zero);
+        out = put_digit(out, 0, script);
       }
     } else {
       std::memset(out, pad, fill);
@@ -145,22 +104,16 @@ char* put_number(char* out, unsigned value, std::uint8_t width, char pad, bool p
     }
   }
   while (count > 0) {
-    const unsigned digit = digits[--count];
-    if (persian) {
-      *out++ = persian_lead;
-      *out++ = static_cast<char>(persian_zero + digit);
-    } else {
-      *out++ = static_cast<char>('0' + digit);
-    }
+    out = put_digit(out, digits[--count], script);
   }
   return out;
 }
 
-// A name after width minus its characters of pad. Copies all 16 bytes of
+// A name after width minus its columns of pad. Copies all 16 bytes of
 // the padded name: out has room for them.
 char* put_name(char* out, const padded_name& name, std::uint8_t width, char pad) noexcept {
-  if (width > name.characters) {
-    const std::size_t fill = width - name.characters;
+  if (width > name.columns) {
+    const std::size_t fill = width - name.columns;
     std::memset(out, pad, fill);
     out += fill;
   }
@@ -196,18 +149,28 @@ std::size_t date_format::conversion_room(const step& s) noexcept {
     }
     case writer::padded_name:
       return put_name(out, s.names[value], s.width, s.pad);
-    case writer::pair: {  // a field below 100
-      const number_text& t = s.numbers[value];
-      std::memcpy(out, t.text.data(), t.text.size());
-      return out + t.size;
+    case writer::pair: {                          // a field below 100 in two digits
+      std::memcpy(out, s.pairs->pair(value), 4);  // within the table's slack
+      return out + s.pairs->pair_size;
     }
-    case writer::quad: {  // a field below 10000
-      const number_text& high = s.numbers[value / 100];
-      std::memcpy(out, high.text.data(), high.text.size());
-      out += high.size;
-      const number_text& low = s.numbers[value % 100];
-      std::memcpy(out, low.text.data(), low.text.size());
-      return out + low.size;
+    case writer::short_pair: {  // the same, below 10 in one, after a blank pad or none
+      const digit_pair_table& t = *s.pairs;
+      if (value >= 10) {
+        std::memcpy(out, t.pair(value), 4);
+        return out + t.pair_size;
+      }
+      if (s.pad == ' ') {
+        *out++ = ' ';
+      }
+      std::memcpy(out, t.pair(value) + t.digit_size, 4);
+      return out + t.digit_size;
+    }
+    case writer::quad: {  // a field below 10000, zero-padded to 4 digits
+      const digit_pair_table& t = *s.pairs;
+      std::memcpy(out, t.pair(value / 100), 4);
+      out += t.pair_size;
+      std::memcpy(out, t.pair(value % 100), 4);
+      return out + t.pair_size;
     }
     case writer::number:
       return put_number(out, value, s.width, s.pad, s.persian_digits);
@@ -308,9 +271,9 @@ constinit const std::array<date_format::conversion, 18> date_format::conversions
        false, true, "weekday, Monday 1 to Sunday 7"},
       {'w', s::number, f::weekday_from_sunday, f::weekday_from_sunday, 1, '0', n::none, 0, true,
        false, true, "weekday, Sunday 0 to 6"},
-      {'F', s::iso_date, f::year, f::gregorian_year, 4, '0', n::none, 0, true, true, false,
+      {'F', s::iso_date, f::year, f::gregorian_year, 4, '0', n::none, 0, true, true, true,
        "%Y-%m-%d"},
-      {'x', s::answer_date, f::year, f::gregorian_year, 4, '0', n::none, 0, true, true, false,
+      {'x', s::answer_date, f::year, f::gregorian_year, 4, '0', n::none, 0, true, true, true,
        "%Y/%m/%d, as the answer line writes it"},
       {'n', s::text, f::year, f::year, 0, ' ', n::none, '\n', true, false, false, "line feed"},
       {'t', s::text, f::year, f::year, 0, ' ', n::none, '\t', true, false, false, "tab"},
@@ -483,16 +446,13 @@ class date_format::compiler {
     } else if (s.width <= 2 && s.what != field::year && s.what != field::day_of_year &&
                s.what != field::gregorian_year && s.what != field::gregorian_day_of_year) {
       // The other fields are below 100: at most two digits, padded to two
-      // or not at all.
-      const number_pad pad = s.width < 2    ? number_pad::none
-                             : s.pad == '0' ? number_pad::zero
-                                            : number_pad::blank;
-      s.how = writer::pair;
-      s.numbers =
-          all_number_texts[3 * (s.persian_digits ? 1U : 0U) + static_cast<unsigned>(pad)].data();
+      // or, without a width of two, not at all.
+      s.how = s.width == 2 && s.pad == '0' ? writer::pair : writer::short_pair;
+      s.pad = s.width < 2 ? '\0' : s.pad;
+      s.pairs = &pairs_of(s.persian_digits ? digit_script::persian : digit_script::ascii);
     } else if (s.width == 4 && s.pad == '0') {
       s.how = writer::quad;  // every field is below 10000
-      s.numbers = all_number_texts[s.persian_digits ? 3 : 0].data();
+      s.pairs = &pairs_of(s.persian_digits ? digit_script::persian : digit_script::ascii);
     } else {
       s.how = writer::number;
     }
@@ -540,8 +500,7 @@ class date_format::compiler {
   // The table of a name conversion, in the FORMAT's language and case.
   [[nodiscard]] const padded_name* names_of(name_list list,
                                             const written_conversion& w) const noexcept {
-    const name_tables& names =
-        all_tables[2 * (lang_ == language::persian ? 1U : 0U) + (w.upper ? 1 : 0)];
+    const name_tables& names = all_tables[2 * static_cast<std::size_t>(lang_) + (w.upper ? 1 : 0)];
     switch (list) {
       case name_list::months:
         return w.other_calendar ? names.gregorian_months.data() : names.solar_months.data();
@@ -565,10 +524,20 @@ class date_format::compiler {
     add(s);
   }
 
-  // Text of a fixed number of characters, padded to the width as a whole.
+  // Text of a fixed number of characters, padded to the width as a whole;
+  // with O, a zero pad is of Persian zeros, as a number's is.
   void pad_to_width(int characters, const written_conversion& w) {
-    if (w.flag != '-' && w.width > characters) {
-      pending_.append(static_cast<std::size_t>(w.width - characters), w.flag == '0' ? '0' : ' ');
+    if (w.flag == '-' || w.width <= characters) {
+      return;
+    }
+    const auto fill = static_cast<std::size_t>(w.width - characters);
+    if (w.flag == '0' && w.persian_digits) {
+      const digit_zero zero = zero_of(digit_script::persian);
+      for (std::size_t i = 0; i < fill; ++i) {
+        pending_.append(zero.bytes.data(), zero.size);
+      }
+    } else {
+      pending_.append(fill, w.flag == '0' ? '0' : ' ');
     }
   }
 
@@ -579,6 +548,7 @@ class date_format::compiler {
     step s;
     s.what = e ? field::gregorian_year : field::year;
     s.pad = w.flag == '_' ? ' ' : '0';
+    s.persian_digits = w.persian_digits;
     if (w.flag == 0 && w.width < 0) {
       s.width = 4;
     } else {
@@ -589,6 +559,7 @@ class date_format::compiler {
     step two;
     two.width = 2;
     two.pad = '0';
+    two.persian_digits = w.persian_digits;
     two.what = e ? field::gregorian_month : field::month;
     add(two);
     pending_ += '-';
@@ -604,6 +575,7 @@ class date_format::compiler {
     step s;
     s.pad = '0';
     s.width = 4;
+    s.persian_digits = w.persian_digits;
     s.what = e ? field::gregorian_year : field::year;
     add(s);
     const char separator = e ? '-' : '/';

@@ -17,6 +17,7 @@
 
 #include "names.hpp"
 #include "output/io.hpp"
+#include "writing/digits.hpp"
 
 namespace shamsi {
 
@@ -25,14 +26,7 @@ namespace shamsi {
 struct padded_name {
   std::array<char, 16> text;  // the name, then zero bytes
   std::uint8_t size;          // [1, 16]: bytes
-  std::uint8_t characters;    // [1, 16]: code points, which a width counts
-};
-
-// A number below 100 as a step writes it, in 4 bytes so that one fixed
-// copy moves any: "07", " 7" or "7", or in Persian digits "۰۷", " ۷" or "۷".
-struct number_text {
-  std::array<char, 4> text;
-  std::uint8_t size;  // [1, 4]: bytes
+  std::uint8_t columns;       // [1, 16]: screen columns, which a width counts
 };
 
 class date_format {
@@ -105,11 +99,11 @@ class date_format {
   static constexpr std::uint32_t gregorian_fields = 0b11'1111'0000'0000;  // E
 
   // How a step writes its conversion, chosen when it is compiled: a name
-  // with or without a width to pad to; a field below 100 in at most 2
-  // characters, and one below 10000 in 4 zero-padded digits, from a table
-  // of number texts; any number. literal is none, for the text before the
-  // first conversion.
-  enum class writer : std::uint8_t { literal, name, padded_name, pair, quad, number };
+  // with or without a width to pad to; a field below 100 in 2 digits, or
+  // in 1 below 10 after a blank or nothing, and one below 10000 in 4
+  // zero-padded digits, from the digits' table of 00 to 99; any number.
+  // literal is none, for the text before the first conversion.
+  enum class writer : std::uint8_t { literal, name, padded_name, pair, short_pair, quad, number };
 
   // One conversion and the literal text after it; composite conversions
   // such as %F are compiled into the steps they are made of. The last
@@ -117,14 +111,14 @@ class date_format {
   struct step {
     writer how = writer::literal;
     field what = field::year;
-    std::uint8_t width = 0;                // [0, 99]: characters the field fills at least
-    char pad = ' ';                        // what fills them: ' ' or '0'
-    bool persian_digits = false;           // O: U+06F0 to U+06F9
-    const padded_name* names = nullptr;    // name: its table, in its language and case
-    const number_text* numbers = nullptr;  // pair, quad: the texts of 0 to 99
-    std::uint32_t size = 0;                // the length of the text after it
-    std::uint32_t offset = 0;              // where that text is in literals_
-    std::array<char, 16> text{};           // the text, when 16 bytes hold it
+    std::uint8_t width = 0;                   // [0, 99]: columns the field fills at least
+    char pad = ' ';                           // what fills them: ' ' or '0'; '\0' for none
+    bool persian_digits = false;              // O: U+06F0 to U+06F9
+    const padded_name* names = nullptr;       // name: its table, in its language and case
+    const digit_pair_table* pairs = nullptr;  // pair, quad: 00 to 99 in its digits
+    std::uint32_t size = 0;                   // the length of the text after it
+    std::uint32_t offset = 0;                 // where that text is in literals_
+    std::array<char, 16> text{};              // the text, when 16 bytes hold it
   };
   using values = std::array<unsigned, field_count>;
 

@@ -6,7 +6,9 @@
 
 #include <shamsi/calendar.hpp>
 
+#include "output/columns.hpp"
 #include "output/messages.hpp"
+#include "writing/digits.hpp"
 
 namespace shamsi {
 namespace {
@@ -32,50 +34,27 @@ constexpr std::string_view red_off = "\x1b[39m";
 // U+200F RIGHT-TO-LEFT MARK, which starts and ends each Persian line.
 constexpr std::string_view right_to_left_mark = "\u200f";
 
-// Screen columns of UTF-8 text: one for each character but the zero-width
-// ones names may hold, U+200B to U+200F (the zero-width space, non-joiner
-// and joiner, and the direction marks: E2 80 8B to E2 80 8F) and the
-// Arabic marks that sit on a letter, U+064B to U+065F and U+0670 (D9 8B to
-// D9 9F, D9 B0).
-[[nodiscard]] constexpr int screen_columns(std::string_view text) noexcept {
-  const auto byte = [&](std::size_t at) {
-    return at < text.size() ? static_cast<unsigned char>(text[at]) : 0U;
-  };
-  int count = 0;
-  for (std::size_t at = 0; at < text.size(); ++at) {
-    const unsigned lead = byte(at);
-    const unsigned next = byte(at + 1);
-    const bool zero_width =
-        (lead == 0xE2 && next == 0x80 && byte(at + 2) >= 0x8B && byte(at + 2) <= 0x8F) ||
-        (lead == 0xD9 && ((next >= 0x8B && next <= 0x9F) || next == 0xB0));
-    count += (lead & 0xC0) != 0x80 && !zero_width ? 1 : 0;
-  }
-  return count;
-}
-static_assert(screen_columns("Dey") == 3 &&
-              screen_columns("\u0627\u0633\u0641\u0646\u062f") == 5);  // اسفند
-// سه‌شنبه: six letters and a zero-width non-joiner.
-static_assert(screen_columns("\u0633\u0647\u200c\u0634\u0646\u0628\u0647") == 6);
-static_assert(screen_columns("\u200f \u06f1\u200f") == 2);
-
 // Room for one line. No line is wider than the year view's 64 columns,
 // and no column of names or digits takes more than 2 bytes (checked
-// below): 128 bytes, then the two marks, a red Friday in each of three
-// blocks, today's reverse video and the line feed: 174 bytes.
+// below) but for one mark of no column in a name, such as the hamza above
+// of سنبلهٔ, 2 bytes: 128 bytes and 2 for each of three names, then the
+// two right-to-left marks, a red Friday in each of three blocks, today's
+// reverse video and the line feed: 180 bytes.
 constexpr std::size_t line_room = 256;
-static_assert(std::size_t{2} * year_columns + 2 * right_to_left_mark.size() +
+constexpr std::size_t mark_room = 2;  // bytes of a name's one mark of no column
+static_assert(std::size_t{2} * year_columns + 3 * mark_room + 2 * right_to_left_mark.size() +
                   3 * (red_on.size() + red_off.size()) + reverse_on.size() + reverse_off.size() +
                   1 <=
               line_room);
 
-// Whether every month's name takes at most 2 bytes a column.
+// Whether every month's name takes at most 2 bytes a column, and a mark.
 [[nodiscard]] constexpr bool at_most_two_bytes_a_column(const calendar_names& names) noexcept {
   return std::ranges::all_of(names.solar_months, [](std::string_view name) {
-    return name.size() <= 2 * static_cast<std::size_t>(screen_columns(name));
+    return name.size() <= 2 * static_cast<std::size_t>(screen_columns(name)) + mark_room;
   });
 }
 static_assert(at_most_two_bytes_a_column(english_names) &&
-              at_most_two_bytes_a_column(persian_names));
+              at_most_two_bytes_a_column(persian_names) && at_most_two_bytes_a_column(dari_names));
 
 // Digits of a number in [0, 9999]: [1, 4].
 [[nodiscard]] constexpr int digit_count(unsigned v) noexcept {
@@ -110,6 +89,11 @@ static_assert((chrono::Saturday + chrono::days{friday_column}) == chrono::Friday
   return {length, column, (column + length + 6) / 7, marked, style.colour};
 }
 
+// The digits of a language: Persian in the Persian script.
+[[nodiscard]] constexpr digit_script script_of(language lang) noexcept {
+  return persian_script(lang) ? digit_script::persian : digit_script::ascii;
+}
+
 // A short text made at compile time, with the columns it takes.
 struct fixed_text {
   std::array<char, 32> bytes{};
@@ -123,12 +107,8 @@ struct fixed_text {
     columns += screen_columns(s);
   }
   constexpr void add_digit(language lang, unsigned digit) noexcept {
-    if (lang == language::persian) {  // U+06F0 + digit: DB B0 to DB B9
-      bytes[size++] = '\xdb';
-      bytes[size++] = static_cast<char>(0xb0 + digit);
-    } else {
-      bytes[size++] = static_cast<char>('0' + digit);
-    }
+    size = static_cast<std::size_t>(put_digit(bytes.data() + size, digit, script_of(lang)) -
+                                    bytes.data());
     ++columns;
   }
   [[nodiscard]] constexpr std::string_view view() const noexcept { return {bytes.data(), size}; }
@@ -178,7 +158,7 @@ static_assert(heads_by_language[0].columns == block_columns &&
               heads_by_language[1].columns == block_columns);
 
 [[nodiscard]] constexpr std::size_t index_of(language lang) noexcept {
-  return lang == language::persian ? 1 : 0;
+  return persian_script(lang) ? 1 : 0;
 }
 
 // One line of a view, written into the output buffer's room and counted
@@ -195,14 +175,14 @@ class view_line {
         lang_{lang},
         width_{width},
         cells_{&cells_by_language[index_of(lang)]} {
-    if (lang_ == language::persian) {
+    if (persian_script(lang_)) {
       escape(right_to_left_mark);
     }
   }
   view_line(const view_line&) = delete;
   view_line& operator=(const view_line&) = delete;
   ~view_line() {
-    if (lang_ == language::persian) {
+    if (persian_script(lang_)) {
       pad_to(width_);
       escape(right_to_left_mark);
     } else {
@@ -237,22 +217,10 @@ class view_line {
   }
 
   // A number in [0, 9999], in the digits of the language: ASCII, or
-  // Persian (U+06F0 to U+06F9, UTF-8 DB B0 to DB B9).
+  // Persian.
   void number(unsigned v) noexcept {
-    const int count = digit_count(v);
-    const std::ptrdiff_t width = lang_ == language::persian ? 2 : 1;
-    char* digit = at_ + count * width;
-    at_ = digit;
-    columns_ += count;
-    for (int i = 0; i < count; ++i, v /= 10) {
-      digit -= width;
-      if (width == 2) {
-        digit[0] = '\xdb';
-        digit[1] = static_cast<char>(0xb0 + v % 10);
-      } else {
-        digit[0] = static_cast<char>('0' + v % 10);
-      }
-    }
+    at_ = put_decimal(at_, v, script_of(lang_));
+    columns_ += digit_count(v);
   }
 
   void text(const fixed_text& t) noexcept {
