@@ -31,6 +31,7 @@ struct batch {
   date_kind kind;
   today_source today;
   answer_style style;
+  run_notes& notes;
   unsigned long line = 0;  // number of the line at hand, from 1
   bool any_refused = false;
   // A write of out has failed: the loop stops before the next line. A
@@ -98,6 +99,9 @@ struct batch {
       refuse(reading);
       return;
     }
+    if (reading.gregorian_looking != 0) [[unlikely]] {
+      note_gregorian_looking_year(err, notes, reading.gregorian_looking);
+    }
     // A day or a range of them; no line of the plain reader's takes this way.
     answer_days(out, style, reading);
     write_failed = write_failed || out.error() != 0;
@@ -107,9 +111,10 @@ struct batch {
   // the text [begin, end).
   void answer(unsigned y, unsigned m, unsigned d, const char* begin, const char* end) noexcept {
     // The common case first, without a reading's detour: a real Solar
-    // Hijri date written as the answer writes it, but for its separators.
+    // Hijri date written as the answer writes it, but for its separators,
+    // of a year that draws no note.
     if (kind == date_kind::solar_hijri && end - begin == 10 && y - min_year < max_year &&
-        m - 1 < 12 && d - 1 < month_length(static_cast<int>(y), m)) {
+        y < gregorian_looking_year && m - 1 < 12 && d - 1 < month_length(static_cast<int>(y), m)) {
       if constexpr (formatted) {
         const year_month_day solar{static_cast<int>(y), m, d};
         answer_day(solar, std::chrono::sys_days{solar});
@@ -132,6 +137,9 @@ struct batch {
       refuse(reading);
       return;
     }
+    if (kind == date_kind::solar_hijri && y >= gregorian_looking_year) [[unlikely]] {
+      note_gregorian_looking_year(err, notes, y);
+    }
     answer_day(year_month_day{reading.day}, reading.day);
   }
 };
@@ -142,8 +150,10 @@ template <bool formatted>
 class line_loop {
  public:
   line_loop(output_buffer& out, output_buffer& err, date_kind kind, today_source today,
-            std::span<char> block, answer_style style) noexcept
-      : b_{out, err, kind, today, style}, buf_{block.data()}, capacity_{block.size() - slack} {}
+            std::span<char> block, answer_style style, run_notes& notes) noexcept
+      : b_{out, err, kind, today, style, notes},
+        buf_{block.data()},
+        capacity_{block.size() - slack} {}
 
   batch_outcome run(byte_input& in) noexcept {
     for (;;) {
@@ -315,23 +325,27 @@ class line_loop {
 
 template <bool formatted>
 batch_outcome read_lines(byte_input& in, output_buffer& out, output_buffer& err, date_kind kind,
-                         today_source today, std::span<char> block, answer_style style) noexcept {
-  return line_loop<formatted>{out, err, kind, today, block, style}.run(in);
+                         today_source today, std::span<char> block, answer_style style,
+                         run_notes& notes) noexcept {
+  return line_loop<formatted>{out, err, kind, today, block, style, notes}.run(in);
 }
 
 }  // namespace
 
 batch_outcome answer_lines(byte_input& in, output_buffer& out, output_buffer& err, date_kind kind,
-                           today_source today, answer_style style) noexcept {
+                           today_source today, answer_style style, run_notes* notes) noexcept {
   // In static storage, as a small stack could not hold it.
   static std::array<char, (std::size_t{1} << 16) + line_block_slack> block;  // 64 KiB and slack
-  return answer_lines(in, out, err, kind, today, block, style);
+  return answer_lines(in, out, err, kind, today, block, style, notes);
 }
 
 batch_outcome answer_lines(byte_input& in, output_buffer& out, output_buffer& err, date_kind kind,
-                           today_source today, std::span<char> block, answer_style style) noexcept {
-  return style.format == nullptr ? read_lines<false>(in, out, err, kind, today, block, style)
-                                 : read_lines<true>(in, out, err, kind, today, block, style);
+                           today_source today, std::span<char> block, answer_style style,
+                           run_notes* notes) noexcept {
+  run_notes own;
+  run_notes& run = notes == nullptr ? own : *notes;
+  return style.format == nullptr ? read_lines<false>(in, out, err, kind, today, block, style, run)
+                                 : read_lines<true>(in, out, err, kind, today, block, style, run);
 }
 
 }  // namespace shamsi

@@ -253,12 +253,13 @@ int answer_operands(std::span<char* const> operands, date_kind kind, byte_input&
                     output_buffer& out, output_buffer& err, today_source today,
                     answer_style style) {
   bool any_refused = false;
+  run_notes notes;
   for (const std::string_view operand : operands) {
     if (operand.starts_with('+')) {
       continue;  // the FORMAT
     }
     if (operand == "-") {
-      const batch_outcome outcome = answer_lines(in, out, err, kind, today, style);
+      const batch_outcome outcome = answer_lines(in, out, err, kind, today, style, &notes);
       any_refused = any_refused || outcome.any_refused;
       if (outcome.end == batch_end::read_failed) {
         out.flush();
@@ -275,6 +276,9 @@ int answer_operands(std::span<char* const> operands, date_kind kind, byte_input&
       any_refused = true;
       write_refusal(err, operand, reading, kind);
     } else {
+      if (reading.gregorian_looking != 0) {
+        note_gregorian_looking_year(err, notes, reading.gregorian_looking);
+      }
       answer_days(out, style, reading);
     }
     if (out.error() != 0) {
@@ -301,6 +305,7 @@ int tell_days_between(std::span<char* const> operands, date_kind kind, today_sou
   std::array<std::chrono::sys_days, 2> days{};
   bool any_refused = false;
   bool range_given = false;  // a usage error, told as the other refusals are
+  run_notes notes;
   for (std::size_t i = 0; i < days.size(); ++i) {
     const std::string_view operand = operands[i];
     const days_reading reading = read_one_day(operand, kind, today);
@@ -308,6 +313,8 @@ int tell_days_between(std::span<char* const> operands, date_kind kind, today_sou
       any_refused = true;
       range_given = range_given || reading.why == refusal::range_not_allowed;
       write_refusal(err, operand, reading, kind);
+    } else if (reading.gregorian_looking != 0) {
+      note_gregorian_looking_year(err, notes, reading.gregorian_looking);
     }
     days[i] = reading.first;
   }

@@ -15,6 +15,7 @@
 #include "cli.hpp"
 #include "in_process.hpp"
 #include "memory_io.hpp"
+#include "notes.hpp"
 #include "texts.hpp"
 
 namespace {
@@ -62,7 +63,7 @@ TEST(CommandLine, DateOperands) {
       {{"-g", "\u06f2\u06f0\u06f2\u06f6-\u06f1\u06f2-\u06f2\u06f2"}, tuesday, "", 0},
       {{"1402/9/12"}, "1402/09/12 Sunday 2023-12-03\n", "", 0},
       {{"1/1/1"}, "0001/01/01 Friday 0622-03-22\n", "", 0},
-      {{"3177/12/29"}, "3177/12/29 Tuesday 3799-03-19\n", "", 0},
+      {{"3177/12/29"}, "3177/12/29 Tuesday 3799-03-19\n", notes::solar_year(3177), 0},
       {{"1178/1/1"}, "1178/01/01 Thursday 1799-03-21\n", "", 0},
       {{"1354/12/30"}, "1354/12/30 Saturday 1976-03-20\n", "", 0},
       {{"1403/12/30"}, "1403/12/30 Thursday 2025-03-20\n", "", 0},
@@ -72,10 +73,10 @@ TEST(CommandLine, DateOperands) {
       // Nowruz after 1502 by the break-year rule, and the days around the
       // breaks of 1635, 2098 and 2394; weekdays as GNU date gives them.
       {{"1635/1/1"}, "1635/01/01 Thursday 2256-03-20\n", "", 0},
-      {{"2098/1/1"}, "2098/01/01 Saturday 2719-03-22\n", "", 0},
+      {{"2098/1/1"}, "2098/01/01 Saturday 2719-03-22\n", notes::solar_year(2098), 0},
       {{"-g", "3015-03-20"}, "2393/12/29 Monday 3015-03-20\n", "", 0},
-      {{"2394/1/1"}, "2394/01/01 Tuesday 3015-03-21\n", "", 0},
-      {{"2394/12/30"}, "2394/12/30 Wednesday 3016-03-20\n", "", 0},
+      {{"2394/1/1"}, "2394/01/01 Tuesday 3015-03-21\n", notes::solar_year(2394), 0},
+      {{"2394/12/30"}, "2394/12/30 Wednesday 3016-03-20\n", notes::solar_year(2394), 0},
       {{"-g", "3798-03-20"}, "3177/01/01 Tuesday 3798-03-20\n", "", 0},
       // Options among operands apply to them all, as GNU tools do.
       {{"2026-12-22", "-g", "2025-03-21"}, tuesday + "1404/01/01 Friday 2025-03-21\n", "", 0},
@@ -166,7 +167,7 @@ TEST(CommandLine, RefusedOperandsSayWhyAndTheRestAreAnswered) {
   // Not of the forms at all.
   const std::string solar_form = ": not a date: give YEAR/MONTH/DAY, such as 1405/10/01\n";
   for (const std::string text : {"1402", "1402/9", "1402/9/12/1", "1402/9-12", "1402/ 9/12",
-                                 "1402/9/12x", "1402.9.12", "Today", "1402/\xd9\xaa/1"}) {
+                                 "1402/9/12x", "1402.9.12", "Todai", "1402/\xd9\xaa/1"}) {
     SCOPED_TRACE(text);
     const outcome r = run({text});
     // With a blank in it, the text is quoted as a shell word.
@@ -496,7 +497,8 @@ TEST(CommandLine, EveryDayOfTheRangeBothWays) {
         const auto gy = static_cast<int>(g.year());
         const auto gm = static_cast<unsigned>(g.month());
         const auto gd = static_cast<unsigned>(g.day());
-        std::snprintf(line.data(), line.size(), "%d/%u/%u\n", year, month, d);
+        // Three digits at least: a year of two is read through the window.
+        std::snprintf(line.data(), line.size(), "%03d/%u/%u\n", year, month, d);
         solar_lines += line.data();
         std::snprintf(line.data(), line.size(), "%d-%u-%u\n", gy, gm, gd);
         gregorian_lines += line.data();
@@ -510,7 +512,7 @@ TEST(CommandLine, EveryDayOfTheRangeBothWays) {
 
   const outcome solar = run({"-"}, solar_lines);
   EXPECT_EQ(solar.status, 0);
-  EXPECT_EQ(solar.err, "");
+  EXPECT_EQ(solar.err, notes::solar_year(1800));  // once, at the first such year
   EXPECT_TRUE(solar.out == answers) << "Solar Hijri lines: answers differ";
   const outcome gregorian = run({"-g", "-"}, gregorian_lines);
   EXPECT_EQ(gregorian.status, 0);

@@ -27,6 +27,7 @@
 #include "cli.hpp"
 #include "in_process.hpp"
 #include "memory_io.hpp"
+#include "notes.hpp"
 #include "texts.hpp"
 #include "writing/format.hpp"
 
@@ -90,6 +91,7 @@ struct format_case {
   std::vector<std::string> args;
   std::string english;  // all of standard output
   std::string persian;
+  std::string err{};  // the note of a Solar Hijri year from 1800 up
 };
 
 TEST_F(Format, ConversionsForDatesInBothLanguages) {
@@ -120,7 +122,8 @@ TEST_F(Format, ConversionsForDatesInBothLanguages) {
        "0622 22 مارس مارس 081 0622-03-22 0622-03-22 622 ۰۶۲۲\n"},
       {{"+%x %j %A %B %EF %Ej %u %w %Oy", "3177/12/29"},
        "3177/12/29 365 Tuesday Esfand 3799-03-19 078 2 2 ۷۷\n",
-       "3177/12/29 365 سه‌شنبه اسفند 3799-03-19 078 2 2 ۷۷\n"},
+       "3177/12/29 365 سه‌شنبه اسفند 3799-03-19 078 2 2 ۷۷\n",
+       notes::solar_year(3177)},
       // Esfand 30 of a leap year is its day 366.
       {{"+%A %d %B %Y %j %Oj %EF %Ej %EB", "1403/12/30"},
        "Thursday 30 Esfand 1403 366 ۳۶۶ 2025-03-20 079 March\n",
@@ -174,7 +177,7 @@ TEST_F(Format, ConversionsForDatesInBothLanguages) {
       speak(in_persian ? persian : "C");
       const outcome r = run(c.args);
       EXPECT_EQ(r.out, in_persian ? c.persian : c.english) << (in_persian ? "Persian" : "English");
-      EXPECT_EQ(r.err, "");
+      EXPECT_EQ(r.err, c.err);
       EXPECT_EQ(r.status, 0);
     }
   }

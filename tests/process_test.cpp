@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "child.hpp"
+#include "notes.hpp"
 #include "texts.hpp"
 
 namespace {
@@ -301,7 +302,8 @@ TEST(Program, AFullDiskStopsARangeAtOnce) {
     const child::run_result r =
         child::run({}, patience, {.stdout_to = child::output::dev_full, .args = args});
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, failed);
+    // A Solar Hijri year from 1800 up draws its note before the answers.
+    EXPECT_EQ(r.err, (args.front() == "-g" ? "" : notes::solar_year(3177)) + failed);
     EXPECT_LT(r.cpu, milliseconds{150});
   }
 }

@@ -56,6 +56,70 @@ struct string_sink {
   }
 };
 
+// "1405/10/01 is a Tuesday", "2026-12-22 is a Tuesday": a day, written as
+// the answer line writes a date of the kind, and its weekday.
+template <class sink>
+void write_day_and_weekday(sink& s, chrono::sys_days day, date_kind kind) {
+  std::array<char, 10> date{};  // YYYY/MM/DD or YYYY-MM-DD: every served year has 4 digits
+  char* at = date.data();
+  if (kind == date_kind::solar_hijri) {
+    const year_month_day solar{day};
+    at = put2(put2(put4(at, static_cast<unsigned>(solar.year())) + 1, solar.month()) + 1,
+              solar.day());
+    date[4] = date[7] = '/';
+  } else {
+    const chrono::year_month_day g{day};
+    at = put2(put2(put4(at, static_cast<unsigned>(static_cast<int>(g.year()))) + 1,
+                   static_cast<unsigned>(g.month())) +
+                  1,
+              static_cast<unsigned>(g.day()));
+    date[4] = date[7] = '-';
+  }
+  s.text({date.data(), static_cast<std::size_t>(at - date.data())});
+  s.text(" is a ");
+  s.text(english_names.weekdays[chrono::weekday{day}.c_encoding()]);
+}
+
+// The reason a date in words is refused, for the refusals of its own.
+template <class sink>
+void write_reason_in_words(sink& s, const date_reading& reading, refusal why, date_kind kind) {
+  const bool solar = kind == date_kind::solar_hijri;
+  const std::string_view example = solar ? "1 Dey 1405" : "22 December 2026";
+  switch (why) {
+    case refusal::unknown_month:
+      s.text(solar ? "unknown month name: months are Farvardin to Esfand, or in Persian"
+                   : "unknown month name: months are January to December, or in Persian");
+      return;
+    case refusal::unknown_weekday:
+      s.text("unknown weekday name: give one such as Tuesday, or none");
+      return;
+    case refusal::other_calendar_month:
+      s.text(solar ? "a Gregorian month: give -g for a Gregorian date"
+                   : "a Solar Hijri month: -g asks for Gregorian dates");
+      return;
+    case refusal::missing_day:
+    case refusal::missing_month:
+    case refusal::missing_year:
+    case refusal::extra_text:
+      s.text(why == refusal::missing_day     ? "no day: give D MONTH YEAR, such as "
+             : why == refusal::missing_month ? "no month name: give D MONTH YEAR, such as "
+             : why == refusal::missing_year  ? "no year: give D MONTH YEAR, such as "
+                                             : "more after the date: give D MONTH YEAR, such as ");
+      s.text(example);
+      return;
+    case refusal::missing_date:
+      s.text("a weekday and no date: give WEEKDAY D MONTH YEAR, such as Tuesday ");
+      s.text(example);
+      return;
+    case refusal::wrong_weekday:
+      s.text("not that weekday: ");
+      write_day_and_weekday(s, reading.day, kind);
+      return;
+    default:
+      return;
+  }
+}
+
 // The reason a reading is refused, in the words a person can act on, for
 // a why that is not none. The reasons are English.
 template <class sink>
@@ -127,6 +191,21 @@ void write_reason(sink& s, const date_reading& reading, refusal why, date_kind k
       return;
     case refusal::range_not_allowed:
       s.text("a range where one date is due");
+      return;
+    case refusal::day_first:
+      s.text(solar ? "the day comes first: write YEAR/MONTH/DAY, such as 1405/10/01"
+                   : "the day comes first: write YEAR-MONTH-DAY, such as 2026-12-22");
+      return;
+    case refusal::unknown_month:
+    case refusal::unknown_weekday:
+    case refusal::other_calendar_month:
+    case refusal::missing_day:
+    case refusal::missing_month:
+    case refusal::missing_year:
+    case refusal::missing_date:
+    case refusal::extra_text:
+    case refusal::wrong_weekday:
+      write_reason_in_words(s, reading, why, kind);
       return;
   }
 }
@@ -223,6 +302,19 @@ std::string explain(const days_reading& reading, date_kind kind) {
   string_sink s{reason};
   write_reason(s, reading.date, reading.why, kind);
   return reason;
+}
+
+void note_gregorian_looking_year(output_buffer& err, run_notes& notes, unsigned year) noexcept {
+  if (notes.gregorian_looking_year) {
+    return;
+  }
+  notes.gregorian_looking_year = true;
+  line_sink s;
+  s.text(prefix);
+  s.text("note: year ");
+  s.number(year);
+  s.text(" was read as a Solar Hijri year; give -g for a Gregorian date\n");
+  s.write_to(err);
 }
 
 int usage_error(output_buffer& err, std::string_view message) noexcept {

@@ -41,6 +41,17 @@ void write_line_refusal(output_buffer& out, unsigned long line, const days_readi
 [[nodiscard]] std::string explain(const date_reading& reading, date_kind kind);
 [[nodiscard]] std::string explain(const days_reading& reading, date_kind kind);
 
+// The notes a run writes once however many dates draw them.
+struct run_notes {
+  bool gregorian_looking_year = false;  // written: a Solar Hijri year looked Gregorian
+};
+
+// The note, once per run, that a Solar Hijri year of
+// gregorian_looking_year or more was read as Solar Hijri and that -g reads
+// Gregorian dates: "shamsi-weekday: note: year 2026 was read as a Solar
+// Hijri year; give -g for a Gregorian date".
+void note_gregorian_looking_year(output_buffer& err, run_notes& notes, unsigned year) noexcept;
+
 // Writes a usage error, the line that points to --help after it, flushes
 // err and gives status 2.
 int usage_error(output_buffer& err, std::string_view message) noexcept;
