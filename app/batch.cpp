@@ -50,9 +50,9 @@ struct batch {
     write_failed = write_failed || out.error() != 0;  // err joined to a failed out
   }
   template <class reading_type>
-  [[gnu::cold]] void refuse(const reading_type& reading) noexcept {
+  [[gnu::cold]] void refuse(std::string_view text, const reading_type& reading) noexcept {
     any_refused = true;
-    write_line_refusal(err, line, reading, kind);
+    write_line_refusal(err, line, text, reading, kind);
     write_failed = write_failed || out.error() != 0;  // err joined to a failed out
   }
 
@@ -96,7 +96,7 @@ struct batch {
     const std::string_view text{begin, static_cast<std::size_t>(end - begin)};
     const days_reading reading = read_days(text, kind, today);
     if (reading.why != refusal::none) {
-      refuse(reading);
+      refuse(text, reading);
       return;
     }
     if (reading.gregorian_looking != 0) [[unlikely]] {
@@ -134,7 +134,7 @@ struct batch {
     reading.day_of_month = d;
     reading = check_date(reading, kind);
     if (reading.why != refusal::none) {
-      refuse(reading);
+      refuse({begin, static_cast<std::size_t>(end - begin)}, reading);
       return;
     }
     if (kind == date_kind::solar_hijri && y >= gregorian_looking_year) [[unlikely]] {

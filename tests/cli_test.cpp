@@ -345,7 +345,7 @@ TEST(CommandLine, DatesFromStandardInput) {
        {"-"},
        "+1402/9/12\n",
        "",
-       "shamsi-weekday: line 1: not a date: give YEAR/MONTH/DAY, such as 1405/10/01\n",
+       "shamsi-weekday: line 1: +1402/9/12: not a date: give YEAR/MONTH/DAY, such as 1405/10/01\n",
        1},
       {"Persian digits", {"-"}, "\u06f1\u06f4\u06f0\u06f2/\u06f9/\u06f1\u06f2\n", sunday, "", 0},
       {"dashes", {"-"}, "1402-09-12\n", sunday, "", 0},
@@ -353,15 +353,16 @@ TEST(CommandLine, DatesFromStandardInput) {
        {"-"},
        "1402/9/12\n\n1404/12/30\nfoo\r\n1403/12/30\n1402/9/12 x\n",
        sunday + thursday,
-       "shamsi-weekday: line 3: no such date: Esfand 1404 has 29 days\n"
-       "shamsi-weekday: line 4: not a date: give YEAR/MONTH/DAY, such as 1405/10/01\n"
-       "shamsi-weekday: line 6: not a date: give YEAR/MONTH/DAY, such as 1405/10/01\n",
+       "shamsi-weekday: line 3: 1404/12/30: no such date: Esfand 1404 has 29 days\n"
+       "shamsi-weekday: line 4: foo: not a date: give YEAR/MONTH/DAY, such as 1405/10/01\n"
+       "shamsi-weekday: line 6: '1402/9/12 x': not a date: give YEAR/MONTH/DAY, such as "
+       "1405/10/01\n",
        1},
       {"Gregorian lines",
        {"-g", "-"},
        "2023-12-03\n2025/03/20\n2025-02-29\n",
        sunday + thursday,
-       "shamsi-weekday: line 3: no such date: February 2025 has 28 days\n",
+       "shamsi-weekday: line 3: 2025-02-29: no such date: February 2025 has 28 days\n",
        1},
       {"among operands, in order",
        {"1402/1/1", "-", "1404/1/1"},
@@ -407,19 +408,19 @@ TEST(CommandLine, DatesFromStandardInput) {
        {"-"},
        "3178/01/01\n",
        "",
-       "shamsi-weekday: line 1: year 3178 is outside the supported years 1 to 3177\n",
+       "shamsi-weekday: line 1: 3178/01/01: year 3178 is outside the supported years 1 to 3177\n",
        1},
       {"two kinds of separator",
        {"-"},
        "1402/09-12\n",
        "",
-       "shamsi-weekday: line 1" + solar_form,
+       "shamsi-weekday: line 1: 1402/09-12" + solar_form,
        1},
       {"one carriage return only",
        {"-"},
        "1402/9/12\r\r\n",
        "",
-       "shamsi-weekday: line 1" + solar_form,
+       "shamsi-weekday: line 1: $'1402/9/12\\r'" + solar_form,
        1},
       {"the longest line", {"-"}, "\n" + date_256 + "\n", sunday, "", 0},
       {"one byte too long", {"-"}, "\n" + date_257 + "\n", "", too_long, 1},
@@ -463,7 +464,7 @@ TEST(CommandLine, DatesFromStandardInput) {
        {"-"},
        "\n1402/9/12" + std::string(200, ' ') + "x\n",
        "",
-       "shamsi-weekday: line 2" + solar_form,
+       "shamsi-weekday: line 2: '1402/9/12" + std::string(200, ' ') + "x'" + solar_form,
        1},
       {"a byte-order mark before the first line",
        {"-"},
@@ -756,7 +757,7 @@ TEST(CommandLine, MessagesAndAnswersMeetInOrder) {
       {{"1404/12/30", "-", "1402/1/2"},
        "1402/1/1\nx\n",
        esfand + "1402/01/01 Tuesday 2023-03-21\n" +
-           "shamsi-weekday: line 2: not a date: give YEAR/MONTH/DAY, such as 1405/10/01\n" +
+           "shamsi-weekday: line 2: x: not a date: give YEAR/MONTH/DAY, such as 1405/10/01\n" +
            "1402/01/02 Wednesday 2023-03-22\n"},
   });
   for (const shared_case& c : cases) {
@@ -780,7 +781,10 @@ TEST(CommandLine, EveryMessageStandsWhereItsDateWas) {
   std::string lines_both;
   for (int i = 1; i <= 6000; i += 3) {
     lines += "bad\n1402/9/12\n1402/9/13\n";
-    lines_both.append("shamsi-weekday: line ").append(std::to_string(i)).append(form);
+    lines_both.append("shamsi-weekday: line ")
+        .append(std::to_string(i))
+        .append(": bad")
+        .append(form);
     lines_both.append(sunday).append(monday);
   }
   struct order_case {
@@ -795,8 +799,8 @@ TEST(CommandLine, EveryMessageStandsWhereItsDateWas) {
       {{"bad", "bad2", "1402/9/12", "-", "bad3"},
        "x\n1402/9/13\ny\nz\n1402/9/12\n",
        "shamsi-weekday: bad" + form + "shamsi-weekday: bad2" + form + sunday +
-           "shamsi-weekday: line 1" + form + monday + "shamsi-weekday: line 3" + form +
-           "shamsi-weekday: line 4" + form + sunday + "shamsi-weekday: bad3" + form},
+           "shamsi-weekday: line 1: x" + form + monday + "shamsi-weekday: line 3: y" + form +
+           "shamsi-weekday: line 4: z" + form + sunday + "shamsi-weekday: bad3" + form},
       {{"-"}, lines, lines_both},
   });
   for (const order_case& c : cases) {
@@ -986,7 +990,7 @@ TEST(CommandLine, MessagesUpToAFailedWriteOfTheAnswers) {
     for (; messages.size() < err.text.size(); line += 2) {
       messages.append("shamsi-weekday: line ")
           .append(std::to_string(line))
-          .append(": not a date: give YEAR/MONTH/DAY, such as 1405/10/01\n");
+          .append(": x: not a date: give YEAR/MONTH/DAY, such as 1405/10/01\n");
     }
     const std::string failed = "shamsi-weekday: write error: No space left on device\n";
     ASSERT_TRUE(err.text.ends_with(failed));

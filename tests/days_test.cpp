@@ -263,12 +263,14 @@ TEST(DayCounts, LinesOfStandardInputTakeTheSameForms) {
        {"-"},
        "1404/12/30+1\n1405/10/01+40\n1405/10/01..\n3177/12/29+1\n+40\n",
        fortieth,
-       "shamsi-weekday: line 1: no such date: Esfand 1404 has 29 days\n"
-       "shamsi-weekday: line 3: not a range: give FIRST..LAST, such as 1405/10/01..1405/10/07\n"
-       "shamsi-weekday: line 4: the day reached is outside the supported days 1/1/1 to "
+       "shamsi-weekday: line 1: 1404/12/30+1: no such date: Esfand 1404 has 29 days\n"
+       "shamsi-weekday: line 3: 1405/10/01..: not a range: give FIRST..LAST, such as "
+       "1405/10/01..1405/10/07\n"
+       "shamsi-weekday: line 4: 3177/12/29+1: the day reached is outside the supported days 1/1/1 "
+       "to "
        "3177/12/29\n"
        // A count with no date; as an operand, +40 is a FORMAT.
-       "shamsi-weekday: line 5: not a date: give YEAR/MONTH/DAY, such as 1405/10/01\n",
+       "shamsi-weekday: line 5: +40: not a date: give YEAR/MONTH/DAY, such as 1405/10/01\n",
        1},
       {"a mark before each part",
        {"-"},

@@ -283,13 +283,13 @@ TEST_F(Format, StandardInputTodayAndGregorianDates) {
        "فروردین "
        "۰۰۰۱\n"
        "سه‌شنبه  ۱ دی ۱۴۰۵\nجمعه  ۱ فروردین ۰۰۰۱\n",
-       "shamsi-weekday: line 3: not a date: give YEAR/MONTH/DAY, such as 1405/10/01\n",
+       "shamsi-weekday: line 3: foo: not a date: give YEAR/MONTH/DAY, such as 1405/10/01\n",
        1},
       {"Gregorian lines",
        {"-g", "+%x %EF %Ej", "-"},
        "2026-12-22\n2025/3/20\n2025-02-29\n",
        "1405/10/01 2026-12-22 356\n1403/12/30 2025-03-20 079\n",
-       "shamsi-weekday: line 3: no such date: February 2025 has 28 days\n",
+       "shamsi-weekday: line 3: 2025-02-29: no such date: February 2025 has 28 days\n",
        1},
       {"today alone", {"+%x %A"}, "", "1405/10/01 سه‌شنبه\n", "", 0},
       {"today with -g", {"-g", "+%x"}, "", "1405/10/01\n", "", 0},
@@ -306,7 +306,7 @@ TEST_F(Format, StandardInputTodayAndGregorianDates) {
        {"+%x", "yesterday", "1405/10/01+40", "-"},
        "tomorrow\n1405/10/01..1405/10/02\n1405/10/01++1\n",
        "1405/09/30\n1405/11/11\n1405/10/02\n1405/10/01\n1405/10/02\n",
-       "shamsi-weekday: line 3: not a count of days: give DATE+N or DATE-N, such as "
+       "shamsi-weekday: line 3: 1405/10/01++1: not a count of days: give DATE+N or DATE-N, such as "
        "1405/10/01+40\n",
        1},
       {"refusals as before",

@@ -277,7 +277,7 @@ TEST(SerialProgram, LinesAreAnsweredAsTheyCome) {
   EXPECT_EQ(child::receive(p.out, first.size(), patience), first);
   ASSERT_TRUE(child::send(p, "1404/12/30\n1403/12/"));
   EXPECT_EQ(child::receive(p.err, 1000, quiet),
-            "shamsi-weekday: line 2: no such date: Esfand 1404 has 29 days\n");
+            "shamsi-weekday: line 2: 1404/12/30: no such date: Esfand 1404 has 29 days\n");
   ASSERT_TRUE(child::send(p, "30\n"));
   const std::string thursday = "1403/12/30 Thursday 2025-03-20\n";
   EXPECT_EQ(child::receive(p.out, thursday.size(), patience), thursday);
@@ -339,8 +339,8 @@ std::vector<order_case> order_cases() {
            monday_line},
       {{"-"},
        "bad\n1402/9/12\nbad2\n1402/9/13\n",
-       "shamsi-weekday: line 1" + not_a_date + sunday_line + "shamsi-weekday: line 3" + not_a_date +
-           monday_line},
+       "shamsi-weekday: line 1: bad" + not_a_date + sunday_line + "shamsi-weekday: line 3: bad2" +
+           not_a_date + monday_line},
   };
 }
 

@@ -210,9 +210,8 @@ void write_reason(sink& s, const date_reading& reading, refusal why, date_kind k
   }
 }
 
-// "shamsi-weekday: <what>: ", what shown as write_message says.
-void write_what(output_buffer& out, std::string_view what) noexcept {
-  out.append(prefix);
+// "<what>: ", what shown as write_message says.
+void write_shown(output_buffer& out, std::string_view what) noexcept {
   if (needs_quoting(what)) {
     try {
       out.append(shell_quoted(what));
@@ -223,6 +222,12 @@ void write_what(output_buffer& out, std::string_view what) noexcept {
     out.append(what);
   }
   out.append(": ");
+}
+
+// "shamsi-weekday: <what>: ".
+void write_what(output_buffer& out, std::string_view what) noexcept {
+  out.append(prefix);
+  write_shown(out, what);
 }
 
 // "shamsi-weekday: line <line>: " at the start of a line.
@@ -242,14 +247,15 @@ void write_reason_line(output_buffer& out, const date_reading& reading, refusal 
   s.write_to(out);
 }
 
-// A message about line number line of standard input, with the reason.
-void write_line_reason(output_buffer& out, unsigned long line, const date_reading& reading,
-                       refusal why, date_kind kind) noexcept {
+// A message about line number line of standard input, its text shown,
+// with the reason.
+void write_line_reason(output_buffer& out, unsigned long line, std::string_view text,
+                       const date_reading& reading, refusal why, date_kind kind) noexcept {
   line_sink s;
   start_line(s, line);
-  write_reason(s, reading, why, kind);
-  s.text("\n");
   s.write_to(out);
+  write_shown(out, text);
+  write_reason_line(out, reading, why, kind);
 }
 
 }  // namespace
@@ -280,14 +286,14 @@ void write_line_message(output_buffer& out, unsigned long line, std::string_view
   s.write_to(out);
 }
 
-void write_line_refusal(output_buffer& out, unsigned long line, const date_reading& reading,
-                        date_kind kind) noexcept {
-  write_line_reason(out, line, reading, reading.why, kind);
+void write_line_refusal(output_buffer& out, unsigned long line, std::string_view text,
+                        const date_reading& reading, date_kind kind) noexcept {
+  write_line_reason(out, line, text, reading, reading.why, kind);
 }
 
-void write_line_refusal(output_buffer& out, unsigned long line, const days_reading& reading,
-                        date_kind kind) noexcept {
-  write_line_reason(out, line, reading.date, reading.why, kind);
+void write_line_refusal(output_buffer& out, unsigned long line, std::string_view text,
+                        const days_reading& reading, date_kind kind) noexcept {
+  write_line_reason(out, line, text, reading.date, reading.why, kind);
 }
 
 std::string explain(const date_reading& reading, date_kind kind) {

@@ -30,12 +30,16 @@ void write_refusal(output_buffer& out, std::string_view what, const date_reading
 void write_refusal(output_buffer& out, std::string_view what, const days_reading& reading,
                    date_kind kind) noexcept;
 
-// The same for line number line of standard input, named "line 12".
+// The same for line number line of standard input, named "line 12",
+// and for a refusal the line's text after it, shown as an operand is:
+// "shamsi-weekday: line 3: 1405/13/01: no such month: 13; months are 1 to
+// 12". The text is what was read of the line, without its line end and
+// the blanks around it.
 void write_line_message(output_buffer& out, unsigned long line, std::string_view reason) noexcept;
-void write_line_refusal(output_buffer& out, unsigned long line, const date_reading& reading,
-                        date_kind kind) noexcept;
-void write_line_refusal(output_buffer& out, unsigned long line, const days_reading& reading,
-                        date_kind kind) noexcept;
+void write_line_refusal(output_buffer& out, unsigned long line, std::string_view text,
+                        const date_reading& reading, date_kind kind) noexcept;
+void write_line_refusal(output_buffer& out, unsigned long line, std::string_view text,
+                        const days_reading& reading, date_kind kind) noexcept;
 
 // The reason alone, for a message that words its own.
 [[nodiscard]] std::string explain(const date_reading& reading, date_kind kind);
