@@ -326,6 +326,41 @@ TEST(GregorianLookingYears, OneNotePerRun) {
             "shamsi-weekday: 2026/13/1: no such month: 13; months are 1 to 12\n");
 }
 
+// Numeric lines in every kind of digit, padded or not, with blanks around:
+// 17 Mehr 1361 is Saturday 9 October 1982, as GNU date gives the weekday.
+TEST(NumericLines, EveryDigitPaddingAndBlanks) {
+  const std::string mehr = "1361/07/17 Saturday 1982-10-09\n";
+  const std::string persian = "\u06f1\u06f3\u06f6\u06f1/\u06f0\u06f7/\u06f1\u06f7";
+  const std::string arabic_indic = "\u0661\u0663\u0666\u0661/\u0667/\u0661\u0667";
+  const std::string mixed = "\u06f1\u06f3\u06f6\u06f1/7/\u0661\u0667";
+  // Ten bytes, as 1404/01/01 has, of mixed digits: the text is no copy.
+  in_process::expect_lines({"ten bytes of mixed digits",
+                            {"-"},
+                            "\u06f1"
+                            "404/1/01\n1404/\u06f1/01\n",
+                            "1404/01/01 Friday 2025-03-21\n1404/01/01 Friday 2025-03-21\n",
+                            "",
+                            0},
+                           around());
+  in_process::expect_lines({"digits, padding, blanks",
+                            {"-"},
+                            "1361/7/17\n" + persian + "\n" + arabic_indic + "\n" + mixed +
+                                "\n  1361/07/17\n\t" + persian + " \t\r\n1361-7-17 \n",
+                            mehr + mehr + mehr + mehr + mehr + mehr + mehr,
+                            "",
+                            0},
+                           around());
+  // A Persian year and a refused month: the line is shown as it came.
+  in_process::expect_lines({"a refused line in Persian digits",
+                            {"-"},
+                            "  " + persian.substr(0, 9) + "\u06f1\u06f3/\u06f1\n",
+                            "",
+                            "shamsi-weekday: line 1: " + persian.substr(0, 9) +
+                                "\u06f1\u06f3/\u06f1: no such month: 13; months are 1 to 12\n",
+                            1},
+                           around());
+}
+
 // The bidirectional controls reorder what a terminal shows of the rest of
 // a line: a message escapes them as it does other controls.
 TEST(WrittenForms, BidiControlsAreEscapedInMessages) {
