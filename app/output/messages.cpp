@@ -323,6 +323,13 @@ void note_gregorian_looking_year(output_buffer& err, run_notes& notes, unsigned 
   s.write_to(err);
 }
 
+std::string explain(const view_operand& operand, date_kind kind) {
+  if (operand.reading.why == refusal::not_a_date && kind == date_kind::solar_hijri) {
+    return "not a month: give YEAR/MONTH, YEAR or YEAR/MONTH/DAY, such as 1405/10";
+  }
+  return explain(operand.reading, kind);
+}
+
 int usage_error(output_buffer& err, std::string_view message) noexcept {
   err.append(prefix);
   err.append(message);

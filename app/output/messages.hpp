@@ -9,6 +9,7 @@
 
 #include "output/io.hpp"
 #include "reading/dates.hpp"
+#include "reading/view_operand.hpp"
 
 namespace shamsi {
 
@@ -44,6 +45,8 @@ void write_line_refusal(output_buffer& out, unsigned long line, std::string_view
 // The reason alone, for a message that words its own.
 [[nodiscard]] std::string explain(const date_reading& reading, date_kind kind);
 [[nodiscard]] std::string explain(const days_reading& reading, date_kind kind);
+// The reason an operand of the views was refused, as a person can act on it.
+[[nodiscard]] std::string explain(const view_operand& operand, date_kind kind);
 
 // The notes a run writes once however many dates draw them.
 struct run_notes {
