@@ -216,8 +216,10 @@ TEST(WrittenForms, RefusalsSayWhatToMend) {
     EXPECT_EQ(operand.out, dey_1);
     EXPECT_EQ(operand.status, 1);
     args.resize(c.options.size());
-    args.push_back("-");
-    const outcome line = run(args, next + "\n" + c.text + "\n" + next + "\n");
+    args.emplace_back("-");
+    std::string input = next;
+    input.append("\n").append(c.text).append("\n").append(next).append("\n");
+    const outcome line = run(args, input);
     EXPECT_EQ(line.err, "shamsi-weekday: line 2: " + c.shown + ": " + c.reason + "\n");
     EXPECT_EQ(line.out, dey_1 + dey_1);
     EXPECT_EQ(line.status, 1);
@@ -377,9 +379,11 @@ TEST(WrittenForms, BidiControlsAreEscapedInMessages) {
     SCOPED_TRACE(octal);
     const std::string text = "1405" + std::string{control} + "/10/01";
     const std::string reason = ": not a date: give YEAR/MONTH/DAY, such as 1405/10/01\n";
-    EXPECT_EQ(run({text}).err, "shamsi-weekday: $'1405" + octal + "/10/01'" + reason);
-    EXPECT_EQ(run({"-"}, text + "\n").err,
-              "shamsi-weekday: line 1: $'1405" + octal + "/10/01'" + reason);
+    // The text shown, then the reason.
+    std::string rest = "$'1405";
+    rest.append(octal).append("/10/01'").append(reason);
+    EXPECT_EQ(run({text}).err, "shamsi-weekday: " + rest);
+    EXPECT_EQ(run({"-"}, text + "\n").err, "shamsi-weekday: line 1: " + rest);
   }
 }
 

@@ -80,12 +80,17 @@ void write_day_and_weekday(sink& s, chrono::sys_days day, date_kind kind) {
   s.text(english_names.weekdays[chrono::weekday{day}.c_encoding()]);
 }
 
-// The reason a date in words is refused, for the refusals of its own.
+// The reason a date as people write it is refused: day first, or in
+// words, for the refusals of its own.
 template <class sink>
 void write_reason_in_words(sink& s, const date_reading& reading, refusal why, date_kind kind) {
   const bool solar = kind == date_kind::solar_hijri;
   const std::string_view example = solar ? "1 Dey 1405" : "22 December 2026";
   switch (why) {
+    case refusal::day_first:
+      s.text(solar ? "the day comes first: write YEAR/MONTH/DAY, such as 1405/10/01"
+                   : "the day comes first: write YEAR-MONTH-DAY, such as 2026-12-22");
+      return;
     case refusal::unknown_month:
       s.text(solar ? "unknown month name: months are Farvardin to Esfand, or in Persian"
                    : "unknown month name: months are January to December, or in Persian");
@@ -192,19 +197,7 @@ void write_reason(sink& s, const date_reading& reading, refusal why, date_kind k
     case refusal::range_not_allowed:
       s.text("a range where one date is due");
       return;
-    case refusal::day_first:
-      s.text(solar ? "the day comes first: write YEAR/MONTH/DAY, such as 1405/10/01"
-                   : "the day comes first: write YEAR-MONTH-DAY, such as 2026-12-22");
-      return;
-    case refusal::unknown_month:
-    case refusal::unknown_weekday:
-    case refusal::other_calendar_month:
-    case refusal::missing_day:
-    case refusal::missing_month:
-    case refusal::missing_year:
-    case refusal::missing_date:
-    case refusal::extra_text:
-    case refusal::wrong_weekday:
+    default:  // from day_first on: the refusals of dates as people write them
       write_reason_in_words(s, reading, why, kind);
       return;
   }

@@ -189,9 +189,11 @@ namespace shamsi {
 // bytes), the rest one byte at a time, stopping at the first byte that
 // does not fit: past end, the buffer holds a byte that is no digit,
 // blank, separator or line end, and at least 12 bytes of room.
-[[nodiscard, gnu::always_inline]] inline const char* read_plain_line(
-    const char* p, unsigned& year, unsigned& month, unsigned& day, const char*& date_begin,
-    const char*& date_end, bool& ascii) noexcept {
+[[nodiscard, gnu::always_inline]] inline const char* read_plain_line(const char* p, unsigned& year,
+                                                                     unsigned& month, unsigned& day,
+                                                                     const char*& date_begin,
+                                                                     const char*& date_end,
+                                                                     bool& ascii) noexcept {
   // Blanks are below '!', as are the bytes that end a line or the buffer:
   // one comparison passes over a line without blanks in front.
   if (static_cast<unsigned char>(*p) <= ' ') [[unlikely]] {
