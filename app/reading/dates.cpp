@@ -51,6 +51,13 @@ std::size_t mark_at(std::string_view text, std::size_t at) noexcept {
 std::string_view trimmed(std::string_view text) noexcept {
   constexpr std::array<std::string_view, 7> around{" ",      "\t",     "\u00a0", "\u202f",
                                                    "\u200e", "\u200f", "\u061c"};
+  // Each of those, and the byte-order mark, begins with a byte below '!'
+  // or at least 0xC2, and ends with one below '!' or at least 0x80: a
+  // text that does neither, as most do, has none around it.
+  if (text.empty() || (static_cast<unsigned char>(text.front()) - 0x21U < 0xC2U - 0x21U &&
+                       static_cast<unsigned char>(text.back()) - 0x21U < 0x80U - 0x21U)) {
+    return text;
+  }
   if (text.starts_with("\ufeff")) {
     text.remove_prefix(3);
   }
@@ -166,7 +173,8 @@ struct end_form {
 // Reads a date and a count at c, up to what follows them.
 refusal read_end(cursor& c, end_form& e, date_kind kind) noexcept {
   constexpr std::array<std::string_view, 3> words{"yesterday", "today", "tomorrow"};
-  for (std::size_t i = 0; i < words.size(); ++i) {
+  const char first = c.peek();
+  for (std::size_t i = 0; i < words.size() && (first == 't' || first == 'y'); ++i) {
     if (c.take(words[i])) {
       e.word = true;
       e.word_offset = static_cast<int>(i) - 1;
@@ -376,12 +384,13 @@ date_reading day_in_words(const written_date& w, date_kind kind, today_source to
 }
 
 // One end of a range, a trimmed text: a DATE in numbers, or one in words;
-// nothing when it is neither.
+// nothing when it is neither. A whole text already read as numbers is
+// read in words only.
 std::optional<date_reading> one_end(std::string_view text, date_kind kind, today_source today,
-                                    unsigned& looking) noexcept {
+                                    bool whole, unsigned& looking) noexcept {
   cursor c{text};
   end_form e;
-  const refusal why = read_end(c, e, kind);
+  const refusal why = whole ? refusal::not_a_date : read_end(c, e, kind);
   if (why == refusal::none && c.at_end()) {
     if (kind == date_kind::solar_hijri && !e.word && e.numbers.year >= gregorian_looking_year) {
       looking = e.numbers.year;
@@ -418,7 +427,8 @@ std::optional<days_reading> read_days_in_words(std::string_view text, date_kind 
     return std::nullopt;
   }
   for (std::size_t i = 0; i < (r.range ? 2 : 1); ++i) {
-    const std::optional<date_reading> end = one_end(sides[i], kind, today, r.gregorian_looking);
+    const std::optional<date_reading> end =
+        one_end(sides[i], kind, today, !r.range, r.gregorian_looking);
     if (!end) {
       return std::nullopt;
     }
