@@ -13,6 +13,7 @@
 #include "reading/plain_line.hpp"
 #include "writing/answer_line.hpp"
 #include "writing/days.hpp"
+#include "writing/digits.hpp"
 
 namespace shamsi {
 namespace {
@@ -20,6 +21,10 @@ namespace {
 constexpr bool blank(char c) noexcept { return c == ' ' || c == '\t'; }
 
 constexpr std::string_view line_too_long = "line too long to be a date";
+
+// The first and last day served: 1/1/1 and 3177/12/29.
+constexpr std::chrono::sys_days first_served_day = year_month_day{min_year, 1, 1};
+constexpr std::chrono::sys_days last_served_day = year_month_day{max_year, 12, 29};
 
 // Without a FORMAT (formatted false) a batch writes the answer line and
 // holds no other path: the plain loop is compiled as if there were no
@@ -31,6 +36,7 @@ struct batch {
   date_kind kind;
   today_source today;
   answer_style style;
+  run_notes& notes;
   unsigned long line = 0;  // number of the line at hand, from 1
   bool any_refused = false;
   // A write of out has failed: the loop stops before the next line. A
@@ -41,6 +47,9 @@ struct batch {
   // The longest text the line at hand may have: longest_line, or less for
   // a line of which a run of blanks was not kept (see answer_lines).
   std::size_t longest = longest_line;
+  // The number of the line that longest is for: any other may have
+  // longest_line. The plain reader's lines pass without a look at either.
+  unsigned long shortened_line = 0;
 
   // Cold: kept out of the line loop, whose every instruction counts.
   [[gnu::cold]] void refuse(std::string_view reason) noexcept {
@@ -49,9 +58,9 @@ struct batch {
     write_failed = write_failed || out.error() != 0;  // err joined to a failed out
   }
   template <class reading_type>
-  [[gnu::cold]] void refuse(const reading_type& reading) noexcept {
+  [[gnu::cold]] void refuse(std::string_view text, const reading_type& reading) noexcept {
     any_refused = true;
-    write_line_refusal(err, line, reading, kind);
+    write_line_refusal(err, line, text, reading, kind);
     write_failed = write_failed || out.error() != 0;  // err joined to a failed out
   }
 
@@ -88,39 +97,80 @@ struct batch {
     if (begin == end) {
       return;  // a line of blanks
     }
-    if (static_cast<std::size_t>(end - begin) > longest) [[unlikely]] {
+    if (static_cast<std::size_t>(end - begin) > (line == shortened_line ? longest : longest_line))
+        [[unlikely]] {
       refuse(line_too_long);
       return;
     }
     const std::string_view text{begin, static_cast<std::size_t>(end - begin)};
     const days_reading reading = read_days(text, kind, today);
     if (reading.why != refusal::none) {
-      refuse(reading);
+      refuse(text, reading);
       return;
+    }
+    if (reading.gregorian_looking != 0) [[unlikely]] {
+      note_gregorian_looking_year(err, notes, reading.gregorian_looking);
     }
     // A day or a range of them; no line of the plain reader's takes this way.
     answer_days(out, style, reading);
     write_failed = write_failed || out.error() != 0;
   }
 
+  // Answers a real Gregorian date of the served days from its numbers,
+  // converting it once each way; false for any other numbers, which the
+  // general check then tells.
+  bool answer_gregorian(unsigned y, unsigned m, unsigned d) noexcept {
+    namespace chrono = std::chrono;
+    if (y > 9999 || m - 1 >= 12 || d == 0) {
+      return false;
+    }
+    const chrono::year_month_day gregorian{chrono::year{static_cast<int>(y)}, chrono::month{m},
+                                           chrono::day{d}};
+    if (!gregorian.ok()) {
+      return false;
+    }
+    const chrono::sys_days day = gregorian;
+    if (day < first_served_day || day > last_served_day) {
+      return false;
+    }
+    const dated_day dated{day, year_month_day{day}, gregorian, chrono::weekday{day}};
+    if constexpr (formatted) {
+      answer_day(dated.solar, day);
+    } else {
+      out.commit(write_answer(dated, answer_at()));
+    }
+    return true;
+  }
+
   // A line read by the plain reader below: its numbers, and its date as
-  // the text [begin, end).
-  void answer(unsigned y, unsigned m, unsigned d, const char* begin, const char* end) noexcept {
+  // the text [begin, end), ascii when its digits are.
+  void answer(unsigned y, unsigned m, unsigned d, const char* begin, const char* end,
+              bool ascii) noexcept {
     // The common case first, without a reading's detour: a real Solar
-    // Hijri date written as the answer writes it, but for its separators.
-    if (kind == date_kind::solar_hijri && end - begin == 10 && y - min_year < max_year &&
+    // Hijri date of a year that draws no note. Written as the answer
+    // writes it but for its separators (ten bytes of ASCII digits: a mix
+    // of digits may make ten bytes too), its text is copied; else its
+    // numbers are written.
+    if (kind == date_kind::solar_hijri && y - min_year < max_year && y < gregorian_looking_year &&
         m - 1 < 12 && d - 1 < month_length(static_cast<int>(y), m)) {
+      const year_month_day solar{static_cast<int>(y), m, d};
+      const std::chrono::sys_days day = solar;
       if constexpr (formatted) {
-        const year_month_day solar{static_cast<int>(y), m, d};
-        answer_day(solar, std::chrono::sys_days{solar});
+        answer_day(solar, day);
         return;
       }
       char* at = answer_at();
-      std::memcpy(at, begin, 10);
+      if (ascii && end - begin == 10) [[likely]] {
+        std::memcpy(at, begin, 10);
+      } else {
+        put2(put2(put4(at, y) + 1, m) + 1, d);
+      }
       at[4] = '/';
       at[7] = '/';
-      const std::chrono::sys_days day = year_month_day{static_cast<int>(y), m, d};
       out.commit(10 + write_answer_tail(day, at + 10));
+      return;
+    }
+    if (kind == date_kind::gregorian && answer_gregorian(y, m, d)) {
       return;
     }
     date_reading reading;
@@ -129,8 +179,11 @@ struct batch {
     reading.day_of_month = d;
     reading = check_date(reading, kind);
     if (reading.why != refusal::none) {
-      refuse(reading);
+      refuse({begin, static_cast<std::size_t>(end - begin)}, reading);
       return;
+    }
+    if (kind == date_kind::solar_hijri && y >= gregorian_looking_year) [[unlikely]] {
+      note_gregorian_looking_year(err, notes, y);
     }
     answer_day(year_month_day{reading.day}, reading.day);
   }
@@ -142,8 +195,10 @@ template <bool formatted>
 class line_loop {
  public:
   line_loop(output_buffer& out, output_buffer& err, date_kind kind, today_source today,
-            std::span<char> block, answer_style style) noexcept
-      : b_{out, err, kind, today, style}, buf_{block.data()}, capacity_{block.size() - slack} {}
+            std::span<char> block, answer_style style, run_notes& notes) noexcept
+      : b_{out, err, kind, today, style, notes},
+        buf_{block.data()},
+        capacity_{block.size() - slack} {}
 
   batch_outcome run(byte_input& in) noexcept {
     for (;;) {
@@ -238,11 +293,14 @@ class line_loop {
       unsigned year = 0;
       unsigned month = 0;
       unsigned day = 0;
+      const char* date_begin = nullptr;
       const char* date_end = nullptr;
-      const char* next = overlong ? nullptr : read_plain_line(at, year, month, day, date_end);
+      bool ascii = false;
+      const char* next =
+          overlong ? nullptr : read_plain_line(at, year, month, day, date_begin, date_end, ascii);
       if (next != nullptr && next <= end) {
         ++b_.line;
-        b_.answer(year, month, day, at, date_end);
+        b_.answer(year, month, day, date_begin, date_end, ascii);
         at = next;
         continue;
       }
@@ -258,7 +316,6 @@ class line_loop {
       } else {
         b_.answer(at, line_end);
       }
-      b_.longest = longest_line;
       at = line_end + 1;
     }
   }
@@ -295,7 +352,9 @@ class line_loop {
       buf_[text] = ' ';
       buf_[text + 1] = '\r';
       kept_ = text + 1 + (carriage_return ? 1 : 0);
-      b_.longest = std::min(b_.longest, text);
+      // The line kept is the next one to be numbered.
+      b_.longest = b_.shortened_line == b_.line + 1 ? std::min(b_.longest, text) : text;
+      b_.shortened_line = b_.line + 1;
       return;
     }
     std::memmove(buf_, p, keep);
@@ -315,23 +374,27 @@ class line_loop {
 
 template <bool formatted>
 batch_outcome read_lines(byte_input& in, output_buffer& out, output_buffer& err, date_kind kind,
-                         today_source today, std::span<char> block, answer_style style) noexcept {
-  return line_loop<formatted>{out, err, kind, today, block, style}.run(in);
+                         today_source today, std::span<char> block, answer_style style,
+                         run_notes& notes) noexcept {
+  return line_loop<formatted>{out, err, kind, today, block, style, notes}.run(in);
 }
 
 }  // namespace
 
 batch_outcome answer_lines(byte_input& in, output_buffer& out, output_buffer& err, date_kind kind,
-                           today_source today, answer_style style) noexcept {
+                           today_source today, answer_style style, run_notes* notes) noexcept {
   // In static storage, as a small stack could not hold it.
   static std::array<char, (std::size_t{1} << 16) + line_block_slack> block;  // 64 KiB and slack
-  return answer_lines(in, out, err, kind, today, block, style);
+  return answer_lines(in, out, err, kind, today, block, style, notes);
 }
 
 batch_outcome answer_lines(byte_input& in, output_buffer& out, output_buffer& err, date_kind kind,
-                           today_source today, std::span<char> block, answer_style style) noexcept {
-  return style.format == nullptr ? read_lines<false>(in, out, err, kind, today, block, style)
-                                 : read_lines<true>(in, out, err, kind, today, block, style);
+                           today_source today, std::span<char> block, answer_style style,
+                           run_notes* notes) noexcept {
+  run_notes own;
+  run_notes& run = notes == nullptr ? own : *notes;
+  return style.format == nullptr ? read_lines<false>(in, out, err, kind, today, block, style, run)
+                                 : read_lines<true>(in, out, err, kind, today, block, style, run);
 }
 
 }  // namespace shamsi

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "output/io.hpp"
+#include "output/messages.hpp"
 #include "reading/dates.hpp"
 #include "writing/format.hpp"
 
@@ -34,9 +35,12 @@ inline constexpr std::size_t longest_line = 256;
 // pending output before each read. Stops at once when a write of out
 // fails, reading and answering nothing more; a message that err cannot
 // take is lost, and the lines go on being answered (err.error() tells).
+// The run's notes are written once for the run: notes, or the call's own
+// when it is nullptr.
 [[nodiscard]] batch_outcome answer_lines(byte_input& in, output_buffer& out, output_buffer& err,
                                          date_kind kind, today_source today,
-                                         answer_style style = {}) noexcept;
+                                         answer_style style = {},
+                                         run_notes* notes = nullptr) noexcept;
 
 // The same, reading into the block given, for tests and fuzzers that
 // want blocks smaller than the program's 64 KiB: its last line_block_slack
@@ -46,6 +50,7 @@ inline constexpr std::size_t line_block_slack = 16;
 inline constexpr std::size_t min_line_block = 2 * (longest_line + 1);
 [[nodiscard]] batch_outcome answer_lines(byte_input& in, output_buffer& out, output_buffer& err,
                                          date_kind kind, today_source today, std::span<char> block,
-                                         answer_style style = {}) noexcept;
+                                         answer_style style = {},
+                                         run_notes* notes = nullptr) noexcept;
 
 }  // namespace shamsi

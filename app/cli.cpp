@@ -70,6 +70,16 @@ constexpr std::string_view usage =
     "down when B is earlier: 1405/10/01..1405/10/01+6 is a week. With DATE -,\n"
     "read these from standard input, one a line. The years served are 1 to\n"
     "3177 (Gregorian 0622-03-22 to 3799-03-19).\n"
+    "A DATE may also be written in words, a weekday before it or not, in\n"
+    "English, Persian or Dari: 1 Dey 1405, Tuesday, 1 Dey 1405, and with -g\n"
+    "22 December 2026 or December 22, 2026; a weekday must be the date's.\n"
+    "The words for days are also Persian (\u0627\u0645\u0631\u0648\u0632, "
+    "\u0641\u0631\u062f\u0627, ...), in any letter case.\n"
+    "A year of two digits is read through a window: Solar Hijri 00-49 is\n"
+    "1400-1449 and 50-99 is 1350-1399; Gregorian 00-68 is 2000-2068 and\n"
+    "69-99 is 1969-1999. One digit or three (5/10/1, 005/10/01) is the year\n"
+    "itself. A date written day first (10/01/1405) is refused: write\n"
+    "YEAR/MONTH/DAY. A Solar Hijri year from 1800 up draws a note naming -g.\n"
     "\n"
     "With -m, the month of each operand, or each month of a YEAR; for 1405/10:\n"
     "        Dey 1405\n"
@@ -257,12 +267,13 @@ int answer_operands(std::span<char* const> operands, date_kind kind, byte_input&
                     output_buffer& out, output_buffer& err, today_source today,
                     answer_style style) {
   bool any_refused = false;
+  run_notes notes;
   for (const std::string_view operand : operands) {
     if (operand.starts_with('+')) {
       continue;  // the FORMAT
     }
     if (operand == "-") {
-      const batch_outcome outcome = answer_lines(in, out, err, kind, today, style);
+      const batch_outcome outcome = answer_lines(in, out, err, kind, today, style, &notes);
       any_refused = any_refused || outcome.any_refused;
       if (outcome.end == batch_end::read_failed) {
         out.flush();
@@ -279,6 +290,9 @@ int answer_operands(std::span<char* const> operands, date_kind kind, byte_input&
       any_refused = true;
       write_refusal(err, operand, reading, kind);
     } else {
+      if (reading.gregorian_looking != 0) {
+        note_gregorian_looking_year(err, notes, reading.gregorian_looking);
+      }
       answer_days(out, style, reading);
     }
     if (out.error() != 0) {
@@ -305,6 +319,7 @@ int tell_days_between(std::span<char* const> operands, date_kind kind, today_sou
   std::array<std::chrono::sys_days, 2> days{};
   bool any_refused = false;
   bool range_given = false;  // a usage error, told as the other refusals are
+  run_notes notes;
   for (std::size_t i = 0; i < days.size(); ++i) {
     const std::string_view operand = operands[i];
     const days_reading reading = read_one_day(operand, kind, today);
@@ -312,6 +327,8 @@ int tell_days_between(std::span<char* const> operands, date_kind kind, today_sou
       any_refused = true;
       range_given = range_given || reading.why == refusal::range_not_allowed;
       write_refusal(err, operand, reading, kind);
+    } else if (reading.gregorian_looking != 0) {
+      note_gregorian_looking_year(err, notes, reading.gregorian_looking);
     }
     days[i] = reading.first;
   }

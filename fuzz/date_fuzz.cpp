@@ -26,9 +26,12 @@
 //   bytes 3-4          the byte of its stream at which that write fails
 // For any input it must hold that:
 //   - each line of the input gets what read_days and explain say of it
-//     alone, once its blanks and carriage return are taken off, or "line
-//     too long to be a date" when that text is longer than 256 bytes; a
+//     alone, once its blanks and carriage return are taken off, after its
+//     number and its text as a message shows it, or "line too long to be a
+//     date" when that text is longer than 256 bytes, without the text; a
 //     byte-order mark before the first line is no part of it;
+//   - the first line answered whose Solar Hijri year is 1800 or more draws
+//     one note, before its answer, and no other line draws one;
 //   - each day answered gets the line made here from the calendar's date
 //     and std::chrono's Gregorian date and weekday, "1405/10/01 Tuesday
 //     2026-12-22\n", each byte checked as it is written, no output kept;
@@ -37,11 +40,15 @@
 //   - before each read, every line that has come in whole is answered;
 //   - once a write fails nothing more is read or written, the run says so,
 //     and what came out before is the start of what was due;
-//   - a text shown in a message is one line without control characters,
-//     and its shell quoting reads back as the text;
+//   - a text shown in a message is one line without control characters or
+//     bidirectional controls, and its shell quoting reads back as the text;
 //   - read_days reads Persian and Arabic-Indic digits as ASCII ones, and on
 //     ASCII digits with two separators it agrees with a plain reading of
-//     the numbers.
+//     the numbers: a year of two digits through its window (Solar Hijri
+//     00-49 as 1400-1449, 50-99 as 1350-1399; Gregorian 00-68 as
+//     2000-2068, 69-99 as 1969-1999), a date of one or two digits first and
+//     three or more last refused, and the note's year that of the date.
+//     Other texts, dates in words among them, are not judged here.
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -227,6 +234,11 @@ void check_reading(std::string_view text, shamsi::date_kind kind,
   }
   std::array<std::string_view, 3> parts{
       text.substr(0, first), text.substr(first + 1, second - first - 1), text.substr(second + 1)};
+  const std::size_t year_digits = parts[0].size();  // as written, zeros in front counted
+  if (year_digits <= 2 && parts[2].size() >= 3) {
+    require(reading.why != shamsi::refusal::none);  // the day first: never read
+    return;
+  }
   std::array<unsigned, 3> values{};
   for (std::size_t i = 0; i < parts.size(); ++i) {
     const std::size_t significant = parts[i].find_first_not_of('0');
@@ -237,7 +249,11 @@ void check_reading(std::string_view text, shamsi::date_kind kind,
     }
     values[i] = parts[i].empty() ? 0 : *number(parts[i]);
   }
-  const auto [y, m, d] = values;
+  auto [y, m, d] = values;
+  if (year_digits == 2) {
+    y = kind == shamsi::date_kind::solar_hijri ? (y < 50 ? 1400 : 1300) + y
+                                               : (y < 69 ? 2000 : 1900) + y;
+  }
   bool real = false;
   chrono::sys_days day{};
   if (kind == shamsi::date_kind::solar_hijri) {
@@ -254,6 +270,8 @@ void check_reading(std::string_view text, shamsi::date_kind kind,
   }
   require(real == (reading.why == shamsi::refusal::none));
   require(!real || (reading.first == day && reading.last == day && !reading.range));
+  const bool noted = real && kind == shamsi::date_kind::solar_hijri && y >= 1800;
+  require(reading.gregorian_looking == (noted ? y : 0));
 }
 
 // The checker's own code gathers no coverage: what the fuzzer is to explore
@@ -304,6 +322,8 @@ NO_COVERAGE std::size_t answer_line_of(chrono::sys_days day, std::array<char, 40
 struct verdict {
   bool refused = false;
   std::string reason;
+  std::string shown;       // the text as the message shows it, empty for none
+  unsigned note_year = 0;  // a Solar Hijri year that draws the run's note
   chrono::sys_days first{};
   chrono::sys_days last{};
   std::size_t answer_size = 0;  // bytes of the answer lines
@@ -324,6 +344,8 @@ std::size_t answers_size(chrono::sys_days first, long count, bool up) {
   return size;
 }
 
+void check_shown(std::string_view text);
+
 // What a line of this text must draw, but for its place.
 verdict verdict_of(std::string_view text, shamsi::date_kind kind) {
   verdict e;
@@ -337,6 +359,8 @@ verdict verdict_of(std::string_view text, shamsi::date_kind kind) {
   if (days.why != shamsi::refusal::none) {
     e.refused = true;
     e.reason = shamsi::explain(days, kind);
+    check_shown(text);
+    e.shown = shamsi::shown(text);
     require(!e.reason.empty() && e.reason != too_long);
     require(std::none_of(e.reason.begin(), e.reason.end(),
                          [](char c) { return static_cast<unsigned char>(c) < 0x20; }));
@@ -347,14 +371,23 @@ verdict verdict_of(std::string_view text, shamsi::date_kind kind) {
   require(days.range || days.first == days.last);
   e.first = days.first;
   e.last = days.last;
+  e.note_year = days.gregorian_looking;
   const bool up = days.first <= days.last;
   e.answer_size = answers_size(days.first, std::abs((days.last - days.first).count()) + 1, up);
   return e;
 }
 
-// "shamsi-weekday: line N: REASON\n".
-std::string message_of(unsigned long line, std::string_view reason) {
-  return "shamsi-weekday: line " + std::to_string(line) + ": " + std::string{reason} + "\n";
+// "shamsi-weekday: line N: TEXT: REASON\n", or without the text when the
+// message shows none.
+std::string message_of(unsigned long line, const verdict& v) {
+  return "shamsi-weekday: line " + std::to_string(line) + ": " + v.shown +
+         (v.shown.empty() ? "" : ": ") + v.reason + "\n";
+}
+
+// The note of a run's first Solar Hijri year that might be a Gregorian one.
+std::string note_of(unsigned year) {
+  return "shamsi-weekday: note: year " + std::to_string(year) +
+         " was read as a Solar Hijri year; give -g for a Gregorian date\n";
 }
 
 // The bytes one stream is due, made as they are compared: a line's message,
@@ -363,10 +396,12 @@ std::string message_of(unsigned long line, std::string_view reason) {
 class due_stream {
  public:
   struct item {
-    const verdict* v;
+    const verdict* v;  // nullptr for the note
     unsigned long line;
+    unsigned note_year;
   };
-  void add(const verdict& v, unsigned long line) { items_.push_back({&v, line}); }
+  void add(const verdict& v, unsigned long line) { items_.push_back({&v, line, 0}); }
+  void add_note(unsigned year) { items_.push_back({nullptr, 0, year}); }
 
   // Compares bytes written with the next ones due; false for a byte that
   // differs or lies beyond them.
@@ -406,8 +441,11 @@ class due_stream {
       return false;
     }
     const item it = items_[next_item_++];
-    if (it.v->refused) {
-      message_ = message_of(it.line, it.v->reason);
+    if (it.v == nullptr) {
+      message_ = note_of(it.note_year);
+      piece_ = message_;
+    } else if (it.v->refused) {
+      message_ = message_of(it.line, *it.v);
       piece_ = message_;
     } else {
       in_range_ = true;
@@ -457,6 +495,7 @@ void due_of(std::string_view input, shamsi::date_kind kind,
   std::size_t at = input.starts_with("\xEF\xBB\xBF") ? 3 : 0;
   std::size_t out = 0;
   std::size_t err = 0;
+  bool noted = false;
   while (at < input.size()) {
     const std::size_t feed = input.find('\n', at);
     const std::size_t end = feed == std::string_view::npos ? input.size() : feed;
@@ -471,11 +510,17 @@ void due_of(std::string_view input, shamsi::date_kind kind,
       found = known.emplace(text, verdict_of(text, kind)).first;
     }
     const verdict& v = found->second;
+    if (!v.refused && v.note_year != 0 && !noted) {
+      noted = true;
+      d.err.add_note(v.note_year);
+      d.both.add_note(v.note_year);
+      err += note_of(v.note_year).size();
+    }
     d.both.add(v, number);
     if (v.refused) {
       d.err.add(v, number);
       d.any_refused = true;
-      err += message_of(number, v.reason).size();
+      err += message_of(number, v).size();
     } else {
       d.out.add(v, number);
       out += v.answer_size;
@@ -659,6 +704,14 @@ void check_shown(std::string_view text) {
   const std::string shown = shamsi::shown(text);
   require(std::none_of(shown.begin(), shown.end(),
                        [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; }));
+  // No bidirectional control stands raw: U+202A to U+202E, U+2066 to U+2069.
+  for (std::size_t at = shown.find('\xE2'); at != std::string::npos && at + 2 < shown.size();
+       at = shown.find('\xE2', at + 1)) {
+    const auto second = static_cast<unsigned char>(shown[at + 1]);
+    const auto third = static_cast<unsigned char>(shown[at + 2]);
+    require(!(second == 0x80 && third >= 0xAA && third <= 0xAE) &&
+            !(second == 0x81 && third >= 0xA6 && third <= 0xA9));
+  }
   if (shamsi::needs_quoting(text)) {
     require(unquoted(shown) == text);
   } else {

@@ -15,6 +15,7 @@
 #include "cli.hpp"
 #include "in_process.hpp"
 #include "memory_io.hpp"
+#include "notes.hpp"
 #include "texts.hpp"
 
 namespace {
@@ -62,7 +63,7 @@ TEST(CommandLine, DateOperands) {
       {{"-g", "\u06f2\u06f0\u06f2\u06f6-\u06f1\u06f2-\u06f2\u06f2"}, tuesday, "", 0},
       {{"1402/9/12"}, "1402/09/12 Sunday 2023-12-03\n", "", 0},
       {{"1/1/1"}, "0001/01/01 Friday 0622-03-22\n", "", 0},
-      {{"3177/12/29"}, "3177/12/29 Tuesday 3799-03-19\n", "", 0},
+      {{"3177/12/29"}, "3177/12/29 Tuesday 3799-03-19\n", notes::solar_year(3177), 0},
       {{"1178/1/1"}, "1178/01/01 Thursday 1799-03-21\n", "", 0},
       {{"1354/12/30"}, "1354/12/30 Saturday 1976-03-20\n", "", 0},
       {{"1403/12/30"}, "1403/12/30 Thursday 2025-03-20\n", "", 0},
@@ -72,10 +73,10 @@ TEST(CommandLine, DateOperands) {
       // Nowruz after 1502 by the break-year rule, and the days around the
       // breaks of 1635, 2098 and 2394; weekdays as GNU date gives them.
       {{"1635/1/1"}, "1635/01/01 Thursday 2256-03-20\n", "", 0},
-      {{"2098/1/1"}, "2098/01/01 Saturday 2719-03-22\n", "", 0},
+      {{"2098/1/1"}, "2098/01/01 Saturday 2719-03-22\n", notes::solar_year(2098), 0},
       {{"-g", "3015-03-20"}, "2393/12/29 Monday 3015-03-20\n", "", 0},
-      {{"2394/1/1"}, "2394/01/01 Tuesday 3015-03-21\n", "", 0},
-      {{"2394/12/30"}, "2394/12/30 Wednesday 3016-03-20\n", "", 0},
+      {{"2394/1/1"}, "2394/01/01 Tuesday 3015-03-21\n", notes::solar_year(2394), 0},
+      {{"2394/12/30"}, "2394/12/30 Wednesday 3016-03-20\n", notes::solar_year(2394), 0},
       {{"-g", "3798-03-20"}, "3177/01/01 Tuesday 3798-03-20\n", "", 0},
       // Options among operands apply to them all, as GNU tools do.
       {{"2026-12-22", "-g", "2025-03-21"}, tuesday + "1404/01/01 Friday 2025-03-21\n", "", 0},
@@ -166,7 +167,7 @@ TEST(CommandLine, RefusedOperandsSayWhyAndTheRestAreAnswered) {
   // Not of the forms at all.
   const std::string solar_form = ": not a date: give YEAR/MONTH/DAY, such as 1405/10/01\n";
   for (const std::string text : {"1402", "1402/9", "1402/9/12/1", "1402/9-12", "1402/ 9/12",
-                                 "1402/9/12x", "1402.9.12", "Today", "1402/\xd9\xaa/1"}) {
+                                 "1402/9/12x", "1402.9.12", "Todai", "1402/\xd9\xaa/1"}) {
     SCOPED_TRACE(text);
     const outcome r = run({text});
     // With a blank in it, the text is quoted as a shell word.
@@ -344,7 +345,7 @@ TEST(CommandLine, DatesFromStandardInput) {
        {"-"},
        "+1402/9/12\n",
        "",
-       "shamsi-weekday: line 1: not a date: give YEAR/MONTH/DAY, such as 1405/10/01\n",
+       "shamsi-weekday: line 1: +1402/9/12: not a date: give YEAR/MONTH/DAY, such as 1405/10/01\n",
        1},
       {"Persian digits", {"-"}, "\u06f1\u06f4\u06f0\u06f2/\u06f9/\u06f1\u06f2\n", sunday, "", 0},
       {"dashes", {"-"}, "1402-09-12\n", sunday, "", 0},
@@ -352,15 +353,16 @@ TEST(CommandLine, DatesFromStandardInput) {
        {"-"},
        "1402/9/12\n\n1404/12/30\nfoo\r\n1403/12/30\n1402/9/12 x\n",
        sunday + thursday,
-       "shamsi-weekday: line 3: no such date: Esfand 1404 has 29 days\n"
-       "shamsi-weekday: line 4: not a date: give YEAR/MONTH/DAY, such as 1405/10/01\n"
-       "shamsi-weekday: line 6: not a date: give YEAR/MONTH/DAY, such as 1405/10/01\n",
+       "shamsi-weekday: line 3: 1404/12/30: no such date: Esfand 1404 has 29 days\n"
+       "shamsi-weekday: line 4: foo: not a date: give YEAR/MONTH/DAY, such as 1405/10/01\n"
+       "shamsi-weekday: line 6: '1402/9/12 x': not a date: give YEAR/MONTH/DAY, such as "
+       "1405/10/01\n",
        1},
       {"Gregorian lines",
        {"-g", "-"},
        "2023-12-03\n2025/03/20\n2025-02-29\n",
        sunday + thursday,
-       "shamsi-weekday: line 3: no such date: February 2025 has 28 days\n",
+       "shamsi-weekday: line 3: 2025-02-29: no such date: February 2025 has 28 days\n",
        1},
       {"among operands, in order",
        {"1402/1/1", "-", "1404/1/1"},
@@ -406,19 +408,19 @@ TEST(CommandLine, DatesFromStandardInput) {
        {"-"},
        "3178/01/01\n",
        "",
-       "shamsi-weekday: line 1: year 3178 is outside the supported years 1 to 3177\n",
+       "shamsi-weekday: line 1: 3178/01/01: year 3178 is outside the supported years 1 to 3177\n",
        1},
       {"two kinds of separator",
        {"-"},
        "1402/09-12\n",
        "",
-       "shamsi-weekday: line 1" + solar_form,
+       "shamsi-weekday: line 1: 1402/09-12" + solar_form,
        1},
       {"one carriage return only",
        {"-"},
        "1402/9/12\r\r\n",
        "",
-       "shamsi-weekday: line 1" + solar_form,
+       "shamsi-weekday: line 1: $'1402/9/12\\r'" + solar_form,
        1},
       {"the longest line", {"-"}, "\n" + date_256 + "\n", sunday, "", 0},
       {"one byte too long", {"-"}, "\n" + date_257 + "\n", "", too_long, 1},
@@ -462,7 +464,7 @@ TEST(CommandLine, DatesFromStandardInput) {
        {"-"},
        "\n1402/9/12" + std::string(200, ' ') + "x\n",
        "",
-       "shamsi-weekday: line 2" + solar_form,
+       "shamsi-weekday: line 2: '1402/9/12" + std::string(200, ' ') + "x'" + solar_form,
        1},
       {"a byte-order mark before the first line",
        {"-"},
@@ -496,7 +498,8 @@ TEST(CommandLine, EveryDayOfTheRangeBothWays) {
         const auto gy = static_cast<int>(g.year());
         const auto gm = static_cast<unsigned>(g.month());
         const auto gd = static_cast<unsigned>(g.day());
-        std::snprintf(line.data(), line.size(), "%d/%u/%u\n", year, month, d);
+        // Three digits at least: a year of two is read through the window.
+        std::snprintf(line.data(), line.size(), "%03d/%u/%u\n", year, month, d);
         solar_lines += line.data();
         std::snprintf(line.data(), line.size(), "%d-%u-%u\n", gy, gm, gd);
         gregorian_lines += line.data();
@@ -510,7 +513,7 @@ TEST(CommandLine, EveryDayOfTheRangeBothWays) {
 
   const outcome solar = run({"-"}, solar_lines);
   EXPECT_EQ(solar.status, 0);
-  EXPECT_EQ(solar.err, "");
+  EXPECT_EQ(solar.err, notes::solar_year(1800));  // once, at the first such year
   EXPECT_TRUE(solar.out == answers) << "Solar Hijri lines: answers differ";
   const outcome gregorian = run({"-g", "-"}, gregorian_lines);
   EXPECT_EQ(gregorian.status, 0);
@@ -754,7 +757,7 @@ TEST(CommandLine, MessagesAndAnswersMeetInOrder) {
       {{"1404/12/30", "-", "1402/1/2"},
        "1402/1/1\nx\n",
        esfand + "1402/01/01 Tuesday 2023-03-21\n" +
-           "shamsi-weekday: line 2: not a date: give YEAR/MONTH/DAY, such as 1405/10/01\n" +
+           "shamsi-weekday: line 2: x: not a date: give YEAR/MONTH/DAY, such as 1405/10/01\n" +
            "1402/01/02 Wednesday 2023-03-22\n"},
   });
   for (const shared_case& c : cases) {
@@ -778,7 +781,10 @@ TEST(CommandLine, EveryMessageStandsWhereItsDateWas) {
   std::string lines_both;
   for (int i = 1; i <= 6000; i += 3) {
     lines += "bad\n1402/9/12\n1402/9/13\n";
-    lines_both.append("shamsi-weekday: line ").append(std::to_string(i)).append(form);
+    lines_both.append("shamsi-weekday: line ")
+        .append(std::to_string(i))
+        .append(": bad")
+        .append(form);
     lines_both.append(sunday).append(monday);
   }
   struct order_case {
@@ -793,8 +799,8 @@ TEST(CommandLine, EveryMessageStandsWhereItsDateWas) {
       {{"bad", "bad2", "1402/9/12", "-", "bad3"},
        "x\n1402/9/13\ny\nz\n1402/9/12\n",
        "shamsi-weekday: bad" + form + "shamsi-weekday: bad2" + form + sunday +
-           "shamsi-weekday: line 1" + form + monday + "shamsi-weekday: line 3" + form +
-           "shamsi-weekday: line 4" + form + sunday + "shamsi-weekday: bad3" + form},
+           "shamsi-weekday: line 1: x" + form + monday + "shamsi-weekday: line 3: y" + form +
+           "shamsi-weekday: line 4: z" + form + sunday + "shamsi-weekday: bad3" + form},
       {{"-"}, lines, lines_both},
   });
   for (const order_case& c : cases) {
@@ -984,7 +990,7 @@ TEST(CommandLine, MessagesUpToAFailedWriteOfTheAnswers) {
     for (; messages.size() < err.text.size(); line += 2) {
       messages.append("shamsi-weekday: line ")
           .append(std::to_string(line))
-          .append(": not a date: give YEAR/MONTH/DAY, such as 1405/10/01\n");
+          .append(": x: not a date: give YEAR/MONTH/DAY, such as 1405/10/01\n");
     }
     const std::string failed = "shamsi-weekday: write error: No space left on device\n";
     ASSERT_TRUE(err.text.ends_with(failed));

@@ -18,6 +18,7 @@
 #include "cli.hpp"
 #include "in_process.hpp"
 #include "memory_io.hpp"
+#include "notes.hpp"
 #include "reading/dates.hpp"
 
 namespace {
@@ -37,6 +38,7 @@ outcome run(std::vector<std::string> args, std::string input = {},
 struct form_case {
   std::vector<std::string> args;
   std::string out;
+  std::string err{};  // the note of a Solar Hijri year from 1800 up
 };
 
 // 1405/10/01 is Tuesday 2026-12-22; Dey has 30 days, so its fortieth day
@@ -75,13 +77,13 @@ TEST(DayCounts, FormsGiveTheirDays) {
       {{"-g", "2024/01/01-1"}, "1402/10/10 Sunday 2023-12-31\n"},
       // The ends of the supported days.
       {{"1/1/2-1"}, "0001/01/01 Friday 0622-03-22\n"},
-      {{"3177/12/28+1"}, "3177/12/29 Tuesday 3799-03-19\n"},
+      {{"3177/12/28+1"}, "3177/12/29 Tuesday 3799-03-19\n", notes::solar_year(3177)},
   });
   for (const form_case& c : cases) {
     SCOPED_TRACE(c.args.back());
     const outcome r = run(c.args);
     EXPECT_EQ(r.out, c.out);
-    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.err, c.err);
     EXPECT_EQ(r.status, 0);
   }
 }
@@ -131,7 +133,7 @@ TEST(DayCounts, RangesGoEitherWayAndAreOneDayAtLeast) {
 TEST(DayCounts, TheWholeRangeEitherWayAnswersEachDay) {
   const outcome up = run({"1/1/1..3177/12/29"});
   ASSERT_EQ(up.status, 0);
-  EXPECT_EQ(up.err, "");
+  EXPECT_EQ(up.err, notes::solar_year(3177));
   std::vector<std::string_view> lines;
   for (std::size_t at = 0; at < up.out.size();) {
     const std::size_t end = up.out.find('\n', at);
@@ -202,7 +204,7 @@ TEST(DayCounts, RefusalsNameTheOperandAndTheRestAnswer) {
       {{"to\u00a0day"}, "to\u00a0day" + form},
       {{"to\ufeffday"}, "to\ufeffday" + form},
       {{"tom\u200eorow"}, "tom\u200eorow" + form},
-      {{"Tomorrow"}, "Tomorrow" + form},
+      {{"Tomorow"}, "Tomorow" + form},
       // The base of a count must be a real date, whatever the count.
       {{"1404/12/30+1"}, "1404/12/30+1: no such date: Esfand 1404 has 29 days\n"},
       {{"1404/12/30-0"}, "1404/12/30-0: no such date: Esfand 1404 has 29 days\n"},
@@ -230,7 +232,8 @@ TEST(DayCounts, RefusalsNameTheOperandAndTheRestAnswer) {
 TEST(DayCounts, ARangeStopsAtAFailedWrite) {
   const outcome r = run({"1/1/1..3177/12/29", "1405/10/01"}, {}, std::string::npos, 100);
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, "shamsi-weekday: write error: No space left on device\n");
+  EXPECT_EQ(r.err,
+            notes::solar_year(3177) + "shamsi-weekday: write error: No space left on device\n");
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(r.out_writes, 1);
 }
@@ -260,12 +263,14 @@ TEST(DayCounts, LinesOfStandardInputTakeTheSameForms) {
        {"-"},
        "1404/12/30+1\n1405/10/01+40\n1405/10/01..\n3177/12/29+1\n+40\n",
        fortieth,
-       "shamsi-weekday: line 1: no such date: Esfand 1404 has 29 days\n"
-       "shamsi-weekday: line 3: not a range: give FIRST..LAST, such as 1405/10/01..1405/10/07\n"
-       "shamsi-weekday: line 4: the day reached is outside the supported days 1/1/1 to "
+       "shamsi-weekday: line 1: 1404/12/30+1: no such date: Esfand 1404 has 29 days\n"
+       "shamsi-weekday: line 3: 1405/10/01..: not a range: give FIRST..LAST, such as "
+       "1405/10/01..1405/10/07\n"
+       "shamsi-weekday: line 4: 3177/12/29+1: the day reached is outside the supported days 1/1/1 "
+       "to "
        "3177/12/29\n"
        // A count with no date; as an operand, +40 is a FORMAT.
-       "shamsi-weekday: line 5: not a date: give YEAR/MONTH/DAY, such as 1405/10/01\n",
+       "shamsi-weekday: line 5: +40: not a date: give YEAR/MONTH/DAY, such as 1405/10/01\n",
        1},
       {"a mark before each part",
        {"-"},
@@ -359,7 +364,7 @@ TEST(DayCounts, TheWholeRangeStreamsInFlatMemory) {
   const child::run_result all =
       child::run({}, child::milliseconds{120000}, {.args = {"1/1/1..3177/12/29"}});
   EXPECT_EQ(all.status, 0);
-  EXPECT_EQ(all.err, "");
+  EXPECT_EQ(all.err, notes::solar_year(3177));
   // Each line is 10 + 1 + weekday + 1 + 10 + 1 bytes; the range starts on
   // a Friday, 0622-03-22, and its days are 165,767 weeks and 5 days.
   constexpr std::array<std::size_t, 7> weekday_sizes{6, 6, 7, 9, 8, 6, 8};  // Sunday first
@@ -375,6 +380,7 @@ TEST(DayCounts, TheWholeRangeStreamsInFlatMemory) {
 struct between_case {
   std::vector<std::string> args;
   std::string out;
+  std::string err{};  // the note of a Solar Hijri year from 1800 up
 };
 
 // Spans from year lengths: 1403 is a leap year of 366 days, 1404 and 1405
@@ -397,7 +403,7 @@ TEST(DaysBetween, SignedDayCounts) {
       {{"--between", "\u06f1\u06f4\u06f0\u06f3/\u06f1/\u06f1",
         "\u06f1\u06f4\u06f0\u06f4/\u06f1/\u06f1"},
        "366\n"},
-      {{"--between", "1/1/1", "3177/12/29"}, "1160373\n"},
+      {{"--between", "1/1/1", "3177/12/29"}, "1160373\n", notes::solar_year(3177)},
       {{"-g", "--between", "2024-01-01", "2025-01-01"}, "366\n"},
       {{"-g", "--between", "0622-03-22", "3799-03-19"},
        g_days(chrono::year{622} / chrono::March / 22, chrono::year{3799} / chrono::March / 19)},
@@ -408,7 +414,7 @@ TEST(DaysBetween, SignedDayCounts) {
     SCOPED_TRACE(c.args[1] + " " + c.args.back());
     const outcome r = run(c.args);
     EXPECT_EQ(r.out, c.out);
-    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.err, c.err);
     EXPECT_EQ(r.status, 0);
   }
 }

@@ -27,6 +27,7 @@
 #include "cli.hpp"
 #include "in_process.hpp"
 #include "memory_io.hpp"
+#include "notes.hpp"
 #include "texts.hpp"
 #include "writing/format.hpp"
 
@@ -90,6 +91,7 @@ struct format_case {
   std::vector<std::string> args;
   std::string english;  // all of standard output
   std::string persian;
+  std::string err{};  // the note of a Solar Hijri year from 1800 up
 };
 
 TEST_F(Format, ConversionsForDatesInBothLanguages) {
@@ -120,7 +122,8 @@ TEST_F(Format, ConversionsForDatesInBothLanguages) {
        "0622 22 مارس مارس 081 0622-03-22 0622-03-22 622 ۰۶۲۲\n"},
       {{"+%x %j %A %B %EF %Ej %u %w %Oy", "3177/12/29"},
        "3177/12/29 365 Tuesday Esfand 3799-03-19 078 2 2 ۷۷\n",
-       "3177/12/29 365 سه‌شنبه اسفند 3799-03-19 078 2 2 ۷۷\n"},
+       "3177/12/29 365 سه‌شنبه اسفند 3799-03-19 078 2 2 ۷۷\n",
+       notes::solar_year(3177)},
       // Esfand 30 of a leap year is its day 366.
       {{"+%A %d %B %Y %j %Oj %EF %Ej %EB", "1403/12/30"},
        "Thursday 30 Esfand 1403 366 ۳۶۶ 2025-03-20 079 March\n",
@@ -182,7 +185,7 @@ TEST_F(Format, ConversionsForDatesInBothLanguages) {
       speak(in_persian ? persian : "C");
       const outcome r = run(c.args);
       EXPECT_EQ(r.out, in_persian ? c.persian : c.english) << (in_persian ? "Persian" : "English");
-      EXPECT_EQ(r.err, "");
+      EXPECT_EQ(r.err, c.err);
       EXPECT_EQ(r.status, 0);
     }
   }
@@ -343,13 +346,13 @@ TEST_F(Format, StandardInputTodayAndGregorianDates) {
        "فروردین "
        "۰۰۰۱\n"
        "سه‌شنبه  ۱ دی ۱۴۰۵\nجمعه  ۱ فروردین ۰۰۰۱\n",
-       "shamsi-weekday: line 3: not a date: give YEAR/MONTH/DAY, such as 1405/10/01\n",
+       "shamsi-weekday: line 3: foo: not a date: give YEAR/MONTH/DAY, such as 1405/10/01\n",
        1},
       {"Gregorian lines",
        {"-g", "+%x %EF %Ej", "-"},
        "2026-12-22\n2025/3/20\n2025-02-29\n",
        "1405/10/01 2026-12-22 356\n1403/12/30 2025-03-20 079\n",
-       "shamsi-weekday: line 3: no such date: February 2025 has 28 days\n",
+       "shamsi-weekday: line 3: 2025-02-29: no such date: February 2025 has 28 days\n",
        1},
       {"today alone", {"+%x %A"}, "", "1405/10/01 سه‌شنبه\n", "", 0},
       {"today with -g", {"-g", "+%x"}, "", "1405/10/01\n", "", 0},
@@ -366,7 +369,7 @@ TEST_F(Format, StandardInputTodayAndGregorianDates) {
        {"+%x", "yesterday", "1405/10/01+40", "-"},
        "tomorrow\n1405/10/01..1405/10/02\n1405/10/01++1\n",
        "1405/09/30\n1405/11/11\n1405/10/02\n1405/10/01\n1405/10/02\n",
-       "shamsi-weekday: line 3: not a count of days: give DATE+N or DATE-N, such as "
+       "shamsi-weekday: line 3: 1405/10/01++1: not a count of days: give DATE+N or DATE-N, such as "
        "1405/10/01+40\n",
        1},
       {"refusals as before",

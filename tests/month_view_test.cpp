@@ -433,7 +433,7 @@ TEST(MonthView, RefusedOperands) {
       {{"1405/10/01..1405/10/02"}, "1405/10/01..1405/10/02: a range where one date is due"},
       {{"1405/10/01+"},
        "1405/10/01+: not a count of days: give DATE+N or DATE-N, such as 1405/10/01+40"},
-      {{"Today"}, "Today: not a month: give YEAR/MONTH, YEAR or YEAR/MONTH/DAY, such as 1405/10"},
+      {{"Todai"}, "Todai: not a month: give YEAR/MONTH, YEAR or YEAR/MONTH/DAY, such as 1405/10"},
       // A Gregorian month spans two Solar Hijri ones: with -g, full dates only.
       {{"-g", "2026-12"}, "2026-12: not a date: give YEAR-MONTH-DAY, such as 2026-12-22"},
       {{"-g", "2026"}, "2026: not a date: give YEAR-MONTH-DAY, such as 2026-12-22"},

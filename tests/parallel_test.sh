@@ -68,7 +68,7 @@ cmp -s <(reasons one.err | sort) <(reasons many.err | sort) ||
 # Each refused Mehr 31 is named by its year, once: line 997k for k = 1 to
 # 1003, of the year 1000 + 997k mod 2000, every one a different year.
 awk 'BEGIN { for (k = 1; k <= 1003; ++k) print 1000 + 997 * k % 2000 }' | sort >years
-sed -En 's/^shamsi-weekday: line [0-9]+: no such date: Mehr ([0-9]+) has 30 days$/\1/p' \
+sed -En 's/^shamsi-weekday: line [0-9]+: [0-9]+\/7\/31: no such date: Mehr ([0-9]+) has 30 days$/\1/p' \
     many.err | sort | cmp -s - years || fail "the Mehr 31 messages name other years"
 
 # Line numbers count within a chunk: past the first chunk they start again,

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "child.hpp"
+#include "notes.hpp"
 #include "texts.hpp"
 
 namespace {
@@ -276,7 +277,7 @@ TEST(SerialProgram, LinesAreAnsweredAsTheyCome) {
   EXPECT_EQ(child::receive(p.out, first.size(), patience), first);
   ASSERT_TRUE(child::send(p, "1404/12/30\n1403/12/"));
   EXPECT_EQ(child::receive(p.err, 1000, quiet),
-            "shamsi-weekday: line 2: no such date: Esfand 1404 has 29 days\n");
+            "shamsi-weekday: line 2: 1404/12/30: no such date: Esfand 1404 has 29 days\n");
   ASSERT_TRUE(child::send(p, "30\n"));
   const std::string thursday = "1403/12/30 Thursday 2025-03-20\n";
   EXPECT_EQ(child::receive(p.out, thursday.size(), patience), thursday);
@@ -301,7 +302,8 @@ TEST(Program, AFullDiskStopsARangeAtOnce) {
     const child::run_result r =
         child::run({}, patience, {.stdout_to = child::output::dev_full, .args = args});
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, failed);
+    // A Solar Hijri year from 1800 up draws its note before the answers.
+    EXPECT_EQ(r.err, (args.front() == "-g" ? "" : notes::solar_year(3177)) + failed);
     EXPECT_LT(r.cpu, milliseconds{150});
   }
 }
@@ -337,8 +339,8 @@ std::vector<order_case> order_cases() {
            monday_line},
       {{"-"},
        "bad\n1402/9/12\nbad2\n1402/9/13\n",
-       "shamsi-weekday: line 1" + not_a_date + sunday_line + "shamsi-weekday: line 3" + not_a_date +
-           monday_line},
+       "shamsi-weekday: line 1: bad" + not_a_date + sunday_line + "shamsi-weekday: line 3: bad2" +
+           not_a_date + monday_line},
   };
 }
 

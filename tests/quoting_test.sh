@@ -41,7 +41,7 @@ read_back() {
 printable=("a b" "it's" "a'b\"c" "'" "'#" "#'a" "a'b c" 'a\b' 'a$b' 'a`b' 'a;b'
     'a&b' 'a|b' 'a*b' 'a?b' 'a<b' 'a>b' 'a(b)' 'a[b]' 'a{b}' 'a=b' 'a!b' 'a^b'
     '#ab' '~ab' 'a#b' 'a~b' 'a:b' 'a%b,c+d@e' 'x: not a date' 'ab"' '"'
-    $'\u06f1\u06f4\u06f0\u06f5 \u062f\u06cc' $'\u06f1\u06f4\u06f0\u06f5')
+    $'\u0633\u0644\u0627\u0645 \u062f\u0646\u06cc\u0627' $'\u06f1\u06f4\u06f0\u06f5')
 control=($'x\ny' $'a b\nc' $'it\'s\x01' $'\033[31mred' $'a\\\x01' $'x\x7f' $'\r'
     $'\u06f1\n' $'\xc2\x9b2J' $'\xff' $'a\x80b' $'\xe2\x80' $'a\tb' $'\a\b\v\f')
 

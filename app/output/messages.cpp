@@ -56,6 +56,75 @@ struct string_sink {
   }
 };
 
+// "1405/10/01 is a Tuesday", "2026-12-22 is a Tuesday": a day, written as
+// the answer line writes a date of the kind, and its weekday.
+template <class sink>
+void write_day_and_weekday(sink& s, chrono::sys_days day, date_kind kind) {
+  std::array<char, 10> date{};  // YYYY/MM/DD or YYYY-MM-DD: every served year has 4 digits
+  char* at = date.data();
+  if (kind == date_kind::solar_hijri) {
+    const year_month_day solar{day};
+    at = put2(put2(put4(at, static_cast<unsigned>(solar.year())) + 1, solar.month()) + 1,
+              solar.day());
+    date[4] = date[7] = '/';
+  } else {
+    const chrono::year_month_day g{day};
+    at = put2(put2(put4(at, static_cast<unsigned>(static_cast<int>(g.year()))) + 1,
+                   static_cast<unsigned>(g.month())) +
+                  1,
+              static_cast<unsigned>(g.day()));
+    date[4] = date[7] = '-';
+  }
+  s.text({date.data(), static_cast<std::size_t>(at - date.data())});
+  s.text(" is a ");
+  s.text(english_names.weekdays[chrono::weekday{day}.c_encoding()]);
+}
+
+// The reason a date as people write it is refused: day first, or in
+// words, for the refusals of its own.
+template <class sink>
+void write_reason_in_words(sink& s, const date_reading& reading, refusal why, date_kind kind) {
+  const bool solar = kind == date_kind::solar_hijri;
+  const std::string_view example = solar ? "1 Dey 1405" : "22 December 2026";
+  switch (why) {
+    case refusal::day_first:
+      s.text(solar ? "the day comes first: write YEAR/MONTH/DAY, such as 1405/10/01"
+                   : "the day comes first: write YEAR-MONTH-DAY, such as 2026-12-22");
+      return;
+    case refusal::unknown_month:
+      s.text(solar ? "unknown month name: months are Farvardin to Esfand, or in Persian"
+                   : "unknown month name: months are January to December, or in Persian");
+      return;
+    case refusal::unknown_weekday:
+      s.text("unknown weekday name: give one such as Tuesday, or none");
+      return;
+    case refusal::other_calendar_month:
+      s.text(solar ? "a Gregorian month: give -g for a Gregorian date"
+                   : "a Solar Hijri month: -g asks for Gregorian dates");
+      return;
+    case refusal::missing_day:
+    case refusal::missing_month:
+    case refusal::missing_year:
+    case refusal::extra_text:
+      s.text(why == refusal::missing_day     ? "no day: give D MONTH YEAR, such as "
+             : why == refusal::missing_month ? "no month name: give D MONTH YEAR, such as "
+             : why == refusal::missing_year  ? "no year: give D MONTH YEAR, such as "
+                                             : "more after the date: give D MONTH YEAR, such as ");
+      s.text(example);
+      return;
+    case refusal::missing_date:
+      s.text("a weekday and no date: give WEEKDAY D MONTH YEAR, such as Tuesday ");
+      s.text(example);
+      return;
+    case refusal::wrong_weekday:
+      s.text("not that weekday: ");
+      write_day_and_weekday(s, reading.day, kind);
+      return;
+    default:
+      return;
+  }
+}
+
 // The reason a reading is refused, in the words a person can act on, for
 // a why that is not none. The reasons are English.
 template <class sink>
@@ -128,12 +197,14 @@ void write_reason(sink& s, const date_reading& reading, refusal why, date_kind k
     case refusal::range_not_allowed:
       s.text("a range where one date is due");
       return;
+    default:  // from day_first on: the refusals of dates as people write them
+      write_reason_in_words(s, reading, why, kind);
+      return;
   }
 }
 
-// "shamsi-weekday: <what>: ", what shown as write_message says.
-void write_what(output_buffer& out, std::string_view what) noexcept {
-  out.append(prefix);
+// "<what>: ", what shown as write_message says.
+void write_shown(output_buffer& out, std::string_view what) noexcept {
   if (needs_quoting(what)) {
     try {
       out.append(shell_quoted(what));
@@ -144,6 +215,12 @@ void write_what(output_buffer& out, std::string_view what) noexcept {
     out.append(what);
   }
   out.append(": ");
+}
+
+// "shamsi-weekday: <what>: ".
+void write_what(output_buffer& out, std::string_view what) noexcept {
+  out.append(prefix);
+  write_shown(out, what);
 }
 
 // "shamsi-weekday: line <line>: " at the start of a line.
@@ -163,14 +240,15 @@ void write_reason_line(output_buffer& out, const date_reading& reading, refusal 
   s.write_to(out);
 }
 
-// A message about line number line of standard input, with the reason.
-void write_line_reason(output_buffer& out, unsigned long line, const date_reading& reading,
-                       refusal why, date_kind kind) noexcept {
+// A message about line number line of standard input, its text shown,
+// with the reason.
+void write_line_reason(output_buffer& out, unsigned long line, std::string_view text,
+                       const date_reading& reading, refusal why, date_kind kind) noexcept {
   line_sink s;
   start_line(s, line);
-  write_reason(s, reading, why, kind);
-  s.text("\n");
   s.write_to(out);
+  write_shown(out, text);
+  write_reason_line(out, reading, why, kind);
 }
 
 }  // namespace
@@ -201,14 +279,14 @@ void write_line_message(output_buffer& out, unsigned long line, std::string_view
   s.write_to(out);
 }
 
-void write_line_refusal(output_buffer& out, unsigned long line, const date_reading& reading,
-                        date_kind kind) noexcept {
-  write_line_reason(out, line, reading, reading.why, kind);
+void write_line_refusal(output_buffer& out, unsigned long line, std::string_view text,
+                        const date_reading& reading, date_kind kind) noexcept {
+  write_line_reason(out, line, text, reading, reading.why, kind);
 }
 
-void write_line_refusal(output_buffer& out, unsigned long line, const days_reading& reading,
-                        date_kind kind) noexcept {
-  write_line_reason(out, line, reading.date, reading.why, kind);
+void write_line_refusal(output_buffer& out, unsigned long line, std::string_view text,
+                        const days_reading& reading, date_kind kind) noexcept {
+  write_line_reason(out, line, text, reading.date, reading.why, kind);
 }
 
 std::string explain(const date_reading& reading, date_kind kind) {
@@ -223,6 +301,26 @@ std::string explain(const days_reading& reading, date_kind kind) {
   string_sink s{reason};
   write_reason(s, reading.date, reading.why, kind);
   return reason;
+}
+
+void note_gregorian_looking_year(output_buffer& err, run_notes& notes, unsigned year) noexcept {
+  if (notes.gregorian_looking_year) {
+    return;
+  }
+  notes.gregorian_looking_year = true;
+  line_sink s;
+  s.text(prefix);
+  s.text("note: year ");
+  s.number(year);
+  s.text(" was read as a Solar Hijri year; give -g for a Gregorian date\n");
+  s.write_to(err);
+}
+
+std::string explain(const view_operand& operand, date_kind kind) {
+  if (operand.reading.why == refusal::not_a_date && kind == date_kind::solar_hijri) {
+    return "not a month: give YEAR/MONTH, YEAR or YEAR/MONTH/DAY, such as 1405/10";
+  }
+  return explain(operand.reading, kind);
 }
 
 int usage_error(output_buffer& err, std::string_view message) noexcept {

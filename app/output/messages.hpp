@@ -9,6 +9,7 @@
 
 #include "output/io.hpp"
 #include "reading/dates.hpp"
+#include "reading/view_operand.hpp"
 
 namespace shamsi {
 
@@ -30,16 +31,33 @@ void write_refusal(output_buffer& out, std::string_view what, const date_reading
 void write_refusal(output_buffer& out, std::string_view what, const days_reading& reading,
                    date_kind kind) noexcept;
 
-// The same for line number line of standard input, named "line 12".
+// The same for line number line of standard input, named "line 12",
+// and for a refusal the line's text after it, shown as an operand is:
+// "shamsi-weekday: line 3: 1405/13/01: no such month: 13; months are 1 to
+// 12". The text is what was read of the line, without its line end and
+// the blanks around it.
 void write_line_message(output_buffer& out, unsigned long line, std::string_view reason) noexcept;
-void write_line_refusal(output_buffer& out, unsigned long line, const date_reading& reading,
-                        date_kind kind) noexcept;
-void write_line_refusal(output_buffer& out, unsigned long line, const days_reading& reading,
-                        date_kind kind) noexcept;
+void write_line_refusal(output_buffer& out, unsigned long line, std::string_view text,
+                        const date_reading& reading, date_kind kind) noexcept;
+void write_line_refusal(output_buffer& out, unsigned long line, std::string_view text,
+                        const days_reading& reading, date_kind kind) noexcept;
 
 // The reason alone, for a message that words its own.
 [[nodiscard]] std::string explain(const date_reading& reading, date_kind kind);
 [[nodiscard]] std::string explain(const days_reading& reading, date_kind kind);
+// The reason an operand of the views was refused, as a person can act on it.
+[[nodiscard]] std::string explain(const view_operand& operand, date_kind kind);
+
+// The notes a run writes once however many dates draw them.
+struct run_notes {
+  bool gregorian_looking_year = false;  // written: a Solar Hijri year looked Gregorian
+};
+
+// The note, once per run, that a Solar Hijri year of
+// gregorian_looking_year or more was read as Solar Hijri and that -g reads
+// Gregorian dates: "shamsi-weekday: note: year 2026 was read as a Solar
+// Hijri year; give -g for a Gregorian date".
+void note_gregorian_looking_year(output_buffer& err, run_notes& notes, unsigned year) noexcept;
 
 // Writes a usage error, the line that points to --help after it, flushes
 // err and gives status 2.

@@ -11,15 +11,29 @@ namespace shamsi {
 namespace {
 
 // A control character of one byte, or the two-byte U+0080 to U+009F
-// (C2 80 to C2 9F), which a terminal may take as a command too.
+// (C2 80 to C2 9F), which a terminal may take as a command too; or a
+// bidirectional control, which reorders how a terminal shows the rest of
+// the line: the embeddings and overrides U+202A to U+202E (E2 80 AA to
+// E2 80 AE) and the isolates U+2066 to U+2069 (E2 81 A6 to E2 81 A9).
 [[nodiscard]] constexpr bool control(std::string_view text, std::size_t at,
                                      std::size_t length) noexcept {
-  const auto c = static_cast<unsigned char>(text[at]);
+  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[at + i]); };
   if (length == 1) {
-    return c < 0x20 || c == 0x7F;
+    return byte(0) < 0x20 || byte(0) == 0x7F;
   }
-  return length == 2 && c == 0xC2 && static_cast<unsigned char>(text[at + 1]) < 0xA0;
+  if (length == 2) {
+    return byte(0) == 0xC2 && byte(1) < 0xA0;
+  }
+  if (length != 3 || byte(0) != 0xE2) {
+    return false;
+  }
+  return (byte(1) == 0x80 && byte(2) >= 0xAA && byte(2) <= 0xAE) ||
+         (byte(1) == 0x81 && byte(2) >= 0xA6 && byte(2) <= 0xA9);
 }
+static_assert(control("\u202a", 0, 3) && control("\u202e", 0, 3) && control("\u2066", 0, 3) &&
+              control("\u2069", 0, 3));
+static_assert(!control("\u2029", 0, 3) && !control("\u202f", 0, 3) && !control("\u2065", 0, 3) &&
+              !control("\u206a", 0, 3) && !control("\u200c", 0, 3));
 
 // A byte as a backslash and three octal digits: 0x1B is \033.
 [[nodiscard]] constexpr std::array<char, 4> octal(unsigned char c) noexcept {

@@ -12,7 +12,8 @@ namespace shamsi {
 // True when text must be quoted to be shown: it is empty, holds a blank
 // or a character a shell would take for its syntax (\ ' " $ ` ; & | * ?
 // < > ( ) [ = ! ^), begins with # or ~, holds a control character (a byte
-// below 0x20, DEL 0x7f, or U+0080 to U+009F) or is not valid UTF-8 (a
+// below 0x20, DEL 0x7f, U+0080 to U+009F, or a bidirectional control,
+// U+202A to U+202E or U+2066 to U+2069) or is not valid UTF-8 (a
 // stray or missing continuation byte, an overlong form, a surrogate, or
 // beyond U+10FFFF). These are the words ls --quoting-style=shell-escape
 // quotes; a:b, a#b and 1405/13/1 stay bare.

@@ -5,10 +5,12 @@
 #include <cstdint>
 #include <cstring>
 #include <ctime>
+#include <optional>
 
 #include <shamsi/calendar.hpp>
 
 #include "names.hpp"
+#include "reading/written_dates.hpp"
 #include "writing/digits.hpp"
 
 namespace shamsi {
@@ -50,6 +52,13 @@ std::size_t mark_at(std::string_view text, std::size_t at) noexcept {
 std::string_view trimmed(std::string_view text) noexcept {
   constexpr std::array<std::string_view, 7> around{" ",      "\t",     "\u00a0", "\u202f",
                                                    "\u200e", "\u200f", "\u061c"};
+  // Each of those, and the byte-order mark, begins with a byte below '!'
+  // or at least 0xC2, and ends with one below '!' or at least 0x80: a
+  // text that does neither, as most do, has none around it.
+  if (text.empty() || (static_cast<unsigned char>(text.front()) - 0x21U < 0xC2U - 0x21U &&
+                       static_cast<unsigned char>(text.back()) - 0x21U < 0x80U - 0x21U)) {
+    return text;
+  }
   if (text.starts_with("\ufeff")) {
     text.remove_prefix(3);
   }
@@ -69,10 +78,19 @@ std::string_view trimmed(std::string_view text) noexcept {
   return text;
 }
 
+// True when a trimmed text holds a blank, as a date in words does between
+// its parts.
+bool has_inner_blank(std::string_view text) noexcept {
+  return text.find_first_of(" \t") != std::string_view::npos ||
+         text.find("\u00a0") != std::string_view::npos ||
+         text.find("\u202f") != std::string_view::npos;
+}
+
 // Reads a text from its start, passing over marks wherever they stand.
 struct cursor {
   std::string_view text;
   std::size_t at = 0;
+  unsigned digits = 0;  // the digits of the last number read, leading zeros counted
 
   void skip_marks() noexcept {
     for (std::size_t n = 0; (n = mark_at(text, at)) != 0;) {
@@ -113,7 +131,7 @@ struct cursor {
   bool number(unsigned& value) noexcept {
     constexpr unsigned largest = 999'999'999;  // number_digits nines
     static_assert(largest / 100'000'000 == 9 && number_digits == 9);
-    bool any = false;
+    unsigned count = 0;
     unsigned v = 0;
     for (skip_marks(); at < text.size(); skip_marks()) {
       const auto [digit, size] = read_digit(text, at);
@@ -121,12 +139,13 @@ struct cursor {
         break;
       }
       at += size;
-      any = true;
+      count += count < number_too_long ? 1 : 0;
       // number_too_long is above largest, so it stays once reached.
       v = v > (largest - digit) / 10 ? number_too_long : v * 10 + digit;
     }
     value = v;
-    return any;
+    digits = count;
+    return count != 0;
   }
 };
 
@@ -142,9 +161,10 @@ struct end_form {
 };
 
 // Reads a date and a count at c, up to what follows them.
-refusal read_end(cursor& c, end_form& e) noexcept {
+refusal read_end(cursor& c, end_form& e, date_kind kind) noexcept {
   constexpr std::array<std::string_view, 3> words{"yesterday", "today", "tomorrow"};
-  for (std::size_t i = 0; i < words.size(); ++i) {
+  const char first = c.peek();
+  for (std::size_t i = 0; i < words.size() && (first == 't' || first == 'y'); ++i) {
     if (c.take(words[i])) {
       e.word = true;
       e.word_offset = static_cast<int>(i) - 1;
@@ -155,11 +175,18 @@ refusal read_end(cursor& c, end_form& e) noexcept {
     if (!c.number(e.numbers.year)) {
       return refusal::not_a_date;
     }
+    const unsigned year_digits = c.digits;
     const char separator = c.peek();
     if ((separator != '/' && separator != '-') || !c.take(separator) ||
         !c.number(e.numbers.month) || !c.take(separator) || !c.number(e.numbers.day_of_month)) {
       return refusal::not_a_date;
     }
+    // 10/01/1405: a day's digits first and a year's last. Read through
+    // the window it would be a day 1405 of the year 1410; it is refused.
+    if (year_digits <= 2 && c.digits >= 3) {
+      return refusal::day_first;
+    }
+    e.numbers.year = year_as_meant(e.numbers.year, year_digits, kind);
   }
   const char sign = c.peek();
   if (sign == '+' || sign == '-') {
@@ -242,20 +269,21 @@ bool read_number(std::string_view text, unsigned& value) noexcept {
   return c.number(value) && c.at_end();
 }
 
-days_reading read_days(std::string_view text, date_kind kind, today_source today) noexcept {
+// The days a text in numbers names, as read_days says, the text trimmed.
+days_reading read_numeric_days(std::string_view text, date_kind kind, today_source today) noexcept {
   days_reading r;
   const auto refuse = [&r](refusal why) {
     r.why = why;
     r.date.why = why;
     return r;
   };
-  cursor c{trimmed(text)};
+  cursor c{text};
   if (c.take("..")) {
     return refuse(refusal::not_a_range);
   }
   std::array<end_form, 2> ends{};
   for (end_form& e : ends) {
-    if (const refusal why = read_end(c, e); why != refusal::none) {
+    if (const refusal why = read_end(c, e, kind); why != refusal::none) {
       return refuse(why);
     }
     if (c.at_end()) {
@@ -280,9 +308,143 @@ days_reading read_days(std::string_view text, date_kind kind, today_source today
       return r;
     }
     (i == 0 ? r.first : r.last) = end.day;
+    if (kind == date_kind::solar_hijri && !ends[i].word && end.year >= gregorian_looking_year) {
+      r.gregorian_looking = end.year;
+    }
   }
   if (!r.range) {
     r.last = r.first;
+  }
+  return r;
+}
+
+// The refusal of a date in words for the reason the words reader gives.
+// Indexed by written_refusal, from none.
+constexpr std::array<refusal, 10> refusal_in_words{refusal::none,
+                                                   refusal::unknown_month,
+                                                   refusal::unknown_weekday,
+                                                   refusal::other_calendar_month,
+                                                   refusal::missing_day,
+                                                   refusal::missing_month,
+                                                   refusal::missing_year,
+                                                   refusal::missing_date,
+                                                   refusal::not_a_day_count,
+                                                   refusal::extra_text};
+static_assert(refusal_in_words[static_cast<std::size_t>(written_refusal::extra_text)] ==
+              refusal::extra_text);
+static_assert(refusal_in_words[static_cast<std::size_t>(written_refusal::not_a_day_count)] ==
+              refusal::not_a_day_count);
+
+// The day a date or a word in words names, checked as a DATE is; a
+// weekday written with it must be its own. Sets looking to a Solar Hijri
+// year that looks Gregorian.
+date_reading day_in_words(const written_date& w, date_kind kind, today_source today,
+                          unsigned& looking) noexcept {
+  date_reading r;
+  r.why = refusal_in_words[static_cast<std::size_t>(w.why)];
+  if (r.why != refusal::none) {
+    return r;
+  }
+  if (w.form == written_form::word) {
+    // Both within a few billion days of 1970: no overflow.
+    const std::int64_t reached =
+        std::int64_t{today().time_since_epoch().count()} + w.days_from_today;
+    if (reached < first_day.time_since_epoch().count() ||
+        reached > last_day.time_since_epoch().count()) {
+      r.why = refusal::outside_days;
+    } else {
+      r.day = chrono::sys_days{chrono::days{static_cast<chrono::days::rep>(reached)}};
+    }
+    return r;
+  }
+  r.year = year_as_meant(w.year, w.year_digits, kind);
+  r.month = w.month;
+  r.day_of_month = w.day;
+  r = check_date(r, kind);
+  if (r.why != refusal::none) {
+    return r;
+  }
+  if (kind == date_kind::solar_hijri && r.year >= gregorian_looking_year) {
+    looking = r.year;
+  }
+  if (w.weekday && *w.weekday != chrono::weekday{r.day}) {
+    r.why = refusal::wrong_weekday;  // r.day stays, for the message to name its weekday
+  }
+  return r;
+}
+
+// One end of a range, a trimmed text: a DATE in numbers, or one in words;
+// nothing when it is neither. A whole text already read as numbers is
+// read in words only.
+std::optional<date_reading> one_end(std::string_view text, date_kind kind, today_source today,
+                                    bool whole, unsigned& looking) noexcept {
+  cursor c{text};
+  end_form e;
+  const refusal why = whole ? refusal::not_a_date : read_end(c, e, kind);
+  if (why == refusal::none && c.at_end()) {
+    if (kind == date_kind::solar_hijri && !e.word && e.numbers.year >= gregorian_looking_year) {
+      looking = e.numbers.year;
+    }
+    return day_of_end(e, kind, today);
+  }
+  if (why == refusal::day_first) {
+    return date_reading{why};
+  }
+  const written_date w = read_written_date(text, kind);
+  if (w.form == written_form::none) {
+    return std::nullopt;
+  }
+  // A name misspelt stands among other parts, "1 Dye 1405"; a text of one
+  // part, "bad2", is no date at all.
+  if ((w.why == written_refusal::unknown_month || w.why == written_refusal::unknown_weekday) &&
+      !has_inner_blank(text)) {
+    return std::nullopt;
+  }
+  return day_in_words(w, kind, today, looking);
+}
+
+// The days a trimmed text names with a date in words at one end or both;
+// nothing when it has none.
+std::optional<days_reading> read_days_in_words(std::string_view text, date_kind kind,
+                                               today_source today) noexcept {
+  days_reading r;
+  const std::size_t dots = text.find("..");  // no date in words holds ".."
+  r.range = dots != std::string_view::npos;
+  const std::array<std::string_view, 2> sides{
+      r.range ? trimmed(text.substr(0, dots)) : text,
+      r.range ? trimmed(text.substr(dots + 2)) : std::string_view{}};
+  if (r.range && (sides[0].empty() || sides[1].empty())) {
+    return std::nullopt;
+  }
+  for (std::size_t i = 0; i < (r.range ? 2 : 1); ++i) {
+    const std::optional<date_reading> end =
+        one_end(sides[i], kind, today, !r.range, r.gregorian_looking);
+    if (!end) {
+      return std::nullopt;
+    }
+    if (end->why != refusal::none) {
+      r.why = end->why;
+      r.date = *end;
+      return r;
+    }
+    (i == 0 ? r.first : r.last) = end->day;
+  }
+  if (!r.range) {
+    r.last = r.first;
+  }
+  return r;
+}
+
+days_reading read_days(std::string_view text, date_kind kind, today_source today) noexcept {
+  const std::string_view t = trimmed(text);
+  const days_reading r = read_numeric_days(t, kind, today);
+  // Numbers are read first, and a date in words only where they are not:
+  // a line in numbers never pays for the words reader.
+  if (r.why == refusal::not_a_date || r.why == refusal::not_a_day_count ||
+      r.why == refusal::not_a_range) [[unlikely]] {
+    if (const std::optional<days_reading> words = read_days_in_words(t, kind, today)) {
+      return *words;
+    }
   }
   return r;
 }

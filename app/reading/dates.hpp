@@ -15,17 +15,34 @@ enum class date_kind { solar_hijri, gregorian };
 // Why a text names no day the calendar serves.
 enum class refusal {
   none,
-  not_a_date,        // not YEAR/MONTH/DAY, YEAR-MONTH-DAY or a word for a day
-  no_such_month,     // month 0 or beyond 12
-  no_day_zero,       // day 0
-  past_month_end,    // a day its month does not have
-  unsupported_year,  // a Solar Hijri year outside 1 to 3177, or a Gregorian
-                     // date outside the days of those years
-  outside_days,      // a count of days that leads outside the supported days
-  not_a_day_count,   // a sign not followed by a whole number: 1405/10/01+
-  not_a_range,       // ".." without a day on each side
-  range_not_allowed  // a range where one day is due
+  not_a_date,         // not YEAR/MONTH/DAY, YEAR-MONTH-DAY or a word for a day
+  no_such_month,      // month 0 or beyond 12
+  no_day_zero,        // day 0
+  past_month_end,     // a day its month does not have
+  unsupported_year,   // a Solar Hijri year outside 1 to 3177, or a Gregorian
+                      // date outside the days of those years
+  outside_days,       // a count of days that leads outside the supported days
+  not_a_day_count,    // a sign not followed by a whole number: 1405/10/01+
+  not_a_range,        // ".." without a day on each side
+  range_not_allowed,  // a range where one day is due
+  // A date in numbers written day first, 10/01/1405: one or two digits
+  // before the first separator and three or more after the last.
+  day_first,
+  // Dates in words (see written_dates.hpp), each what the writer can mend:
+  unknown_month,         // a word where a month name is due, "1 Dye 1405"
+  unknown_weekday,       // a word before D MONTH YEAR that names no weekday
+  other_calendar_month,  // a Gregorian month without -g, or a Solar Hijri one with it
+  missing_day,           // "Dey 1405"
+  missing_month,         // "Tuesday 1405/10/01"
+  missing_year,          // "1 Dey"
+  missing_date,          // a weekday and nothing after it
+  extra_text,            // more after a whole date in words: "1 Dey 1405 x"
+  wrong_weekday          // a weekday written that is not the date's: day is the date's
 };
+
+// A Solar Hijri year from this one up looks like a Gregorian year: read
+// without -g, it draws a note that it was read as Solar Hijri.
+inline constexpr unsigned gregorian_looking_year = 1800;
 
 // A number of more than number_digits digits, leading zeros aside, is read
 // as number_too_long: too long for a reason to show, and beyond every limit.
@@ -55,13 +72,21 @@ struct days_reading {
   std::chrono::sys_days last{};   // == first for one day; before it for a range counting down
   bool range = false;             // written A..B, even when A and B are one day
   date_reading date{};            // the date a refusal is about, with its numbers as read
+  // A Solar Hijri year of gregorian_looking_year or more that was read,
+  // for its note; 0 for none.
+  unsigned gregorian_looking = 0;
 };
 
 // Reads a whole text as the days it names. A DATE of the given kind is
 // YEAR/MONTH/DAY or YEAR-MONTH-DAY, both separators the same, its numbers
 // decimal in ASCII, Persian (U+06F0 to U+06F9) or Arabic-Indic (U+0660 to
 // U+0669) digits, UTF-8 encoded; or the word "today" for the day that today() gives, "yesterday"
-// and "tomorrow" for the days around it.
+// and "tomorrow" for the days around it. A year of exactly two digits is
+// read through the window of year_as_meant (written_dates.hpp); a date
+// with a year-sized last number is refused as day_first, never windowed.
+// A text of none of these forms is read as a date in words, as
+// read_written_date takes them, for a DATE or for either end of a range;
+// a weekday written in front must be the date's.
 //
 // Text copied from Persian pages is read as it comes: a byte-order mark
 // (U+FEFF) may open the text, blanks (space, tab, the no-break spaces

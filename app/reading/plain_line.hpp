@@ -1,6 +1,6 @@
 // The fast path of the line loop: the common line of standard input, a
-// Solar Hijri or Gregorian date in ASCII digits as 1402/09/12, read
-// straight from the input block. Any other line goes to read_days.
+// Solar Hijri or Gregorian date in numbers as 1402/09/12 or ۱۴۰۲/۰۹/۱۲,
+// read straight from the input block. Any other line goes to read_days.
 #pragma once
 
 #include <bit>
@@ -54,25 +54,171 @@ namespace shamsi {
   }
 }
 
-// The common line: a four-digit ASCII year, a month and a day of one or
-// two digits, two equal separators, and a line feed right after the day,
-// or a carriage return and a line feed. Gives the position after the line
-// feed with the numbers read and date_end after the day, or nullptr for
-// any other line, which the general reader then takes, as it does a line
-// that has not all come in yet. Reads at most 12 bytes from p; past end,
-// the buffer holds a byte that is no digit, separator or line end, and at
-// least 12 bytes of room.
-[[nodiscard]] inline const char* read_plain_line(const char* p, unsigned& year, unsigned& month,
-                                                 unsigned& day, const char*& date_end) noexcept {
-  const char separator = p[4];
-  if (!four_digits(p, year) || (separator != '/' && separator != '-')) {
+// A blank of a line: space or tab.
+[[nodiscard]] inline bool line_blank(char c) noexcept { return c == ' ' || c == '\t'; }
+
+// One decimal digit at p in ASCII, or in two-byte UTF-8 Persian (DB B0 to
+// DB B9) or Arabic-Indic (D9 A0 to D9 A9), moving p past it; false for
+// none. Reads the byte after a lead byte only: the buffer ends in a byte
+// that is no digit.
+[[nodiscard]] inline bool wide_digit(const char*& p, unsigned& value) noexcept {
+  const auto lead = static_cast<unsigned char>(p[0]);
+  if (lead - unsigned{'0'} < 10) {
+    value = lead - unsigned{'0'};
+    p += 1;
+    return true;
+  }
+  if (lead != 0xDB && lead != 0xD9) {
+    return false;
+  }
+  const unsigned digit = static_cast<unsigned char>(p[1]) - (lead == 0xDB ? 0xB0U : 0xA0U);
+  if (digit >= 10) {
+    return false;
+  }
+  value = digit;
+  p += 2;
+  return true;
+}
+
+// One or two digits of any of the three kinds at p, moving p past them.
+[[nodiscard]] inline bool one_or_two_wide_digits(const char*& p, unsigned& value) noexcept {
+  if (!wide_digit(p, value)) {
+    return false;
+  }
+  unsigned second = 0;
+  if (wide_digit(p, second)) {
+    value = value * 10 + second;
+  }
+  return true;
+}
+
+// Four two-byte Persian or four Arabic-Indic digits at p as a number, all
+// of one kind; false when they are not. Reads 8 bytes.
+[[nodiscard]] inline bool four_persian_digits(const char* p, unsigned& value) noexcept {
+  if constexpr (std::endian::native == std::endian::little) {
+    // Each digit is a lead byte and a byte whose high nibble is B (DB) or
+    // A (D9) and whose low nibble is the digit: the first character in
+    // the lowest bytes. Adding 6 to a nibble carries into bit 4 exactly
+    // when it is above 9.
+    std::uint64_t word = 0;
+    std::memcpy(&word, p, sizeof word);
+    const std::uint64_t kind = word & 0xF0FF'F0FF'F0FF'F0FFULL;
+    if (kind != 0xB0DB'B0DB'B0DB'B0DBULL && kind != 0xA0D9'A0D9'A0D9'A0D9ULL) {
+      return false;
+    }
+    const std::uint64_t digits = (word >> 8U) & 0x000F'000F'000F'000FULL;  // digit i at bit 16 i
+    if (((digits + 0x0006'0006'0006'0006ULL) & 0x0010'0010'0010'0010ULL) != 0) {
+      return false;
+    }
+    // Lanes 0 and 2 become 10 x d0 + d1 and 10 x d2 + d3, [0, 99] each.
+    const std::uint64_t pairs = (digits * 10 + (digits >> 16U)) & 0x0000'00FF'0000'00FFULL;
+    value = static_cast<unsigned>(pairs & 0xFFU) * 100 + static_cast<unsigned>(pairs >> 32U);
+    return true;
+  } else {
+    return false;  // the reader below takes them a digit at a time
+  }
+}
+
+// One or two digits at p of the kind whose lead byte is lead (DB or D9)
+// and whose zero is zero as the second byte (B0 or A0), moving p past
+// them; false for none. Reads 4 bytes at most, stopping at one that does
+// not fit.
+[[nodiscard]] inline bool one_or_two_of_kind(const char*& p, unsigned lead, unsigned zero,
+                                             unsigned& value) noexcept {
+  const unsigned first = static_cast<unsigned char>(p[1]) - zero;
+  if (static_cast<unsigned char>(p[0]) != lead || first >= 10) {
+    return false;
+  }
+  if (static_cast<unsigned char>(p[2]) == lead) {
+    if (const unsigned second = static_cast<unsigned char>(p[3]) - zero; second < 10) {
+      value = first * 10 + second;
+      p += 4;
+      return true;
+    }
+  }
+  value = first;
+  p += 2;
+  return true;
+}
+
+// A date as the common line has it, in Persian or Arabic-Indic digits or a
+// mix of the three: four digits of year, then as read_plain_line. All of
+// one kind, the year's 8 bytes are read at once and the rest by that
+// kind; else one digit at a time, stopping at the first byte that does
+// not fit.
+[[nodiscard]] inline const char* read_wide_date(const char* p, unsigned& year, unsigned& month,
+                                                unsigned& day) noexcept {
+  if (four_persian_digits(p, year)) [[likely]] {
+    const unsigned lead = static_cast<unsigned char>(p[0]);
+    const unsigned zero = lead == 0xDB ? 0xB0 : 0xA0;
+    const char separator = p[8];
+    const char* q = p + 9;
+    if ((separator == '/' || separator == '-') && one_or_two_of_kind(q, lead, zero, month) &&
+        *q == separator) {
+      ++q;
+      if (one_or_two_of_kind(q, lead, zero, day)) {
+        return q;
+      }
+    }
+  }
+  year = 0;
+  for (int i = 0; i < 4; ++i) {
+    unsigned digit = 0;
+    if (!wide_digit(p, digit)) {
+      return nullptr;
+    }
+    year = year * 10 + digit;
+  }
+  const char separator = *p++;
+  if ((separator != '/' && separator != '-') || !one_or_two_wide_digits(p, month) ||
+      *p++ != separator || !one_or_two_wide_digits(p, day)) {
     return nullptr;
   }
-  p += 5;
-  if (!one_or_two_digits(p, month) || *p++ != separator || !one_or_two_digits(p, day)) {
+  return p;
+}
+
+// The common line: a four-digit year, a month and a day of one or two
+// digits, two equal separators, and a line feed after the day, blanks
+// (space, tab) before the date and after it, and a carriage return
+// before the line feed allowed. The digits are ASCII, read four at a time,
+// or Persian or Arabic-Indic. Gives the position after the line feed with
+// the numbers read, [date_begin, date_end) the date and ascii true when
+// all its digits are ASCII, or nullptr for
+// any other line, which the general reader then takes, as it does a line
+// that has not all come in yet. Reads the year's digits at once (4 or 8
+// bytes), the rest one byte at a time, stopping at the first byte that
+// does not fit: past end, the buffer holds a byte that is no digit,
+// blank, separator or line end, and at least 12 bytes of room.
+[[nodiscard, gnu::always_inline]] inline const char* read_plain_line(const char* p, unsigned& year,
+                                                                     unsigned& month, unsigned& day,
+                                                                     const char*& date_begin,
+                                                                     const char*& date_end,
+                                                                     bool& ascii) noexcept {
+  // Blanks are below '!', as are the bytes that end a line or the buffer:
+  // one comparison passes over a line without blanks in front.
+  if (static_cast<unsigned char>(*p) <= ' ') [[unlikely]] {
+    while (line_blank(*p)) {
+      ++p;
+    }
+  }
+  date_begin = p;
+  const char separator = p[4];
+  ascii = four_digits(p, year) && (separator == '/' || separator == '-');
+  if (ascii) [[likely]] {
+    p += 5;
+    if (!one_or_two_digits(p, month) || *p++ != separator || !one_or_two_digits(p, day)) {
+      return nullptr;
+    }
+  } else if (p = read_wide_date(p, year, month, day); p == nullptr) {
     return nullptr;
   }
   date_end = p;
+  if (*p == '\n') [[likely]] {
+    return p + 1;
+  }
+  while (line_blank(*p)) {
+    ++p;
+  }
   if (*p == '\r') {
     ++p;
   }

@@ -336,49 +336,6 @@ void write_row(output_buffer& out, const std::array<row_month, 3>& months, bool 
 
 }  // namespace
 
-view_operand read_view_operand(std::string_view text, date_kind kind, today_source today) noexcept {
-  view_operand operand;
-  operand.reading = read_one_day(text, kind, today);  // a range names no one month
-  if (operand.reading.why == refusal::none) {
-    const year_month_day date{operand.reading.first};
-    operand.year = date.year();
-    operand.month = date.month();
-    return operand;
-  }
-  // A Gregorian month spans two Solar Hijri ones: only full dates then.
-  if (operand.reading.why != refusal::not_a_date || kind != date_kind::solar_hijri) {
-    return operand;
-  }
-  date_reading numbers;
-  const std::size_t separator = text.find_first_of("/-");
-  const bool has_month = separator != std::string_view::npos;
-  const bool read = has_month ? read_number(text.substr(0, separator), numbers.year) &&
-                                    read_number(text.substr(separator + 1), numbers.month)
-                              : read_number(text, numbers.year);
-  if (!read) {
-    return operand;  // not a date, nor a month or a year
-  }
-  if (numbers.year < unsigned{min_year} || numbers.year > unsigned{max_year}) {
-    numbers.why = refusal::unsupported_year;
-  } else if (has_month && (numbers.month < 1 || numbers.month > 12)) {
-    numbers.why = refusal::no_such_month;
-  }
-  operand.reading.why = numbers.why;
-  operand.reading.date = numbers;
-  if (numbers.why == refusal::none) {
-    operand.year = static_cast<int>(numbers.year);
-    operand.month = has_month ? numbers.month : 0;
-  }
-  return operand;
-}
-
-std::string explain(const view_operand& operand, date_kind kind) {
-  if (operand.reading.why == refusal::not_a_date && kind == date_kind::solar_hijri) {
-    return "not a month: give YEAR/MONTH, YEAR or YEAR/MONTH/DAY, such as 1405/10";
-  }
-  return explain(operand.reading, kind);
-}
-
 void write_month_view(output_buffer& out, int year, unsigned month,
                       const view_style& style) noexcept {
   const month_grid grid = grid_of(year, month, style);

@@ -12,25 +12,9 @@
 #include "names.hpp"
 #include "output/io.hpp"
 #include "reading/dates.hpp"
+#include "reading/view_operand.hpp"
 
 namespace shamsi {
-
-// What an operand of --month names: a month, or a whole year.
-struct view_operand {
-  days_reading reading;  // why it was refused, and the numbers read
-  int year = 0;          // [min_year, max_year] when shown
-  unsigned month = 0;    // [1, 12], or 0 for the whole year
-};
-
-// Reads an operand of --month: one day as read_days reads it (a DATE, a
-// word, DATE+N; no range), for the month holding it; else, for Solar Hijri
-// operands only, YEAR/MONTH or YEAR-MONTH for that month and a bare YEAR
-// for the whole year, in any of the digits a date takes.
-[[nodiscard]] view_operand read_view_operand(std::string_view text, date_kind kind,
-                                             today_source today) noexcept;
-
-// The reason an operand was refused, as a person can act on it.
-[[nodiscard]] std::string explain(const view_operand& operand, date_kind kind);
 
 // How the views are written: the language of names and digits, and
 // whether in colour: Fridays, the weekend in Iran and Afghanistan, in red,
