@@ -422,7 +422,7 @@ TEST_F(RoundTrip, WhatTheProgramWritesInWordsReadsBack) {
   for (unsigned month = 1; month <= 12; ++month) {
     dates.push_back("1405/" + std::to_string(month) + "/" + std::to_string(month + 3));
   }
-  for (const char* language : {"C", "fa_IR.UTF-8"}) {
+  for (const char* language : {"C", "fa_IR.UTF-8", "fa_AF.UTF-8"}) {
     speak(language);
     for (const char* format : {"+%A %-d %B %Y", "+%-d %B %Y", "+%A %e %B %OY"}) {
       for (const std::string& date : dates) {
