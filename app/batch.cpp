@@ -29,7 +29,7 @@ struct batch {
   output_buffer& out;
   output_buffer& err;
   date_kind kind;
-  today_source today;
+  moment_context context;
   answer_style style;
   unsigned long line = 0;  // number of the line at hand, from 1
   bool any_refused = false;
@@ -93,13 +93,18 @@ struct batch {
       return;
     }
     const std::string_view text{begin, static_cast<std::size_t>(end - begin)};
-    const days_reading reading = read_days(text, kind, today);
-    if (reading.why != refusal::none) {
+    const moment_reading reading = read_moment(text, context);
+    if (reading.why != moment_refusal::none) {
       refuse(reading);
       return;
     }
-    // A day or a range of them; no line of the plain reader's takes this way.
-    answer_days(out, style, reading);
+    // An instant, a day or a range of days; no line of the plain reader's
+    // takes this way.
+    if (reading.is_instant) {
+      answer_moment(out, style, reading.at);
+    } else {
+      answer_days(out, style, reading.days);
+    }
     write_failed = write_failed || out.error() != 0;
   }
 
@@ -141,9 +146,11 @@ struct batch {
 template <bool formatted>
 class line_loop {
  public:
-  line_loop(output_buffer& out, output_buffer& err, date_kind kind, today_source today,
+  line_loop(output_buffer& out, output_buffer& err, const moment_context& context,
             std::span<char> block, answer_style style) noexcept
-      : b_{out, err, kind, today, style}, buf_{block.data()}, capacity_{block.size() - slack} {}
+      : b_{out, err, context.kind, context, style},
+        buf_{block.data()},
+        capacity_{block.size() - slack} {}
 
   batch_outcome run(byte_input& in) noexcept {
     for (;;) {
@@ -314,24 +321,42 @@ class line_loop {
 };
 
 template <bool formatted>
-batch_outcome read_lines(byte_input& in, output_buffer& out, output_buffer& err, date_kind kind,
-                         today_source today, std::span<char> block, answer_style style) noexcept {
-  return line_loop<formatted>{out, err, kind, today, block, style}.run(in);
+batch_outcome read_lines(byte_input& in, output_buffer& out, output_buffer& err,
+                         const moment_context& context, std::span<char> block,
+                         answer_style style) noexcept {
+  return line_loop<formatted>{out, err, context, block, style}.run(in);
+}
+
+// In static storage, as a small stack could not hold it.
+std::span<char> program_block() noexcept {
+  static std::array<char, (std::size_t{1} << 16) + line_block_slack> block;  // 64 KiB and slack
+  return block;
 }
 
 }  // namespace
 
 batch_outcome answer_lines(byte_input& in, output_buffer& out, output_buffer& err, date_kind kind,
                            today_source today, answer_style style) noexcept {
-  // In static storage, as a small stack could not hold it.
-  static std::array<char, (std::size_t{1} << 16) + line_block_slack> block;  // 64 KiB and slack
-  return answer_lines(in, out, err, kind, today, block, style);
+  return answer_lines(in, out, err, kind, today, program_block(), style);
+}
+
+batch_outcome answer_lines(byte_input& in, output_buffer& out, output_buffer& err,
+                           const moment_context& context, answer_style style) noexcept {
+  return answer_lines(in, out, err, context, program_block(), style);
 }
 
 batch_outcome answer_lines(byte_input& in, output_buffer& out, output_buffer& err, date_kind kind,
                            today_source today, std::span<char> block, answer_style style) noexcept {
-  return style.format == nullptr ? read_lines<false>(in, out, err, kind, today, block, style)
-                                 : read_lines<true>(in, out, err, kind, today, block, style);
+  // Instants in the zone of TZ and the system's clock.
+  zone_on_demand zone{zone_mode::system};
+  return answer_lines(in, out, err, {kind, today, system_now, &zone}, block, style);
+}
+
+batch_outcome answer_lines(byte_input& in, output_buffer& out, output_buffer& err,
+                           const moment_context& context, std::span<char> block,
+                           answer_style style) noexcept {
+  return style.format == nullptr ? read_lines<false>(in, out, err, context, block, style)
+                                 : read_lines<true>(in, out, err, context, block, style);
 }
 
 }  // namespace shamsi

@@ -7,6 +7,7 @@
 
 #include "output/io.hpp"
 #include "reading/dates.hpp"
+#include "reading/moment.hpp"
 #include "writing/format.hpp"
 
 namespace shamsi {
@@ -38,6 +39,12 @@ inline constexpr std::size_t longest_line = 256;
                                          date_kind kind, today_source today,
                                          answer_style style = {}) noexcept;
 
+// The same with instants read too, in the context's zone and clock: a
+// line that names one is answered as an instant.
+[[nodiscard]] batch_outcome answer_lines(byte_input& in, output_buffer& out, output_buffer& err,
+                                         const moment_context& context,
+                                         answer_style style = {}) noexcept;
+
 // The same, reading into the block given, for tests and fuzzers that
 // want blocks smaller than the program's 64 KiB: its last line_block_slack
 // bytes are room for the reader to look past the input, and the bytes
@@ -46,6 +53,9 @@ inline constexpr std::size_t line_block_slack = 16;
 inline constexpr std::size_t min_line_block = 2 * (longest_line + 1);
 [[nodiscard]] batch_outcome answer_lines(byte_input& in, output_buffer& out, output_buffer& err,
                                          date_kind kind, today_source today, std::span<char> block,
+                                         answer_style style = {}) noexcept;
+[[nodiscard]] batch_outcome answer_lines(byte_input& in, output_buffer& out, output_buffer& err,
+                                         const moment_context& context, std::span<char> block,
                                          answer_style style = {}) noexcept;
 
 }  // namespace shamsi

@@ -9,6 +9,7 @@
 
 #include "output/io.hpp"
 #include "reading/dates.hpp"
+#include "reading/moment.hpp"
 
 namespace shamsi {
 
@@ -36,6 +37,16 @@ void write_line_refusal(output_buffer& out, unsigned long line, const date_readi
                         date_kind kind) noexcept;
 void write_line_refusal(output_buffer& out, unsigned long line, const days_reading& reading,
                         date_kind kind) noexcept;
+
+// The same for a refused instant, time of day or days.
+void write_refusal(output_buffer& out, std::string_view what, const moment_reading& reading,
+                   date_kind kind) noexcept;
+void write_line_refusal(output_buffer& out, unsigned long line, const moment_reading& reading,
+                        date_kind kind) noexcept;
+
+// A file that -r could not read: "shamsi-weekday: notes.txt: No such file
+// or directory", the reason the C library's for code, an errno.
+void write_file_refusal(output_buffer& out, std::string_view file, int code) noexcept;
 
 // The reason alone, for a message that words its own.
 [[nodiscard]] std::string explain(const date_reading& reading, date_kind kind);
