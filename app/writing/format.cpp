@@ -247,15 +247,22 @@ char* put_epoch(char* out, std::int64_t seconds, std::uint8_t width, char pad) n
 
 // %z %:z %::z: the sign, the hours, then the minutes and seconds as the
 // style has them. The hours have 2 digits unless a width is given (GNU
-// date's %5:z is +3:30) or pad is '-' (then none but their own).
+// date's %5:z is +3:30); pad '-' leaves them their own digits, and ' '
+// puts a blank for their zero before the sign (%_z is " +330").
 char* put_offset(char* out, std::int32_t offset, offset_style style, int width, char pad) noexcept {
   std::array<char, max_offset_size> full{};
   const std::size_t size = write_offset(offset, style, full.data());
   // full is +HH..., hours of two digits; a leading zero goes when the
   // width or the pad asks for fewer.
   std::string_view digits{full.data() + 1, size - 1};
-  if (digits[0] == '0' && (pad == '-' || width >= 0)) {
+  // Of %z, the hours and minutes are one number to GNU date: +0 for a
+  // zero offset unpadded.
+  const std::size_t keep = style == offset_style::hours_minutes ? 1 : 3;
+  while (digits.size() > keep && digits[0] == '0' && (pad != '0' || width >= 0)) {
     digits.remove_prefix(1);
+    if (style != offset_style::hours_minutes) {
+      break;
+    }
   }
   const int natural = width >= 0 ? width : pad == '-' ? 0 : static_cast<int>(size);
   return put_signed(out, full[0], digits, static_cast<std::uint8_t>(natural),
@@ -767,7 +774,9 @@ class date_format::compiler {
         s.how = writer::fraction;
         s.what = field::nanoseconds;
         s.width = static_cast<std::uint8_t>(w.width >= 0 ? w.width : 9);
-        s.pad = w.flag == '-' ? '-' : w.flag == '_' ? ' ' : '0';
+        // GNU date leaves off, or blanks, the zeros at the end only of a
+        // width given.
+        s.pad = w.width < 0 ? '0' : w.flag == '-' ? '-' : w.flag == '_' ? ' ' : '0';
         break;
       case shape::epoch:
         s.how = writer::epoch;
