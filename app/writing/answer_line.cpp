@@ -78,11 +78,13 @@ std::size_t write_answer_tail(const chrono::year_month_day& gregorian, chrono::w
   return static_cast<std::size_t>(p - out);
 }
 
-std::size_t write_instant_answer(const dated_day& day, std::int32_t second_of_day,
+std::size_t write_instant_answer(chrono::sys_days day, std::int32_t second_of_day,
                                  std::int32_t offset, char* out) noexcept {
   // " 14:00:00 +03:30" in the place of the line feed: at most 31 bytes
   // before it, 16 after, and the line feed, within the room.
   static_assert(max_answer_size - 1 + 16 + 1 <= instant_answer_room);
+  // The one caller of the day's writer, which the answers of days and
+  // ranges leave to their own.
   char* p = out + write_answer(day, out) - 1;
   const auto seconds = static_cast<unsigned>(second_of_day);
   *p++ = ' ';

@@ -288,6 +288,7 @@ std::size_t date_format::conversion_room(const step& s) noexcept {
     case writer::name:
     case writer::padded_name:
       return std::size_t{s.width} + name_room;
+    case writer::of_instant:
     case writer::fraction:
     case writer::epoch:
     case writer::offset:
@@ -330,36 +331,52 @@ std::size_t date_format::conversion_room(const step& s) noexcept {
     }
     case writer::number:
       return put_number(out, value, s.width, s.pad, s.persian_digits);
+    default:
+      return write_of_instant(s, v, at, out);
+  }
+  return out;
+}
+
+[[gnu::noinline]] char* date_format::write_of_instant(const step& s, const values& v,
+                                                      const moment& at, char* out) noexcept {
+  switch (s.instant_how) {
     case writer::fraction:
-      return put_fraction(out, value, s.width, s.pad, s.persian_digits);
+      return put_fraction(out, v[static_cast<std::size_t>(field::nanoseconds)], s.width, s.pad,
+                          s.persian_digits);
     case writer::epoch:
       return put_epoch(out, at.when.seconds, s.width, s.pad);
     case writer::offset:
       // The width of an offset is kept one above the one given: 0 is none.
       return put_offset(out, at.local.offset, s.offset_how, s.width - 1, s.pad);
-    case writer::zone_name:
+    default:
       return put_zone_name(out, at.local.abbreviation.view(), s.width, s.pad);
   }
-  return out;
 }
 
 void date_format::write(const year_month_day& solar, chrono::sys_days day,
                         output_buffer& out) const noexcept {
   if (writes_time_) [[unlikely]] {
-    static zone_on_demand utc{zone_mode::utc};
-    zone_on_demand& zone = zone_ != nullptr ? *zone_ : utc;
-    write_line(solar, day, zone.at(zone.get().start_of_day(day)), out);
+    write_first_instant(solar, day, out);
     return;
   }
   static constexpr moment no_moment{};
-  write_line(solar, day, no_moment, out);
+  write_line<false>(solar, day, no_moment, out);
 }
 
 void date_format::write(const year_month_day& solar, chrono::sys_days day, const moment& at,
                         output_buffer& out) const noexcept {
-  write_line(solar, day, at, out);
+  write_line<true>(solar, day, at, out);
 }
 
+[[gnu::cold]] void date_format::write_first_instant(const year_month_day& solar,
+                                                    chrono::sys_days day,
+                                                    output_buffer& out) const noexcept {
+  static zone_on_demand utc{zone_mode::utc};
+  zone_on_demand& zone = zone_ != nullptr ? *zone_ : utc;
+  write_line<true>(solar, day, zone.at(zone.get().start_of_day(day)), out);
+}
+
+template <bool timed>
 void date_format::write_line(const year_month_day& solar, chrono::sys_days day, const moment& at,
                              output_buffer& out) const noexcept {
   // The fields that some step writes; the others are left unset.
@@ -378,14 +395,14 @@ void date_format::write_line(const year_month_day& solar, chrono::sys_days day, 
   set(field::year_of_century, [&] { return year % 100; });
   set(field::day_of_year, [&] { return days_before(month) + solar.day(); });
   set(field::century, [&] { return year / 100; });
-  if (writes_time_) {
+  if constexpr (timed) {
     const time_fields t = fields_of(at.local.second_of_day, at.when);
     v[static_cast<std::size_t>(field::hour)] = static_cast<unsigned>(t.hour);
-    v[static_cast<std::size_t>(field::hour12)] = static_cast<unsigned>(t.hour12);
     v[static_cast<std::size_t>(field::minute)] = static_cast<unsigned>(t.minute);
     v[static_cast<std::size_t>(field::second)] = static_cast<unsigned>(t.second);
-    v[static_cast<std::size_t>(field::nanoseconds)] = t.nanoseconds;
-    v[static_cast<std::size_t>(field::period)] = t.after_noon ? 1 : 0;
+    set(field::hour12, [&] { return static_cast<unsigned>(t.hour12); });
+    set(field::nanoseconds, [&] { return t.nanoseconds; });
+    set(field::period, [&] { return t.after_noon ? 1U : 0U; });
   }
   if ((used_ & weekday_fields) != 0) {
     const unsigned weekday = chrono::weekday{day}.c_encoding();
@@ -771,7 +788,7 @@ class date_format::compiler {
     const int width = w.flag == '-' ? -1 : w.width;
     switch (how) {
       case shape::fraction:
-        s.how = writer::fraction;
+        s.instant_how = writer::fraction;
         s.what = field::nanoseconds;
         s.width = static_cast<std::uint8_t>(w.width >= 0 ? w.width : 9);
         // GNU date leaves off, or blanks, the zeros at the end only of a
@@ -779,12 +796,12 @@ class date_format::compiler {
         s.pad = w.width < 0 ? '0' : w.flag == '-' ? '-' : w.flag == '_' ? ' ' : '0';
         break;
       case shape::epoch:
-        s.how = writer::epoch;
+        s.instant_how = writer::epoch;
         s.width = static_cast<std::uint8_t>(std::max(width, 0));
         s.pad = w.flag == '_' ? ' ' : '0';
         break;
       case shape::offset:
-        s.how = writer::offset;
+        s.instant_how = writer::offset;
         s.offset_how = w.colons == 0   ? offset_style::hours_minutes
                        : w.colons == 1 ? offset_style::colon
                                        : offset_style::colon_seconds;
@@ -792,12 +809,13 @@ class date_format::compiler {
         s.pad = w.flag == '-' ? '-' : w.flag == '_' ? ' ' : '0';
         break;
       default:
-        s.how = writer::zone_name;
+        s.instant_how = writer::zone_name;
         s.width = static_cast<std::uint8_t>(std::max(width, 0));
         s.pad = w.flag == '0' ? '0' : ' ';
         break;
     }
-    if (s.how == writer::fraction) {
+    s.how = writer::of_instant;
+    if (s.instant_how == writer::fraction) {
       format_.used_ |= 1U << static_cast<unsigned>(s.what);
     }
     format_.steps_.push_back(s);

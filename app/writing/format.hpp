@@ -153,6 +153,7 @@ class date_format {
     pair,
     quad,
     number,
+    of_instant,  // one of the four below, out of the line of the others
     fraction,
     epoch,
     offset,
@@ -167,6 +168,7 @@ class date_format {
     field what = field::year;
     std::uint8_t width = 0;  // [0, 99]: characters the field fills at least
     char pad = ' ';          // what fills them: ' ' or '0'; '-' none, for %N
+    writer instant_how = writer::fraction;                 // of_instant: which of the four
     offset_style offset_how = offset_style::hours_minutes;  // offset: %z, %:z or %::z
     bool persian_digits = false;                            // O: U+06F0 to U+06F9
     const padded_name* names = nullptr;    // name: its table, in its language and case
@@ -185,8 +187,14 @@ class date_format {
   // conversion_room() bytes, and gives the end of what was written.
   static char* write_conversion(const step& s, const values& v, const moment& at,
                                 char* out) noexcept;
+  static char* write_of_instant(const step& s, const values& v, const moment& at,
+                                char* out) noexcept;
+  // timed: some step writes a time, of at.
+  template <bool timed>
   void write_line(const year_month_day& solar, std::chrono::sys_days day, const moment& at,
                   output_buffer& out) const noexcept;
+  void write_first_instant(const year_month_day& solar, std::chrono::sys_days day,
+                           output_buffer& out) const noexcept;
   [[nodiscard]] static std::size_t conversion_room(const step& s) noexcept;
 
   std::vector<step> steps_;
