@@ -460,48 +460,13 @@ int answer_reference(const char* file, zone_on_demand& zone, date_kind kind, out
   return finish(out, err, false);
 }
 
-}  // namespace
-
-int run(int argc, char** argv, byte_input& in, byte_output& out_sink, byte_output& err_sink,
-        const surroundings& around) {
-  // The blocks in static storage, zero pages until used: the program
-  // runs in every mode on a 64 KiB stack, and starts no slower.
-  static output_buffer::block out_block;
-  static output_buffer::block err_block;
-  output_buffer out{out_sink, out_block};
-  output_buffer err{err_sink, err_block};
-  options chosen;
-  if (const std::optional<int> status = read_options(argc, argv, out, err, chosen)) {
-    return *status;
-  }
-  const std::span<char* const> operands{argv + ::optind, argv + argc};
-  // Where both streams reach one file (a terminal, `> f 2>&1`), messages go
-  // into the answers' block, each where its date was, at no write call of
-  // its own. Elsewhere no reader sees an order between the two streams.
-  // The dialogue keeps its streams apart: its one message is its last.
-  const auto join_if_one_file = [&] {
-    if (out_sink.shares_file_with(err_sink)) {
-      err.join(out);
-    }
-  };
-  if (chosen.reference != nullptr && (chosen.between || chosen.month || chosen.three)) {
-    return usage_error(err, "--reference goes with the answer line or +FORMAT only");
-  }
-  if (chosen.between && (chosen.month || chosen.three)) {
-    return usage_error(err, chosen.month ? "--between and --month do not go together"
-                                         : "--between and --three do not go together");
-  }
-  if (chosen.between) {
-    if (chosen.year != 0) {
-      return usage_error(err, "--year is for the dialogue, not --between");
-    }
-    join_if_one_file();
-    return tell_days_between(operands, chosen.kind, around.today, out, err);
-  }
-  if (chosen.month || chosen.three) {
-    join_if_one_file();
-    return show_views(operands, chosen, out, err, around);
-  }
+// The answer lines, or a FORMAT's, of the operands, of -r FILE or of now;
+// or the dialogue. join_if_one_file joins the streams, for the modes that
+// do not keep them apart.
+template <class joiner>
+int answer(std::span<char* const> operands, const options& chosen, byte_input& in,
+           output_buffer& out, output_buffer& err, const surroundings& around,
+           const joiner& join_if_one_file) {
   std::optional<date_format> format;
   if (const std::optional<int> status = read_format(operands, err, around.getenv, format)) {
     return *status;
@@ -549,6 +514,51 @@ int run(int argc, char** argv, byte_input& in, byte_output& out_sink, byte_outpu
   }
   join_if_one_file();
   return answer_operands(dates, context, in, out, err, style);
+}
+
+}  // namespace
+
+int run(int argc, char** argv, byte_input& in, byte_output& out_sink, byte_output& err_sink,
+        const surroundings& around) {
+  // The blocks in static storage, zero pages until used: the program
+  // runs in every mode on a 64 KiB stack, and starts no slower.
+  static output_buffer::block out_block;
+  static output_buffer::block err_block;
+  output_buffer out{out_sink, out_block};
+  output_buffer err{err_sink, err_block};
+  options chosen;
+  if (const std::optional<int> status = read_options(argc, argv, out, err, chosen)) {
+    return *status;
+  }
+  const std::span<char* const> operands{argv + ::optind, argv + argc};
+  // Where both streams reach one file (a terminal, `> f 2>&1`), messages go
+  // into the answers' block, each where its date was, at no write call of
+  // its own. Elsewhere no reader sees an order between the two streams.
+  // The dialogue keeps its streams apart: its one message is its last.
+  const auto join_if_one_file = [&] {
+    if (out_sink.shares_file_with(err_sink)) {
+      err.join(out);
+    }
+  };
+  if (chosen.reference != nullptr && (chosen.between || chosen.month || chosen.three)) {
+    return usage_error(err, "--reference goes with the answer line or +FORMAT only");
+  }
+  if (chosen.between && (chosen.month || chosen.three)) {
+    return usage_error(err, chosen.month ? "--between and --month do not go together"
+                                         : "--between and --three do not go together");
+  }
+  if (chosen.between) {
+    if (chosen.year != 0) {
+      return usage_error(err, "--year is for the dialogue, not --between");
+    }
+    join_if_one_file();
+    return tell_days_between(operands, chosen.kind, around.today, out, err);
+  }
+  if (chosen.month || chosen.three) {
+    join_if_one_file();
+    return show_views(operands, chosen, out, err, around);
+  }
+  return answer(operands, chosen, in, out, err, around, join_if_one_file);
 }
 
 }  // namespace shamsi

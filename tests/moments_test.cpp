@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -176,7 +177,9 @@ TEST(Moments, TheAnswerLineAgreesWithDateInZonesOfEveryKind) {
       std::string rest;
       e >> day >> weekday;
       std::getline(e, rest);
-      EXPECT_EQ(got[i].substr(10), " " + weekday + " " + day + rest);
+      std::string tail = " ";
+      tail.append(weekday).append(" ").append(day).append(rest);
+      EXPECT_EQ(got[i].substr(10), tail);
       EXPECT_EQ(got[i].substr(0, 10), run({"-g", day}).out.substr(0, 10));
     }
   }
@@ -198,16 +201,17 @@ TEST(Moments, EachTimeConversionAgreesWithDate) {
       "America/Sao_Paulo", "Europe/London"};
   std::string format = "+";
   for (const std::string& c : conversions) {
-    format += c + "|";
+    format += c;
+    format += '|';
   }
   std::mt19937_64 random{1404};
   std::uniform_int_distribution<std::int64_t> seconds{-2'208'988'800, 2'208'988'800};
   std::uniform_int_distribution<int> nanoseconds{0, 999'999'999};
   std::vector<std::string> instants = {"@0", "@-1.000000001", "@1797935400.05", "@1797978599"};
   for (int i = 0; i < 20; ++i) {
-    char fraction[16];
-    std::snprintf(fraction, sizeof fraction, ".%09d", nanoseconds(random));
-    instants.push_back("@" + std::to_string(seconds(random)) + fraction);
+    std::array<char, 16> fraction{};
+    std::snprintf(fraction.data(), fraction.size(), ".%09d", nanoseconds(random));
+    instants.push_back("@" + std::to_string(seconds(random)) + fraction.data());
   }
   for (const std::string& zone : zones) {
     SCOPED_TRACE(zone);

@@ -50,7 +50,8 @@ struct dated_day {
 // +03:30\n"; second_of_day is [0, 86'399] and offset, seconds east of UTC,
 // [-86'400, 86'400]. out has room for instant_answer_room bytes.
 inline constexpr std::size_t instant_answer_room = answer_room + 16;
-[[nodiscard]] std::size_t write_instant_answer(std::chrono::sys_days day, std::int32_t second_of_day,
-                                               std::int32_t offset, char* out) noexcept;
+[[nodiscard]] std::size_t write_instant_answer(std::chrono::sys_days day,
+                                               std::int32_t second_of_day, std::int32_t offset,
+                                               char* out) noexcept;
 
 }  // namespace shamsi
