@@ -67,7 +67,11 @@ struct batch {
   // The answer for a day whose Solar Hijri date is known.
   void answer_day(const year_month_day& solar, std::chrono::sys_days day) noexcept {
     if constexpr (formatted) {
-      style.format->write(solar, day, out);
+      if (style.format->writes_time()) [[unlikely]] {
+        answer_moment(out, style, style.format->first_instant(day));  // its first instant
+      } else {
+        style.format->write(solar, day, out);
+      }
       write_failed = write_failed || out.error() != 0;
     } else {
       out.commit(write_answer(solar, day, answer_at()));

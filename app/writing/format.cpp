@@ -355,11 +355,11 @@ std::size_t date_format::conversion_room(const step& s) noexcept {
 
 void date_format::write(const year_month_day& solar, chrono::sys_days day,
                         output_buffer& out) const noexcept {
+  static constexpr moment no_moment{};
   if (writes_time_) [[unlikely]] {
-    write_first_instant(solar, day, out);
+    write_line<true>(solar, day, no_moment, out);
     return;
   }
-  static constexpr moment no_moment{};
   write_line<false>(solar, day, no_moment, out);
 }
 
@@ -368,12 +368,10 @@ void date_format::write(const year_month_day& solar, chrono::sys_days day, const
   write_line<true>(solar, day, at, out);
 }
 
-[[gnu::cold]] void date_format::write_first_instant(const year_month_day& solar,
-                                                    chrono::sys_days day,
-                                                    output_buffer& out) const noexcept {
+moment date_format::first_instant(chrono::sys_days day) const noexcept {
   static zone_on_demand utc{zone_mode::utc};
   zone_on_demand& zone = zone_ != nullptr ? *zone_ : utc;
-  write_line<true>(solar, day, zone.at(zone.get().start_of_day(day)), out);
+  return zone.at(zone.get().start_of_day(day));
 }
 
 template <bool timed>

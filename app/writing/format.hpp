@@ -47,8 +47,8 @@ class date_format {
 
   // Writes the expansion for a day, which the calendar serves, and a line
   // feed to out; solar is the day's Solar Hijri date.
-  // A day stands for its first instant in the zone given to use_zone(),
-  // or in UTC, where the FORMAT writes a time.
+  // Of a FORMAT that writes no time (see writes_time()); the time of one
+  // that does is written as midnight UTC, for the callers below to avoid.
   void write(const year_month_day& solar, std::chrono::sys_days day,
              output_buffer& out) const noexcept;
   // The same for an instant, whose local day is day.
@@ -60,6 +60,9 @@ class date_format {
   void use_zone(zone_on_demand* zone) noexcept { zone_ = zone; }
   // Whether some conversion writes a time of day, an offset or a zone.
   [[nodiscard]] bool writes_time() const noexcept { return writes_time_; }
+  // The first instant of a day, which a day stands for where a FORMAT
+  // writes a time: in the zone given to use_zone(), or in UTC.
+  [[nodiscard]] moment first_instant(std::chrono::sys_days day) const noexcept;
 
   // The numbers of a day that steps write, as indexes into its values;
   // the first eight are of the Solar Hijri date, the rest of the Gregorian.
@@ -193,8 +196,7 @@ class date_format {
   template <bool timed>
   void write_line(const year_month_day& solar, std::chrono::sys_days day, const moment& at,
                   output_buffer& out) const noexcept;
-  void write_first_instant(const year_month_day& solar, std::chrono::sys_days day,
-                           output_buffer& out) const noexcept;
+
   [[nodiscard]] static std::size_t conversion_room(const step& s) noexcept;
 
   std::vector<step> steps_;
