@@ -283,6 +283,13 @@ std::string explain(const days_reading& reading, date_kind kind) {
   return reason;
 }
 
+std::string explain(const moment_reading& reading, date_kind kind) {
+  if (reading.why == moment_refusal::days) {
+    return explain(reading.days, kind);
+  }
+  return std::string{instant_reason(reading, kind)};
+}
+
 int usage_error(output_buffer& err, std::string_view message) noexcept {
   err.append(prefix);
   err.append(message);

@@ -51,6 +51,7 @@ void write_file_refusal(output_buffer& out, std::string_view file, int code) noe
 // The reason alone, for a message that words its own.
 [[nodiscard]] std::string explain(const date_reading& reading, date_kind kind);
 [[nodiscard]] std::string explain(const days_reading& reading, date_kind kind);
+[[nodiscard]] std::string explain(const moment_reading& reading, date_kind kind);
 
 // Writes a usage error, the line that points to --help after it, flushes
 // err and gives status 2.
