@@ -34,7 +34,7 @@ struct batch {
   output_buffer& out;
   output_buffer& err;
   date_kind kind;
-  today_source today;
+  moment_context context;
   answer_style style;
   run_notes& notes;
   unsigned long line = 0;  // number of the line at hand, from 1
@@ -76,7 +76,11 @@ struct batch {
   // The answer for a day whose Solar Hijri date is known.
   void answer_day(const year_month_day& solar, std::chrono::sys_days day) noexcept {
     if constexpr (formatted) {
-      style.format->write(solar, day, out);
+      if (style.format->writes_time()) [[unlikely]] {
+        answer_moment(out, style, style.format->first_instant(day));  // its first instant
+      } else {
+        style.format->write(solar, day, out);
+      }
       write_failed = write_failed || out.error() != 0;
     } else {
       out.commit(write_answer(solar, day, answer_at()));
@@ -103,16 +107,21 @@ struct batch {
       return;
     }
     const std::string_view text{begin, static_cast<std::size_t>(end - begin)};
-    const days_reading reading = read_days(text, kind, today);
-    if (reading.why != refusal::none) {
+    const moment_reading reading = read_moment(text, context);
+    if (reading.why != moment_refusal::none) {
       refuse(text, reading);
       return;
     }
-    if (reading.gregorian_looking != 0) [[unlikely]] {
-      note_gregorian_looking_year(err, notes, reading.gregorian_looking);
+    // An instant, a day or a range of days; no line of the plain reader's
+    // takes this way.
+    if (reading.is_instant) {
+      answer_moment(out, style, reading.at);
+      return;
     }
-    // A day or a range of them; no line of the plain reader's takes this way.
-    answer_days(out, style, reading);
+    if (reading.days.gregorian_looking != 0) [[unlikely]] {
+      note_gregorian_looking_year(err, notes, reading.days.gregorian_looking);
+    }
+    answer_days(out, style, reading.days);
     write_failed = write_failed || out.error() != 0;
   }
 
@@ -194,9 +203,9 @@ struct batch {
 template <bool formatted>
 class line_loop {
  public:
-  line_loop(output_buffer& out, output_buffer& err, date_kind kind, today_source today,
+  line_loop(output_buffer& out, output_buffer& err, const moment_context& context,
             std::span<char> block, answer_style style, run_notes& notes) noexcept
-      : b_{out, err, kind, today, style, notes},
+      : b_{out, err, context.kind, context, style, notes},
         buf_{block.data()},
         capacity_{block.size() - slack} {}
 
@@ -373,28 +382,47 @@ class line_loop {
 };
 
 template <bool formatted>
-batch_outcome read_lines(byte_input& in, output_buffer& out, output_buffer& err, date_kind kind,
-                         today_source today, std::span<char> block, answer_style style,
+batch_outcome read_lines(byte_input& in, output_buffer& out, output_buffer& err,
+                         const moment_context& context, std::span<char> block, answer_style style,
                          run_notes& notes) noexcept {
-  return line_loop<formatted>{out, err, kind, today, block, style, notes}.run(in);
+  return line_loop<formatted>{out, err, context, block, style, notes}.run(in);
+}
+
+// In static storage, as a small stack could not hold it.
+std::span<char> program_block() noexcept {
+  static std::array<char, (std::size_t{1} << 16) + line_block_slack> block;  // 64 KiB and slack
+  return block;
 }
 
 }  // namespace
 
 batch_outcome answer_lines(byte_input& in, output_buffer& out, output_buffer& err, date_kind kind,
                            today_source today, answer_style style, run_notes* notes) noexcept {
-  // In static storage, as a small stack could not hold it.
-  static std::array<char, (std::size_t{1} << 16) + line_block_slack> block;  // 64 KiB and slack
-  return answer_lines(in, out, err, kind, today, block, style, notes);
+  return answer_lines(in, out, err, kind, today, program_block(), style, notes);
+}
+
+batch_outcome answer_lines(byte_input& in, output_buffer& out, output_buffer& err,
+                           const moment_context& context, answer_style style,
+                           run_notes* notes) noexcept {
+  return answer_lines(in, out, err, context, program_block(), style, notes);
 }
 
 batch_outcome answer_lines(byte_input& in, output_buffer& out, output_buffer& err, date_kind kind,
                            today_source today, std::span<char> block, answer_style style,
                            run_notes* notes) noexcept {
+  // Instants in the zone of TZ and the system's clock.
+  zone_on_demand zone{zone_mode::system};
+  return answer_lines(in, out, err, {kind, today, system_now, &zone}, block, style, notes);
+}
+
+batch_outcome answer_lines(byte_input& in, output_buffer& out, output_buffer& err,
+                           const moment_context& context, std::span<char> block,
+                           answer_style style, run_notes* notes) noexcept {
   run_notes own;
   run_notes& run = notes == nullptr ? own : *notes;
-  return style.format == nullptr ? read_lines<false>(in, out, err, kind, today, block, style, run)
-                                 : read_lines<true>(in, out, err, kind, today, block, style, run);
+  return style.format == nullptr
+             ? read_lines<false>(in, out, err, context, block, style, run)
+             : read_lines<true>(in, out, err, context, block, style, run);
 }
 
 }  // namespace shamsi

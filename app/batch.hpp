@@ -8,6 +8,7 @@
 #include "output/io.hpp"
 #include "output/messages.hpp"
 #include "reading/dates.hpp"
+#include "reading/moment.hpp"
 #include "writing/format.hpp"
 
 namespace shamsi {
@@ -42,6 +43,12 @@ inline constexpr std::size_t longest_line = 256;
                                          answer_style style = {},
                                          run_notes* notes = nullptr) noexcept;
 
+// The same with instants read too, in the context's zone and clock: a
+// line that names one is answered as an instant.
+[[nodiscard]] batch_outcome answer_lines(byte_input& in, output_buffer& out, output_buffer& err,
+                                         const moment_context& context, answer_style style = {},
+                                         run_notes* notes = nullptr) noexcept;
+
 // The same, reading into the block given, for tests and fuzzers that
 // want blocks smaller than the program's 64 KiB: its last line_block_slack
 // bytes are room for the reader to look past the input, and the bytes
@@ -50,6 +57,10 @@ inline constexpr std::size_t line_block_slack = 16;
 inline constexpr std::size_t min_line_block = 2 * (longest_line + 1);
 [[nodiscard]] batch_outcome answer_lines(byte_input& in, output_buffer& out, output_buffer& err,
                                          date_kind kind, today_source today, std::span<char> block,
+                                         answer_style style = {},
+                                         run_notes* notes = nullptr) noexcept;
+[[nodiscard]] batch_outcome answer_lines(byte_input& in, output_buffer& out, output_buffer& err,
+                                         const moment_context& context, std::span<char> block,
                                          answer_style style = {},
                                          run_notes* notes = nullptr) noexcept;
 

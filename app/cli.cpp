@@ -1,8 +1,10 @@
 #include "cli.hpp"
 
 #include <getopt.h>
+#include <sys/stat.h>
 
 #include <array>
+#include <cerrno>
 #include <chrono>
 #include <cstddef>
 #include <cstdlib>
@@ -19,6 +21,8 @@
 #include "output/messages.hpp"
 #include "output/quote.hpp"
 #include "reading/dates.hpp"
+#include "reading/moment.hpp"
+#include "time/zone.hpp"
 #include "writing/days.hpp"
 #include "writing/format.hpp"
 #include "writing/month_view.hpp"
@@ -32,9 +36,9 @@ namespace {
 
 constexpr std::string_view usage =
     "Usage: shamsi-weekday [-y YEAR]\n"
-    "  or:  shamsi-weekday [-g] [+FORMAT] DATE...\n"
-    "  or:  shamsi-weekday [-g] [+FORMAT] -\n"
-    "  or:  shamsi-weekday +FORMAT\n"
+    "  or:  shamsi-weekday [-g] [-u] [+FORMAT] DATE...\n"
+    "  or:  shamsi-weekday [-g] [-u] [+FORMAT] -\n"
+    "  or:  shamsi-weekday [-u] [-r FILE] +FORMAT\n"
     "  or:  shamsi-weekday [-g] --between DATE DATE\n"
     "  or:  shamsi-weekday -m [-g] [--color[=WHEN]] [MONTH|YEAR|DATE]...\n"
     "  or:  shamsi-weekday -3 [-g] [--color[=WHEN]] [MONTH|DATE]...\n"
@@ -45,6 +49,8 @@ constexpr std::string_view usage =
     "\n"
     "  -y, --year=YEAR   the year the dialogue asks about (1 to 3177)\n"
     "  -g, --gregorian   the DATEs are Gregorian\n"
+    "  -u, --utc, --universal  read and write times in UTC, not in TZ\n"
+    "  -r, --reference=FILE  the instant FILE was last modified, as the DATE\n"
     "      --between     write the number of days from the first DATE to the\n"
     "                    second, negative when the second is earlier\n"
     "  -m, --month       show months as grids of weeks, Saturday first:\n"
@@ -81,6 +87,14 @@ constexpr std::string_view usage =
     "itself. A date written day first (10/01/1405) is refused: write\n"
     "YEAR/MONTH/DAY. A Solar Hijri year from 1800 up draws a note naming -g.\n"
     "\n"
+    "A DATE may be an instant too: now; @SECONDS[.FRACTION] since 1970-01-01\n"
+    "UTC; a Gregorian timestamp 2026-12-22T10:30:00Z, its offset Z, +03:30,\n"
+    "+0330 or none; or a DATE then a blank or comma and HH:MM[:SS[.FRACTION]],\n"
+    "an offset after it or not. A time without an offset is local to TZ: one\n"
+    "that occurs twice is the earlier, one that clocks skip is moved forward\n"
+    "by the gap. An instant's answer line adds its local time and offset:\n"
+    "  1405/10/01 Tuesday 2026-12-22 14:00:00 +03:30\n"
+    "\n"
     "With -m, the month of each operand, or each month of a YEAR; for 1405/10:\n"
     "        Dey 1405\n"
     "  Sa Su Mo Tu We Th Fr\n"
@@ -95,7 +109,7 @@ constexpr std::string_view usage =
     "the bidi algorithm shows Saturday on the right.\n"
     "\n"
     "With +FORMAT, write FORMAT for each date instead, its conversions\n"
-    "expanded, and for today when no DATE is given. Of the Solar Hijri date:\n"
+    "expanded, and for now when no DATE is given. Of the Solar Hijri date:\n"
     "  %Y  year, 4 digits              %y  year of the century, 2 digits\n"
     "  %m  month, 2 digits             %d  day of the month, 2 digits\n"
     "  %e  day, padded with a blank    %j  day of the year, 3 digits\n"
@@ -103,16 +117,29 @@ constexpr std::string_view usage =
     "  %a  abbreviated weekday name    %u  weekday, Monday 1 to Sunday 7\n"
     "  %w  weekday, Sunday 0 to 6      %F  %Y-%m-%d\n"
     "  %x  %Y/%m/%d, as the answer line writes it\n"
+    "  %C  century, 2 digits\n"
+    "Of the time, a DATE's being its first instant:\n"
+    "  %H  hour, 00 to 23              %k  hour, padded with a blank\n"
+    "  %I  hour, 01 to 12              %l  hour, 1 to 12, blank-padded\n"
+    "  %M  minute, 2 digits            %S  second, 2 digits\n"
+    "  %N  nanoseconds, 9 digits       %p  AM or PM\n"
+    "  %P  am or pm                    %T  %H:%M:%S\n"
+    "  %R  %H:%M                       %r  %I:%M:%S %p\n"
+    "  %s  seconds since 1970-01-01 00:00:00 UTC\n"
+    "  %z  offset from UTC, +0330; %:z +03:30, %::z +03:30:00\n"
+    "  %Z  time zone abbreviation, +0330 or EST\n"
     "  %n  line feed   %t  tab   %%  a percent sign\n"
-    "E before Y y m d e j B b h F takes them of the Gregorian date instead,\n"
-    "and %Ex is the Gregorian date as %EF.\n"
-    "O before Y y m d e j u w F x writes Persian digits, with E too (%EOx).\n"
-    "Between % and those may come the flags - (no padding), _ (blanks),\n"
+    "E before Y y m d e j B b h F C takes them of the Gregorian date instead,\n"
+    "and %Ex is the Gregorian date as %EF, but a width pads it whole.\n"
+    "O before Y y m d e j u w F x C H k I l M S N writes Persian digits, with\n"
+    "E too (%EOx); with Persian names, %p and %P are ق.ظ. and ب.ظ.\n"
+    "Between % and a letter may come the flags - (no padding), _ (blanks),\n"
     "0 (zeros) and ^ (upper case), then a width of at most 99 screen columns,\n"
-    "in which U+200C and combining marks take none. Names are Persian when\n"
-    "the first of LC_ALL, LC_TIME and LANG that is set names the language fa,\n"
-    "such as fa_IR.UTF-8; Dari, whose months are those of Afghanistan (Hamal\n"
-    "to Hut), for fa_AF or prs; else English.\n"
+    "in which U+200C and combining marks take none, and for z one or two\n"
+    "colons; %% takes no flag or width. Names are Persian when the first of\n"
+    "LC_ALL, LC_TIME and LANG that is set names the language fa, such as\n"
+    "fa_IR.UTF-8; Dari, whose months are those of Afghanistan (Hamal to Hut),\n"
+    "for fa_AF or prs; else English.\n"
     "\n"
     "Exit status: 0 when every date was answered, 1 when a date was refused or\n"
     "reading or writing failed, 2 for a usage error.\n";
@@ -156,11 +183,14 @@ struct options {
   bool month = false;
   bool three = false;  // -3: the months before and after beside each
   colour_when colour = colour_when::automatic;
+  bool utc = false;                 // -u: UTC for reading and writing times
+  const char* reference = nullptr;  // -r FILE: its modification time is the instant
 };
 
 // getopt_long's values for the long options without a short form.
 constexpr int between_option = 256;
 constexpr int color_option = 257;
+constexpr int universal_option = 258;
 
 // Reads the options into chosen, leaving ::optind at the first operand.
 // Gives an exit status when the run ends with them: --help, --version or
@@ -198,7 +228,7 @@ std::optional<int> read_options(int argc, char** argv, output_buffer& out, outpu
                                 options& chosen) {
   // ':' first: a missing argument is told apart, and getopt_long says
   // nothing itself.
-  constexpr const char* short_options = ":y:gm3hV";
+  constexpr const char* short_options = ":y:gm3hVur:";
   // clang-format off
   const ::option long_options[] = {// NOLINT(*-avoid-c-arrays)
                                    {"year", required_argument, nullptr, 'y'},
@@ -207,6 +237,9 @@ std::optional<int> read_options(int argc, char** argv, output_buffer& out, outpu
                                    {"month", no_argument, nullptr, 'm'},
                                    {"three", no_argument, nullptr, '3'},
                                    {"color", optional_argument, nullptr, color_option},
+                                   {"utc", no_argument, nullptr, 'u'},
+                                   {"universal", no_argument, nullptr, universal_option},
+                                   {"reference", required_argument, nullptr, 'r'},
                                    {"help", no_argument, nullptr, 'h'},
                                    {"version", no_argument, nullptr, 'V'},
                                    {nullptr, 0, nullptr, 0}};
@@ -236,6 +269,13 @@ std::optional<int> read_options(int argc, char** argv, output_buffer& out, outpu
       case 'm':
         chosen.month = true;
         break;
+      case 'u':
+      case universal_option:
+        chosen.utc = true;
+        break;
+      case 'r':
+        chosen.reference = ::optarg;
+        break;
       case '3':
         chosen.three = true;
         break;
@@ -263,9 +303,9 @@ std::optional<int> read_options(int argc, char** argv, output_buffer& out, outpu
 
 // One answer line for each operand, and for each line of standard input
 // where an operand is "-".
-int answer_operands(std::span<char* const> operands, date_kind kind, byte_input& in,
-                    output_buffer& out, output_buffer& err, today_source today,
-                    answer_style style) {
+int answer_operands(std::span<char* const> operands, const moment_context& context, byte_input& in,
+                    output_buffer& out, output_buffer& err, answer_style style) {
+  const date_kind kind = context.kind;
   bool any_refused = false;
   run_notes notes;
   for (const std::string_view operand : operands) {
@@ -273,7 +313,7 @@ int answer_operands(std::span<char* const> operands, date_kind kind, byte_input&
       continue;  // the FORMAT
     }
     if (operand == "-") {
-      const batch_outcome outcome = answer_lines(in, out, err, kind, today, style, &notes);
+      const batch_outcome outcome = answer_lines(in, out, err, context, style, &notes);
       any_refused = any_refused || outcome.any_refused;
       if (outcome.end == batch_end::read_failed) {
         out.flush();
@@ -285,15 +325,17 @@ int answer_operands(std::span<char* const> operands, date_kind kind, byte_input&
       }
       continue;
     }
-    const days_reading reading = read_days(operand, kind, today);
-    if (reading.why != refusal::none) {
+    const moment_reading reading = read_moment(operand, context);
+    if (reading.why != moment_refusal::none) {
       any_refused = true;
       write_refusal(err, operand, reading, kind);
+    } else if (reading.is_instant) {
+      answer_moment(out, style, reading.at);
     } else {
-      if (reading.gregorian_looking != 0) {
-        note_gregorian_looking_year(err, notes, reading.gregorian_looking);
+      if (reading.days.gregorian_looking != 0) {
+        note_gregorian_looking_year(err, notes, reading.days.gregorian_looking);
       }
-      answer_days(out, style, reading);
+      answer_days(out, style, reading.days);
     }
     if (out.error() != 0) {
       break;  // nothing more is answered once an answer could not be written
@@ -323,7 +365,14 @@ int tell_days_between(std::span<char* const> operands, date_kind kind, today_sou
   for (std::size_t i = 0; i < days.size(); ++i) {
     const std::string_view operand = operands[i];
     const days_reading reading = read_one_day(operand, kind, today);
-    if (reading.why != refusal::none) {
+    if (reading.why != refusal::none && names_instant(operand)) {
+      // --between counts days: an instant is a usage error, as a range is.
+      any_refused = true;
+      range_given = true;
+      moment_reading instant_given;
+      instant_given.why = moment_refusal::instant_for_day;
+      write_refusal(err, operand, instant_given, kind);
+    } else if (reading.why != refusal::none) {
       any_refused = true;
       range_given = range_given || reading.why == refusal::range_not_allowed;
       write_refusal(err, operand, reading, kind);
@@ -406,6 +455,88 @@ std::optional<int> read_format(std::span<char* const> operands, output_buffer& e
   return std::nullopt;
 }
 
+// Today in UTC, for -u: the day of the clock's instant.
+std::chrono::sys_days utc_today() noexcept {
+  const std::int64_t seconds = system_now().seconds;
+  return std::chrono::sys_days{
+      std::chrono::days{seconds / seconds_per_day - (seconds % seconds_per_day < 0 ? 1 : 0)}};
+}
+
+// -r FILE: the answer for the instant the file was last modified.
+int answer_reference(const char* file, zone_on_demand& zone, date_kind kind, output_buffer& out,
+                     output_buffer& err, answer_style style) {
+  struct stat status {};
+  if (::stat(file, &status) != 0) {
+    write_file_refusal(err, file, errno);
+    return finish(out, err, true);
+  }
+  const instant modified{std::int64_t{status.st_mtim.tv_sec},
+                         static_cast<std::uint32_t>(status.st_mtim.tv_nsec)};
+  const moment_reading reading = moment_of(modified, zone);
+  if (reading.why != moment_refusal::none) {
+    write_refusal(err, file, reading, kind);
+    return finish(out, err, true);
+  }
+  answer_moment(out, style, reading.at);
+  return finish(out, err, false);
+}
+
+// The answer lines, or a FORMAT's, of the operands, of -r FILE or of now;
+// or the dialogue. join_if_one_file joins the streams, for the modes that
+// do not keep them apart.
+template <class joiner>
+int answer(std::span<char* const> operands, const options& chosen, byte_input& in,
+           output_buffer& out, output_buffer& err, const surroundings& around,
+           const joiner& join_if_one_file) {
+  std::optional<date_format> format;
+  if (const std::optional<int> status = read_format(operands, err, around.getenv, format)) {
+    return *status;
+  }
+  zone_on_demand zone{chosen.utc ? zone_mode::utc : zone_mode::system};
+  // Under -u, today is UTC's, unless the caller gives its own.
+  const today_source today = chosen.utc && around.today == local_today ? utc_today : around.today;
+  const moment_context context{chosen.kind, today, around.now, &zone};
+  if (format) {
+    format->use_zone(&zone);
+  }
+  const answer_style style{format ? &*format : nullptr};
+  if (chosen.reference != nullptr) {
+    if (chosen.year != 0 || operands.size() != (format ? 1U : 0U)) {
+      return usage_error(err, "--reference takes no DATE and no --year");
+    }
+    join_if_one_file();
+    return answer_reference(chosen.reference, zone, chosen.kind, out, err, style);
+  }
+  static char today_word[] = "today";              // NOLINT(*-avoid-c-arrays)
+  static char* const only_today[] = {today_word};  // NOLINT(*-avoid-c-arrays)
+  static char now_word[] = "now";                  // NOLINT(*-avoid-c-arrays)
+  static char* const only_now[] = {now_word};      // NOLINT(*-avoid-c-arrays)
+  std::span<char* const> dates = operands;
+  if (format) {
+    if (chosen.year != 0) {
+      return usage_error(err, "--year is for the dialogue and takes no +FORMAT");
+    }
+    if (operands.size() == 1) {
+      // +FORMAT alone formats now, as date(1) does; a FORMAT of the date
+      // alone writes the same for today, read without the clock.
+      dates = format->writes_time() ? only_now : only_today;
+    }
+  } else if (operands.empty()) {
+    if (chosen.utc) {
+      return usage_error(err, "--utc needs a DATE, - or +FORMAT");
+    }
+    if (chosen.kind == date_kind::gregorian) {
+      return usage_error(err, chosen.year != 0 ? "--gregorian does not apply to the dialogue's year"
+                                               : "--gregorian needs a DATE or -");
+    }
+    return run_dialogue(in, out, err, chosen.year != 0 ? chosen.year : dialogue_year);
+  } else if (chosen.year != 0) {
+    return usage_error(err, "--year is for the dialogue and takes no DATE");
+  }
+  join_if_one_file();
+  return answer_operands(dates, context, in, out, err, style);
+}
+
 }  // namespace
 
 int run(int argc, char** argv, byte_input& in, byte_output& out_sink, byte_output& err_sink,
@@ -430,6 +561,9 @@ int run(int argc, char** argv, byte_input& in, byte_output& out_sink, byte_outpu
       err.join(out);
     }
   };
+  if (chosen.reference != nullptr && (chosen.between || chosen.month || chosen.three)) {
+    return usage_error(err, "--reference goes with the answer line or +FORMAT only");
+  }
   if (chosen.between && (chosen.month || chosen.three)) {
     return usage_error(err, chosen.month ? "--between and --month do not go together"
                                          : "--between and --three do not go together");
@@ -445,32 +579,7 @@ int run(int argc, char** argv, byte_input& in, byte_output& out_sink, byte_outpu
     join_if_one_file();
     return show_views(operands, chosen, out, err, around);
   }
-  std::optional<date_format> format;
-  if (const std::optional<int> status = read_format(operands, err, around.getenv, format)) {
-    return *status;
-  }
-  static char today_word[] = "today";              // NOLINT(*-avoid-c-arrays)
-  static char* const only_today[] = {today_word};  // NOLINT(*-avoid-c-arrays)
-  std::span<char* const> dates = operands;
-  if (format) {
-    if (chosen.year != 0) {
-      return usage_error(err, "--year is for the dialogue and takes no +FORMAT");
-    }
-    if (operands.size() == 1) {
-      dates = only_today;  // +FORMAT alone formats today, as date(1) does
-    }
-  } else if (operands.empty()) {
-    if (chosen.kind == date_kind::gregorian) {
-      return usage_error(err, chosen.year != 0 ? "--gregorian does not apply to the dialogue's year"
-                                               : "--gregorian needs a DATE or -");
-    }
-    return run_dialogue(in, out, err, chosen.year != 0 ? chosen.year : dialogue_year);
-  } else if (chosen.year != 0) {
-    return usage_error(err, "--year is for the dialogue and takes no DATE");
-  }
-  join_if_one_file();
-  const answer_style style{format ? &*format : nullptr};
-  return answer_operands(dates, chosen.kind, in, out, err, around.today, style);
+  return answer(operands, chosen, in, out, err, around, join_if_one_file);
 }
 
 }  // namespace shamsi

@@ -4,6 +4,7 @@
 
 #include "output/io.hpp"
 #include "reading/dates.hpp"
+#include "reading/instants.hpp"
 
 namespace shamsi {
 
@@ -13,13 +14,15 @@ namespace shamsi {
 
 // What a run may ask of its surroundings beyond its streams, asked only
 // by the modes that need it: the environment's variables, whether
-// standard output is a terminal and, for the month views, today's date.
+// standard output is a terminal, today's date and, for the word now, the
+// current instant.
 // main gives the process's own; the default is an empty environment, no
 // terminal and the local date.
 struct surroundings {
   const char* (*getenv)(const char* name) noexcept = no_variable;
   bool (*stdout_is_terminal)() noexcept = no_terminal;
   today_source today = local_today;
+  clock_source now = system_now;
 };
 
 // Runs the program on argv with the given standard streams and gives its

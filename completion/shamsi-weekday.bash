@@ -1,10 +1,10 @@
 # bash completion for shamsi-weekday                       -*- shell-script -*-
 #
-# Options, long and short, and the DATE words today, yesterday and tomorrow,
-# also as the second end of a range (1405/10/01..tomorrow); always, never
-# and auto after --color=. Nothing after -y/--year (a year is the user's to
-# type) and nothing for a +FORMAT, and
-# never file names: the operands are dates. Nothing the user typed is
+# Options, long and short, and the DATE words today, yesterday, tomorrow
+# and now, the days also as the second end of a range (1405/10/01..tomorrow;
+# an instant ends no range); always, never and auto after --color=. Nothing
+# after -y/--year (a year is the user's to type) and nothing for a +FORMAT;
+# file names only after -r/--reference: the operands are dates. Nothing the user typed is
 # expanded or run; the completions are this file's own words.
 #
 # Uses bash-completion's _init_completion where it is loaded, else the bare
@@ -13,6 +13,7 @@
 _shamsi_weekday()
 {
     local cur prev words cword split=false
+    local -a found
     if declare -F _init_completion >/dev/null; then
         _init_completion -s || return
     else
@@ -35,6 +36,12 @@ _shamsi_weekday()
         -y | --year | -h | --help | -V | --version)
             return
             ;;
+        -r | --reference)
+            # The file whose modification time is the instant.
+            mapfile -t found < <(compgen -f -- "$cur")
+            COMPREPLY=("${found[@]}")
+            return
+            ;;
     esac
     if $split; then
         # --color's WHEN is taken only after =: a word after --color alone
@@ -43,6 +50,9 @@ _shamsi_weekday()
             local -a whens
             mapfile -t whens < <(compgen -W 'always never auto' -- "$cur")
             COMPREPLY=("${whens[@]}")
+        elif [[ $prev == --reference ]]; then
+            mapfile -t found < <(compgen -f -- "$cur")
+            COMPREPLY=("${found[@]}")
         fi
         return
     fi
@@ -57,7 +67,6 @@ _shamsi_weekday()
         fi
     done
 
-    local -a found
     case $cur in
         +*)
             # A +FORMAT is the user's own text.
@@ -65,8 +74,9 @@ _shamsi_weekday()
             ;;
         -*)
             if $options; then
-                mapfile -t found < <(compgen -W '-y --year= -g --gregorian -m --month -3
-                    --three --color= --between -h --help -V --version --' -- "$cur")
+                mapfile -t found < <(compgen -W '-y --year= -g --gregorian -u --utc
+                    --universal -r --reference= -m --month -3 --three --color= --between
+                    -h --help -V --version --' -- "$cur")
                 COMPREPLY=("${found[@]}")
                 if [[ ${#COMPREPLY[@]} -eq 1 && ${COMPREPLY[0]} == *= ]]; then
                     compopt -o nospace 2>/dev/null
@@ -84,7 +94,7 @@ _shamsi_weekday()
             return
             ;;
     esac
-    mapfile -t found < <(compgen -W 'today yesterday tomorrow' -- "$cur")
+    mapfile -t found < <(compgen -W 'today yesterday tomorrow now' -- "$cur")
     COMPREPLY=("${found[@]}")
 } &&
     complete -F _shamsi_weekday shamsi-weekday

@@ -29,7 +29,10 @@
 //     alone, once its blanks and carriage return are taken off, after its
 //     number and its text as a message shows it, or "line too long to be a
 //     date" when that text is longer than 256 bytes, without the text; a
-//     byte-order mark before the first line is no part of it;
+//     byte-order mark before the first line is no part of it; a line that
+//     read_moment reads as an instant, in UTC by a fixed clock, gets its
+//     day's answer line with the time made here from its seconds, or what
+//     explain says of its refusal;
 //   - the first line answered whose Solar Hijri year is 1800 or more draws
 //     one note, before its answer, and no other line draws one;
 //   - each day answered gets the line made here from the calendar's date
@@ -55,6 +58,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -76,6 +80,7 @@
 #include "output/messages.hpp"
 #include "output/quote.hpp"
 #include "reading/dates.hpp"
+#include "reading/moment.hpp"
 #include "writing/answer_line.hpp"
 
 namespace {
@@ -324,6 +329,7 @@ struct verdict {
   std::string reason;
   std::string shown;       // the text as the message shows it, empty for none
   unsigned note_year = 0;  // a Solar Hijri year that draws the run's note
+  std::string instant_answer;  // for an instant: its answer line, else empty
   chrono::sys_days first{};
   chrono::sys_days last{};
   std::size_t answer_size = 0;  // bytes of the answer lines
@@ -346,12 +352,48 @@ std::size_t answers_size(chrono::sys_days first, long count, bool up) {
 
 void check_shown(std::string_view text);
 
+// The clock of now, and the zone of instants: UTC, which any system has.
+shamsi::instant fixed_clock() noexcept { return {1'797'935'400, 250'000'000}; }
+shamsi::zone_on_demand& utc_zone() {
+  static shamsi::zone_on_demand zone{shamsi::zone_mode::utc};
+  return zone;
+}
+shamsi::moment_context context_of(shamsi::date_kind kind) {
+  return {kind, fixed_today, fixed_clock, &utc_zone()};
+}
+
+// The answer line of an instant in UTC: its day's line, then the time of
+// day from its seconds and the offset +00:00.
+std::string instant_answer_of(const shamsi::instant& when) {
+  const std::int64_t day = when.seconds / 86'400 - (when.seconds % 86'400 < 0 ? 1 : 0);
+  const std::int64_t second = when.seconds - day * 86'400;
+  std::array<char, 40> line{};
+  const std::size_t size = answer_line_of(chrono::sys_days{chrono::days{day}}, line);
+  std::array<char, 24> time{};
+  std::snprintf(time.data(), time.size(), " %02d:%02d:%02d +00:00\n",
+                static_cast<int>(second / 3600), static_cast<int>(second / 60 % 60),
+                static_cast<int>(second % 60));
+  return std::string{line.data(), size - 1} + time.data();
+}
+
 // What a line of this text must draw, but for its place.
 verdict verdict_of(std::string_view text, shamsi::date_kind kind) {
   verdict e;
   if (text.size() > longest_line) {
     e.refused = true;
     e.reason = too_long;
+    return e;
+  }
+  const shamsi::moment_reading moment = shamsi::read_moment(text, context_of(kind));
+  if (moment.is_instant ||
+      (moment.why != shamsi::moment_refusal::none && moment.why != shamsi::moment_refusal::days)) {
+    if (moment.is_instant) {
+      e.instant_answer = instant_answer_of(moment.at.when);
+      e.answer_size = e.instant_answer.size();
+    } else {
+      e.refused = true;
+      e.reason = shamsi::explain(moment, kind);
+    }
     return e;
   }
   const shamsi::days_reading days = shamsi::read_days(text, kind, fixed_today);
@@ -447,6 +489,8 @@ class due_stream {
     } else if (it.v->refused) {
       message_ = message_of(it.line, *it.v);
       piece_ = message_;
+    } else if (!it.v->instant_answer.empty()) {
+      piece_ = it.v->instant_answer;
     } else {
       in_range_ = true;
       range_ = it.v;
@@ -805,7 +849,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     err.join(out);
   }
   const shamsi::batch_outcome outcome =
-      shamsi::answer_lines(in, out, err, kind, fixed_today,
+      shamsi::answer_lines(in, out, err, context_of(kind),
                            std::span{in_block}.first(in_size + shamsi::line_block_slack));
 
   if (output_failed()) {

@@ -48,7 +48,7 @@ check() {
     fi
 }
 
-every_option='-- --between --color= --gregorian --help --month --three --version --year= -3 -V -g -h -m -y'
+every_option='-- --between --color= --gregorian --help --month --reference= --three --universal --utc --version --year= -3 -V -g -h -m -r -u -y'
 
 table() {
     if [[ $(complete -p shamsi-weekday) != 'complete -F _shamsi_weekday shamsi-weekday' ]]; then
@@ -65,7 +65,10 @@ table() {
     check 'shamsi-weekday --he' '--help'
     check 'shamsi-weekday --ve' '--version'
     check 'shamsi-weekday -g --mo' '--month'
-    check 'shamsi-weekday --' '-- --between --color= --gregorian --help --month --three --version --year='
+    check 'shamsi-weekday --' '-- --between --color= --gregorian --help --month --reference= --three --universal --utc --version --year='
+    check 'shamsi-weekday --ut' '--utc'
+    check 'shamsi-weekday --un' '--universal'
+    check 'shamsi-weekday --ref' '--reference='
     check 'shamsi-weekday --th' '--three'
     check 'shamsi-weekday --col' '--color='
     # --color's WHEN after =; a word after --color alone is an operand.
@@ -82,7 +85,15 @@ table() {
     # DATE words.
     check 'shamsi-weekday to' 'today tomorrow'
     check 'shamsi-weekday ye' 'yesterday'
-    check 'shamsi-weekday ' 'today tomorrow yesterday'
+    check 'shamsi-weekday ' 'now today tomorrow yesterday'
+    check 'shamsi-weekday n' 'now'
+    check 'shamsi-weekday -u no' 'now'
+    # An instant ends no range.
+    check 'shamsi-weekday today..n' ''
+    # -r takes a file, whose name is completed: the one place for them.
+    check 'shamsi-weekday -r tod' 'today.txt'
+    check 'shamsi-weekday --reference tom' 'tomorrow'
+    check 'shamsi-weekday --reference=tod' 'today.txt'
     check 'shamsi-weekday -g t' 'today tomorrow'
     check 'shamsi-weekday -m to' 'today tomorrow'
     check 'shamsi-weekday --between today to' 'today tomorrow'

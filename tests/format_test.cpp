@@ -406,8 +406,8 @@ TEST_F(Format, UsageErrorsComeBeforeAnyDate) {
     std::vector<std::string> args;
     std::string message;
   };
-  const std::string e_only = "E goes only with Y y m d e j B b h F x";
-  const std::string o_only = "O goes only with Y y m d e j u w F x";
+  const std::string e_only = "E goes only with Y y m d e j B b h F x C";
+  const std::string o_only = "O goes only with Y y m d e j u w F x C H k I l M S N";
   const auto cases = std::to_array<usage_case>({
       {{"+%Q"}, "invalid conversion '%Q' in FORMAT"},
       {{"+%A %Q", "-"}, "invalid conversion '%Q' in FORMAT"},

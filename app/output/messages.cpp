@@ -251,7 +251,70 @@ void write_line_reason(output_buffer& out, unsigned long line, std::string_view 
   write_reason_line(out, reading, why, kind);
 }
 
+// The reason an instant or a time of day is refused, for a why that is
+// neither none nor days.
+[[nodiscard]] std::string_view instant_reason(const moment_reading& reading,
+                                              date_kind kind) noexcept {
+  switch (reading.why) {
+    case moment_refusal::instant_for_day:
+      return "an instant where a day is due: counts and ranges are of days, such as today+3";
+    case moment_refusal::outside_days:
+      return kind == date_kind::solar_hijri
+                 ? "the instant is outside the supported days 1/1/1 to 3177/12/29"
+                 : "the instant is outside the supported days 0622-03-22 to 3799-03-19";
+    default:
+      break;
+  }
+  switch (reading.time_why) {
+    case time_refusal::no_epoch_digits:
+      return "no seconds after @: give @SECONDS, such as @1797935400";
+    case time_refusal::epoch_too_large:
+      return "the instant is outside the supported days";
+    case time_refusal::hour_too_large:
+      return "no such time: hours are 0 to 23";
+    case time_refusal::minute_too_large:
+      return "no such time: minutes are 0 to 59";
+    case time_refusal::second_too_large:
+      return "no such time: seconds are 0 to 59; a leap second :60 is refused";
+    case time_refusal::too_many_fraction_digits:
+      return "more than 9 digits after the seconds' point: the finest is a nanosecond";
+    case time_refusal::offset_too_large:
+      return "no such offset: offsets are -24:00 to +24:00, their minutes 0 to 59";
+    case time_refusal::not_a_gregorian_day:
+      return "no such date in the Gregorian calendar: give YYYY-MM-DDTHH:MM:SS";
+    default:
+      return "not a time: give HH:MM or HH:MM:SS, such as 13:30, or @SECONDS";
+  }
+}
+
 }  // namespace
+
+void write_refusal(output_buffer& out, std::string_view what, const moment_reading& reading,
+                   date_kind kind) noexcept {
+  if (reading.why == moment_refusal::days) {
+    write_refusal(out, what, reading.days, kind);
+  } else {
+    write_message(out, what, instant_reason(reading, kind));
+  }
+}
+
+void write_line_refusal(output_buffer& out, unsigned long line, std::string_view text,
+                        const moment_reading& reading, date_kind kind) noexcept {
+  if (reading.why == moment_refusal::days) {
+    write_line_refusal(out, line, text, reading.days, kind);
+    return;
+  }
+  line_sink s;
+  start_line(s, line);
+  s.write_to(out);
+  write_shown(out, text);
+  out.append(instant_reason(reading, kind));
+  out.append("\n");
+}
+
+void write_file_refusal(output_buffer& out, std::string_view file, int code) noexcept {
+  write_message(out, file, std::strerror(code));
+}
 
 void write_message(output_buffer& out, std::string_view what, std::string_view reason) noexcept {
   write_what(out, what);
@@ -321,6 +384,13 @@ std::string explain(const view_operand& operand, date_kind kind) {
     return "not a month: give YEAR/MONTH, YEAR or YEAR/MONTH/DAY, such as 1405/10";
   }
   return explain(operand.reading, kind);
+}
+
+std::string explain(const moment_reading& reading, date_kind kind) {
+  if (reading.why == moment_refusal::days) {
+    return explain(reading.days, kind);
+  }
+  return std::string{instant_reason(reading, kind)};
 }
 
 int usage_error(output_buffer& err, std::string_view message) noexcept {

@@ -10,6 +10,7 @@
 #include "output/io.hpp"
 #include "reading/dates.hpp"
 #include "reading/view_operand.hpp"
+#include "reading/moment.hpp"
 
 namespace shamsi {
 
@@ -42,6 +43,16 @@ void write_line_refusal(output_buffer& out, unsigned long line, std::string_view
 void write_line_refusal(output_buffer& out, unsigned long line, std::string_view text,
                         const days_reading& reading, date_kind kind) noexcept;
 
+// The same for a refused instant, time of day or days.
+void write_refusal(output_buffer& out, std::string_view what, const moment_reading& reading,
+                   date_kind kind) noexcept;
+void write_line_refusal(output_buffer& out, unsigned long line, std::string_view text,
+                        const moment_reading& reading, date_kind kind) noexcept;
+
+// A file that -r could not read: "shamsi-weekday: notes.txt: No such file
+// or directory", the reason the C library's for code, an errno.
+void write_file_refusal(output_buffer& out, std::string_view file, int code) noexcept;
+
 // The reason alone, for a message that words its own.
 [[nodiscard]] std::string explain(const date_reading& reading, date_kind kind);
 [[nodiscard]] std::string explain(const days_reading& reading, date_kind kind);
@@ -58,6 +69,7 @@ struct run_notes {
 // Gregorian dates: "shamsi-weekday: note: year 2026 was read as a Solar
 // Hijri year; give -g for a Gregorian date".
 void note_gregorian_looking_year(output_buffer& err, run_notes& notes, unsigned year) noexcept;
+[[nodiscard]] std::string explain(const moment_reading& reading, date_kind kind);
 
 // Writes a usage error, the line that points to --help after it, flushes
 // err and gives status 2.

@@ -442,21 +442,4 @@ date_time_split split_date_time(std::string_view text) noexcept {
   return {time.why, date, true, time.time};
 }
 
-std::size_t write_offset(std::int32_t offset, offset_style style, char* out) noexcept {
-  const std::int32_t magnitude = offset < 0 ? -offset : offset;
-  const std::array<std::int32_t, 3> parts = {magnitude / seconds_per_hour, magnitude / 60 % 60,
-                                             magnitude % 60};
-  const std::size_t count = style == offset_style::colon_seconds ? 3 : 2;
-  std::size_t n = 0;
-  out[n++] = offset < 0 ? '-' : '+';
-  for (std::size_t i = 0; i < count; ++i) {
-    if (i > 0 && style != offset_style::hours_minutes) {
-      out[n++] = ':';
-    }
-    put2(&out[n], static_cast<unsigned>(parts[i]));
-    n += 2;
-  }
-  return n;
-}
-
 }  // namespace shamsi

@@ -97,7 +97,10 @@ zone::zone(zone_mode mode) noexcept : mode_{mode} {
 // The span of a second outside the last one found: the one before it, or
 // one searched anew.
 const zone_span& zone::span_elsewhere(std::int64_t seconds) noexcept {
-  if (mode_ == zone_mode::system) {
+  if (mode_ == zone_mode::system && !probed_) {
+    probed_ = true;
+    span_ = probe(seconds);
+  } else if (mode_ == zone_mode::system) {
     std::swap(span_, previous_);
     if (seconds < span_.begin || seconds >= span_.end) {
       span_ = search(seconds);

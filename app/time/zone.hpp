@@ -6,9 +6,10 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
-#include "reading/instants.hpp"
+#include "time/instant.hpp"
 
 namespace shamsi {
 
@@ -46,6 +47,12 @@ struct local_time {
   zone_abbreviation abbreviation{};
 };
 
+// An instant and how the zone shows it: all that its answer writes.
+struct moment {
+  instant when{};
+  local_time local{};
+};
+
 // One zone, asked about many instants. It keeps the last two spans it
 // found, so that a stream of nearby instants, or of local times around a
 // transition, costs a comparison each and calls no C library function.
@@ -57,7 +64,8 @@ struct local_time {
 // while leading back to the same offset and abbreviation: the closest two
 // such, over every zone from 1800 to 2100, are Africa/Freetown's of
 // 1939-09, 95 hours apart (zdump -v). A miss costs about 2 x 32 probes and
-// two bisections of a day (17 probes each).
+// two bisections of a day (17 probes each). The first instant asked about
+// is only probed: a run that meets one instant asks localtime_r once.
 //
 // Instants asked about lie within near_served_days.
 class zone {
@@ -95,8 +103,29 @@ class zone {
   }
 
   zone_mode mode_;
+  bool probed_ = false;   // some second has been asked about
   zone_span span_{};      // the last span found
   zone_span previous_{};  // the one before it
+};
+
+// The zone of a run, made when first asked for: a run that meets no
+// instant, and writes no time, reads no tzdata.
+class zone_on_demand {
+ public:
+  explicit zone_on_demand(zone_mode mode) noexcept : mode_{mode} {}
+
+  [[nodiscard]] zone& get() noexcept {
+    if (!zone_) {
+      zone_.emplace(mode_);
+    }
+    return *zone_;
+  }
+  // An instant with its local time.
+  [[nodiscard]] moment at(const instant& when) noexcept { return {when, get().local(when)}; }
+
+ private:
+  zone_mode mode_;
+  std::optional<zone> zone_;
 };
 
 }  // namespace shamsi

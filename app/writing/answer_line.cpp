@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "names.hpp"
+#include "time/instant.hpp"
 #include "writing/digits.hpp"
 
 namespace shamsi {
@@ -73,6 +74,27 @@ std::size_t write_answer_tail(const chrono::year_month_day& gregorian, chrono::w
   p = put2(p, static_cast<unsigned>(gregorian.month()));
   *p++ = '-';
   p = put2(p, static_cast<unsigned>(gregorian.day()));
+  *p++ = '\n';
+  return static_cast<std::size_t>(p - out);
+}
+
+std::size_t write_instant_answer(chrono::sys_days day, std::int32_t second_of_day,
+                                 std::int32_t offset, char* out) noexcept {
+  // " 14:00:00 +03:30" in the place of the line feed: at most 31 bytes
+  // before it, 16 after, and the line feed, within the room.
+  static_assert(max_answer_size - 1 + 16 + 1 <= instant_answer_room);
+  // The one caller of the day's writer, which the answers of days and
+  // ranges leave to their own.
+  char* p = out + write_answer(day, out) - 1;
+  const auto seconds = static_cast<unsigned>(second_of_day);
+  *p++ = ' ';
+  p = put2(p, seconds / 3600);
+  *p++ = ':';
+  p = put2(p, seconds / 60 % 60);
+  *p++ = ':';
+  p = put2(p, seconds % 60);
+  *p++ = ' ';
+  p += write_offset(offset, offset_style::colon, p);
   *p++ = '\n';
   return static_cast<std::size_t>(p - out);
 }

@@ -24,14 +24,42 @@ void answer_each_day(output_buffer& out, answer_style style, std::chrono::sys_da
   }
 }
 
+// A FORMAT that writes a time, for each day's first instant: out of the
+// line of the loops above, whose every instruction counts.
+[[gnu::noinline]] void answer_first_instants(output_buffer& out, answer_style style,
+                                             std::chrono::sys_days first,
+                                             std::chrono::sys_days last) noexcept {
+  const std::chrono::days step{first <= last ? 1 : -1};
+  for (std::chrono::sys_days day = first;; day += step) {
+    answer_moment(out, style, style.format->first_instant(day));
+    if (day == last || out.error() != 0) {
+      return;
+    }
+  }
+}
+
 }  // namespace
 
 void answer_days(output_buffer& out, answer_style style, std::chrono::sys_days first,
                  std::chrono::sys_days last) noexcept {
+  if (style.format != nullptr && style.format->writes_time()) [[unlikely]] {
+    answer_first_instants(out, style, first, last);
+    return;
+  }
   if (first <= last) {
     answer_each_day<true>(out, style, first, last);
   } else {
     answer_each_day<false>(out, style, first, last);
+  }
+}
+
+void answer_moment(output_buffer& out, answer_style style, const moment& at) noexcept {
+  if (style.format == nullptr) {
+    out.commit(write_instant_answer(at.local.day, at.local.second_of_day, at.local.offset,
+                                    out.reserve(instant_answer_room)));
+  } else {
+    // The FORMAT works out what else it writes of the day.
+    style.format->write(year_month_day{at.local.day}, at.local.day, at, out);
   }
 }
 

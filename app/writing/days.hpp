@@ -8,6 +8,7 @@
 
 #include "output/io.hpp"
 #include "reading/dates.hpp"
+#include "time/zone.hpp"
 #include "writing/answer_line.hpp"
 #include "writing/format.hpp"
 
@@ -87,5 +88,9 @@ inline void answer_days(output_buffer& out, answer_style style,
                         const days_reading& reading) noexcept {
   answer_days(out, style, reading.first, reading.last);
 }
+
+// Answers an instant: the answer line with its local time and offset, or
+// the FORMAT for its local day and time.
+void answer_moment(output_buffer& out, answer_style style, const moment& at) noexcept;
 
 }  // namespace shamsi

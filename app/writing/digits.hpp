@@ -99,7 +99,8 @@ inline char* put4(char* out, unsigned v) noexcept { return put2(put2(out, v / 10
 inline constexpr std::size_t max_decimal_digits = 10;
 
 // A number in as many digits as it has, without padding: 0, 7, 1405.
-// Inline always: a message writes its numbers in a few instructions each.
+// Always inline: a message's numbers cost a call each otherwise, once the
+// program is large enough for the optimiser to stop inlining it.
 [[gnu::always_inline]] constexpr char* put_decimal(char* out, unsigned long v) noexcept {
   std::array<char, 20> digits{};  // lowest first; an unsigned long has at most 20
   std::size_t count = 0;

@@ -72,6 +72,18 @@ static_assert(all_tables[1].weekdays[2].size == 7 && all_tables[1].weekdays[2].t
 // which takes no column.
 static_assert(all_tables[2].weekdays[2].size == 15 && all_tables[2].weekdays[2].columns == 6);
 
+// The day periods of %p and %P, index 0 before noon: in English as the C
+// locale writes them, and CLDR's abbreviated Persian ones, قبل‌ازظهر and
+// بعدازظهر shortened, for both.
+constexpr std::array<std::string_view, 2> periods_upper{"AM", "PM"};
+constexpr std::array<std::string_view, 2> periods_lower{"am", "pm"};
+constexpr std::array<std::string_view, 2> periods_persian{"ق.ظ.", "ب.ظ."};
+// Index 2 x persian + lower.
+constexpr std::array<std::array<padded_name, 2>, 4> all_periods{
+    padded(periods_upper, false), padded(periods_lower, false), padded(periods_persian, false),
+    padded(periods_persian, false)};
+static_assert(all_periods[2][1].size == 6 && all_periods[2][1].columns == 4);
+
 // Days of the Solar Hijri year before a month, as the calendar counts them.
 using detail::days_before;
 static_assert(days_before(10) + 1 == 277);  // 1405/10/01 is day 277
@@ -121,6 +133,101 @@ char* put_name(char* out, const padded_name& name, std::uint8_t width, char pad)
   return out + name.size;
 }
 
+// The nanoseconds' first width digits, zeros after the ninth; pad '-'
+// leaves off the zeros at the end and ' ' makes them blanks, as GNU date
+// does, keeping the first digit.
+char* put_fraction(char* out, unsigned nanoseconds, std::uint8_t width, char pad,
+                   bool persian) noexcept {
+  std::array<char, 99> digits{};
+  const std::size_t count = width == 0 ? 9 : width;
+  for (std::size_t i = 0, scale = 100'000'000; i < count; ++i, scale /= 10) {
+    digits[i] = static_cast<char>(i < 9 ? nanoseconds / scale % 10 : 0);
+  }
+  std::size_t kept = count;
+  while (pad != '0' && kept > 1 && digits[kept - 1] == 0) {
+    --kept;
+  }
+  const digit_script script = persian ? digit_script::persian : digit_script::ascii;
+  for (std::size_t i = 0; i < kept; ++i) {
+    out = put_digit(out, static_cast<unsigned>(digits[i]), script);
+  }
+  if (pad == ' ') {
+    std::memset(out, ' ', count - kept);
+    out += count - kept;
+  }
+  return out;
+}
+
+// A sign, if any ('\0' for none), then digits, within width characters
+// at least: zeros after the sign, or blanks before it.
+char* put_signed(char* out, char sign, std::string_view digits, std::uint8_t width,
+                 char pad) noexcept {
+  const std::size_t size = digits.size() + (sign != '\0' ? 1 : 0);
+  const std::size_t fill = width > size ? width - size : 0;
+  if (pad == ' ') {
+    std::memset(out, ' ', fill);
+    out += fill;
+  }
+  if (sign != '\0') {
+    *out++ = sign;
+  }
+  if (pad == '0') {
+    std::memset(out, '0', fill);
+    out += fill;
+  }
+  std::memcpy(out, digits.data(), digits.size());
+  return out + digits.size();
+}
+
+// %s: the seconds since the epoch, -9'223'372'036'854'775'808 at the
+// least, so that the magnitude is counted unsigned.
+char* put_epoch(char* out, std::int64_t seconds, std::uint8_t width, char pad) noexcept {
+  std::array<char, 20> digits{};
+  std::uint64_t magnitude =
+      seconds < 0 ? ~static_cast<std::uint64_t>(seconds) + 1 : static_cast<std::uint64_t>(seconds);
+  std::size_t at = digits.size();
+  do {
+    digits[--at] = static_cast<char>('0' + magnitude % 10);
+    magnitude /= 10;
+  } while (magnitude != 0);
+  return put_signed(out, seconds < 0 ? '-' : '\0', {digits.data() + at, digits.size() - at}, width,
+                    pad);
+}
+
+// %z %:z %::z: the sign, the hours, then the minutes and seconds as the
+// style has them. The hours have 2 digits unless a width is given (GNU
+// date's %5:z is +3:30); pad '-' leaves them their own digits, and ' '
+// puts a blank for their zero before the sign (%_z is " +330").
+char* put_offset(char* out, std::int32_t offset, offset_style style, int width, char pad) noexcept {
+  std::array<char, max_offset_size> full{};
+  const std::size_t size = write_offset(offset, style, full.data());
+  // full is +HH..., hours of two digits; a leading zero goes when the
+  // width or the pad asks for fewer.
+  std::string_view digits{full.data() + 1, size - 1};
+  // Of %z, the hours and minutes are one number to GNU date: +0 for a
+  // zero offset unpadded.
+  const std::size_t keep = style == offset_style::hours_minutes ? 1 : 3;
+  while (digits.size() > keep && digits[0] == '0' && (pad != '0' || width >= 0)) {
+    digits.remove_prefix(1);
+    if (style != offset_style::hours_minutes) {
+      break;
+    }
+  }
+  const int natural = width >= 0 ? width : pad == '-' ? 0 : static_cast<int>(size);
+  return put_signed(out, full[0], digits, static_cast<std::uint8_t>(natural),
+                    pad == '-' ? '0' : pad);
+}
+
+// %Z: the zone's abbreviation after blanks, or zeros, to the width.
+char* put_zone_name(char* out, std::string_view name, std::uint8_t width, char pad) noexcept {
+  if (width > name.size()) {
+    std::memset(out, pad, width - name.size());
+    out += width - name.size();
+  }
+  std::memcpy(out, name.data(), name.size());
+  return out + name.size();
+}
+
 }  // namespace
 
 std::size_t date_format::conversion_room(const step& s) noexcept {
@@ -130,6 +237,14 @@ std::size_t date_format::conversion_room(const step& s) noexcept {
     case writer::name:
     case writer::padded_name:
       return std::size_t{s.width} + name_room;
+    case writer::of_instant:
+    case writer::fraction:
+    case writer::epoch:
+    case writer::offset:
+    case writer::zone_name:
+      // At most 20 characters (a sign and 19 digits), or width; two
+      // bytes a digit in Persian digits.
+      return 2 * std::max(std::size_t{s.width}, std::size_t{20});
     default:
       // At most 4 digits, or width; two bytes each in Persian digits.
       return 2 * std::max(std::size_t{s.width}, std::size_t{4});
@@ -137,6 +252,7 @@ std::size_t date_format::conversion_room(const step& s) noexcept {
 }
 
 [[gnu::always_inline]] inline char* date_format::write_conversion(const step& s, const values& v,
+                                                                  const moment& at,
                                                                   char* out) noexcept {
   const unsigned value = v[static_cast<std::size_t>(s.what)];
   switch (s.how) {
@@ -174,12 +290,52 @@ std::size_t date_format::conversion_room(const step& s) noexcept {
     }
     case writer::number:
       return put_number(out, value, s.width, s.pad, s.persian_digits);
+    default:
+      return write_of_instant(s, v, at, out);
   }
   return out;
 }
 
+[[gnu::noinline]] char* date_format::write_of_instant(const step& s, const values& v,
+                                                      const moment& at, char* out) noexcept {
+  switch (s.instant_how) {
+    case writer::fraction:
+      return put_fraction(out, v[static_cast<std::size_t>(field::nanoseconds)], s.width, s.pad,
+                          s.persian_digits);
+    case writer::epoch:
+      return put_epoch(out, at.when.seconds, s.width, s.pad);
+    case writer::offset:
+      // The width of an offset is kept one above the one given: 0 is none.
+      return put_offset(out, at.local.offset, s.offset_how, s.width - 1, s.pad);
+    default:
+      return put_zone_name(out, at.local.abbreviation.view(), s.width, s.pad);
+  }
+}
+
 void date_format::write(const year_month_day& solar, chrono::sys_days day,
                         output_buffer& out) const noexcept {
+  static constexpr moment no_moment{};
+  if (writes_time_) [[unlikely]] {
+    write_line<true>(solar, day, no_moment, out);
+    return;
+  }
+  write_line<false>(solar, day, no_moment, out);
+}
+
+void date_format::write(const year_month_day& solar, chrono::sys_days day, const moment& at,
+                        output_buffer& out) const noexcept {
+  write_line<true>(solar, day, at, out);
+}
+
+moment date_format::first_instant(chrono::sys_days day) const noexcept {
+  static zone_on_demand utc{zone_mode::utc};
+  zone_on_demand& zone = zone_ != nullptr ? *zone_ : utc;
+  return zone.at(zone.get().start_of_day(day));
+}
+
+template <bool timed>
+void date_format::write_line(const year_month_day& solar, chrono::sys_days day, const moment& at,
+                             output_buffer& out) const noexcept {
   // The fields that some step writes; the others are left unset.
   values v;  // NOLINT(*-member-init)
   const auto set = [&](field f, auto value_of) {
@@ -195,6 +351,16 @@ void date_format::write(const year_month_day& solar, chrono::sys_days day,
   v[static_cast<std::size_t>(field::month_index)] = month - 1;
   set(field::year_of_century, [&] { return year % 100; });
   set(field::day_of_year, [&] { return days_before(month) + solar.day(); });
+  set(field::century, [&] { return year / 100; });
+  if constexpr (timed) {
+    const time_fields t = fields_of(at.local.second_of_day, at.when);
+    v[static_cast<std::size_t>(field::hour)] = static_cast<unsigned>(t.hour);
+    v[static_cast<std::size_t>(field::minute)] = static_cast<unsigned>(t.minute);
+    v[static_cast<std::size_t>(field::second)] = static_cast<unsigned>(t.second);
+    set(field::hour12, [&] { return static_cast<unsigned>(t.hour12); });
+    set(field::nanoseconds, [&] { return t.nanoseconds; });
+    set(field::period, [&] { return t.after_noon ? 1U : 0U; });
+  }
   if ((used_ & weekday_fields) != 0) {
     const unsigned weekday = chrono::weekday{day}.c_encoding();
     v[static_cast<std::size_t>(field::weekday_from_monday)] = weekday == 0 ? 7 : weekday;
@@ -206,6 +372,7 @@ void date_format::write(const year_month_day& solar, chrono::sys_days day,
     const auto gregorian_month = static_cast<unsigned>(gregorian.month());
     v[static_cast<std::size_t>(field::gregorian_year)] = gregorian_year;
     v[static_cast<std::size_t>(field::gregorian_year_of_century)] = gregorian_year % 100;
+    v[static_cast<std::size_t>(field::gregorian_century)] = gregorian_year / 100;
     v[static_cast<std::size_t>(field::gregorian_month)] = gregorian_month;
     v[static_cast<std::size_t>(field::gregorian_day)] = static_cast<unsigned>(gregorian.day());
     v[static_cast<std::size_t>(field::gregorian_day_of_year)] = static_cast<unsigned>(
@@ -217,7 +384,7 @@ void date_format::write(const year_month_day& solar, chrono::sys_days day,
     char* const start = out.reserve(room_);
     char* p = start;
     for (const step& s : steps_) {
-      p = write_conversion(s, v, p);
+      p = write_conversion(s, v, at, p);
       // A short text is copied whole from the step in one fixed move, as
       // a name is.
       if (s.size <= name_room) [[likely]] {
@@ -233,18 +400,18 @@ void date_format::write(const year_month_day& solar, chrono::sys_days day,
   // A line that may be longer than the buffer: a step at a time.
   for (const step& s : steps_) {
     char* const start = out.reserve(conversion_room(s) + name_room);
-    out.commit(static_cast<std::size_t>(write_conversion(s, v, start) - start));
+    out.commit(static_cast<std::size_t>(write_conversion(s, v, at, start) - start));
     out.append({literals + s.offset, s.size});
   }
 }
 
 // Y y m d e j: the fields of the Solar Hijri date and, with E, of the
 // Gregorian; the rest write the same field with or without E.
-constinit const std::array<date_format::conversion, 18> date_format::conversions = [] {
+constinit const std::array<date_format::conversion, 34> date_format::conversions = [] {
   using f = field;
   using s = shape;
   using n = name_list;
-  return std::array<conversion, 18>{{
+  return std::array<conversion, 34>{{
       {'Y', s::number, f::year, f::gregorian_year, 4, '0', n::none, 0, true, true, true,
        "year, 4 digits"},
       {'y', s::number, f::year_of_century, f::gregorian_year_of_century, 2, '0', n::none, 0, true,
@@ -275,6 +442,33 @@ constinit const std::array<date_format::conversion, 18> date_format::conversions
        "%Y-%m-%d"},
       {'x', s::answer_date, f::year, f::gregorian_year, 4, '0', n::none, 0, true, true, true,
        "%Y/%m/%d, as the answer line writes it"},
+      {'C', s::number, f::century, f::gregorian_century, 2, '0', n::none, 0, true, true, true,
+       "century, 2 digits"},
+      {'H', s::number, f::hour, f::hour, 2, '0', n::none, 0, true, false, true, "hour, 00 to 23"},
+      {'k', s::number, f::hour, f::hour, 2, ' ', n::none, 0, true, false, true,
+       "hour, padded with a blank"},
+      {'I', s::number, f::hour12, f::hour12, 2, '0', n::none, 0, true, false, true,
+       "hour, 01 to 12"},
+      {'l', s::number, f::hour12, f::hour12, 2, ' ', n::none, 0, true, false, true,
+       "hour, 1 to 12, blank-padded"},
+      {'M', s::number, f::minute, f::minute, 2, '0', n::none, 0, true, false, true,
+       "minute, 2 digits"},
+      {'S', s::number, f::second, f::second, 2, '0', n::none, 0, true, false, true,
+       "second, 2 digits"},
+      {'N', s::fraction, f::nanoseconds, f::nanoseconds, 9, '0', n::none, 0, true, false, true,
+       "nanoseconds, 9 digits"},
+      {'p', s::name, f::period, f::period, 0, ' ', n::periods, 0, true, false, false, "AM or PM"},
+      {'P', s::name, f::period, f::period, 0, ' ', n::periods_lower, 0, true, false, false,
+       "am or pm"},
+      {'T', s::clock, f::hour, f::hour, 0, '0', n::none, 0, true, false, false, "%H:%M:%S"},
+      {'R', s::clock, f::hour, f::hour, 0, '0', n::none, 0, true, false, false, "%H:%M"},
+      {'r', s::clock, f::hour12, f::hour12, 0, '0', n::none, 0, true, false, false, "%I:%M:%S %p"},
+      {'s', s::epoch, f::year, f::year, 0, '0', n::none, 0, true, false, false,
+       "seconds since 1970-01-01 00:00:00 UTC"},
+      {'z', s::offset, f::year, f::year, 0, '0', n::none, 0, true, false, false,
+       "offset from UTC, +0330; %:z +03:30, %::z +03:30:00"},
+      {'Z', s::zone_name, f::year, f::year, 0, ' ', n::none, 0, true, false, false,
+       "time zone abbreviation, +0330 or EST"},
       {'n', s::text, f::year, f::year, 0, ' ', n::none, '\n', true, false, false, "line feed"},
       {'t', s::text, f::year, f::year, 0, ' ', n::none, '\t', true, false, false, "tab"},
       {'%', s::text, f::year, f::year, 0, ' ', n::none, '%', false, false, false, "a percent sign"},
@@ -293,6 +487,7 @@ struct written_conversion {
   bool other_calendar = false;  // E
   bool persian_digits = false;  // O
   bool repeated = false;        // E or O written twice
+  int colons = 0;               // the colons of %:z and %::z, [0, 3]
   char letter = 0;
 };
 
@@ -322,6 +517,9 @@ bool read_conversion(std::string_view text, std::size_t start, written_conversio
     bool& modifier = text[i] == 'E' ? w.other_calendar : w.persian_digits;
     w.repeated = w.repeated || modifier;
     modifier = true;
+  }
+  for (; i < text.size() && text[i] == ':' && w.colons < 3; ++i) {
+    ++w.colons;
   }
   if (i == text.size()) {
     return false;
@@ -364,7 +562,7 @@ std::string fault_of(const written_conversion& w, const date_format::conversion*
   const auto named = [&] {
     return "invalid conversion " + quoted(text.substr(w.start, w.end - w.start)) + " in FORMAT";
   };
-  if (c == nullptr || w.repeated) {
+  if (c == nullptr || w.repeated || w.colons > 2 || (w.colons > 0 && c->letter != 'z')) {
     return named();
   }
   if (w.other_calendar && !c->takes_e) {
@@ -483,7 +681,98 @@ class date_format::compiler {
         }
         pending_ += c.text;
         break;
+      case shape::clock:
+        add_clock(c.letter, w);
+        break;
+      case shape::fraction:
+      case shape::epoch:
+      case shape::offset:
+      case shape::zone_name:
+        add_of_instant(c.how, w);
+        break;
     }
+    if (c.how >= shape::clock || c.solar >= field::hour) {
+      format_.writes_time_ = true;
+    }
+  }
+
+  // %T %R: the 24-hour time, padded as a whole; %r the 12-hour time and
+  // its day period, which GNU date pads not at all.
+  void add_clock(char letter, const written_conversion& w) {
+    if (letter == 'r') {
+      step s;
+      s.width = 2;
+      s.pad = '0';
+      s.what = field::hour12;
+      add(s);
+    } else {
+      pad_to_width(letter == 'T' ? 8 : 5, w);
+      step s;
+      s.width = 2;
+      s.pad = '0';
+      s.what = field::hour;
+      add(s);
+    }
+    pending_ += ':';
+    step two;
+    two.width = 2;
+    two.pad = '0';
+    two.what = field::minute;
+    add(two);
+    if (letter == 'R') {
+      return;
+    }
+    pending_ += ':';
+    two.what = field::second;
+    add(two);
+    if (letter == 'r') {
+      pending_ += ' ';
+      step period;
+      period.what = field::period;
+      period.names = all_periods[lang_ == language::persian ? 2 : 0].data();
+      add(period);
+    }
+  }
+
+  // %N, %s, %z and %Z, each with a writer of its own.
+  void add_of_instant(shape how, const written_conversion& w) {
+    end_literal();
+    step s;
+    s.persian_digits = w.persian_digits;
+    const int width = w.flag == '-' ? -1 : w.width;
+    switch (how) {
+      case shape::fraction:
+        s.instant_how = writer::fraction;
+        s.what = field::nanoseconds;
+        s.width = static_cast<std::uint8_t>(w.width >= 0 ? w.width : 9);
+        // GNU date leaves off, or blanks, the zeros at the end only of a
+        // width given.
+        s.pad = w.width < 0 ? '0' : w.flag == '-' ? '-' : w.flag == '_' ? ' ' : '0';
+        break;
+      case shape::epoch:
+        s.instant_how = writer::epoch;
+        s.width = static_cast<std::uint8_t>(std::max(width, 0));
+        s.pad = w.flag == '_' ? ' ' : '0';
+        break;
+      case shape::offset:
+        s.instant_how = writer::offset;
+        s.offset_how = w.colons == 0   ? offset_style::hours_minutes
+                       : w.colons == 1 ? offset_style::colon
+                                       : offset_style::colon_seconds;
+        s.width = static_cast<std::uint8_t>(width + 1);  // 0: none given
+        s.pad = w.flag == '-' ? '-' : w.flag == '_' ? ' ' : '0';
+        break;
+      default:
+        s.instant_how = writer::zone_name;
+        s.width = static_cast<std::uint8_t>(std::max(width, 0));
+        s.pad = w.flag == '0' ? '0' : ' ';
+        break;
+    }
+    s.how = writer::of_instant;
+    if (s.instant_how == writer::fraction) {
+      format_.used_ |= 1U << static_cast<unsigned>(s.what);
+    }
+    format_.steps_.push_back(s);
   }
 
   // A number of at least digits digits unless a width says otherwise,
@@ -510,6 +799,12 @@ class date_format::compiler {
                                 : names.solar_months.data();
       case name_list::weekdays:
         return names.weekdays.data();
+      case name_list::periods:
+      case name_list::periods_lower:
+        // ^ leaves %P as it is, as GNU date has it.
+        return all_periods[2 * (lang_ == language::persian ? 1U : 0U) +
+                           (list == name_list::periods_lower ? 1 : 0)]
+            .data();
       default:
         return names.weekdays_abbreviated.data();
     }

@@ -17,6 +17,7 @@
 
 #include "names.hpp"
 #include "output/io.hpp"
+#include "time/zone.hpp"
 #include "writing/digits.hpp"
 
 namespace shamsi {
@@ -40,8 +41,22 @@ class date_format {
 
   // Writes the expansion for a day, which the calendar serves, and a line
   // feed to out; solar is the day's Solar Hijri date.
+  // Of a FORMAT that writes no time (see writes_time()); the time of one
+  // that does is written as midnight UTC, for the callers below to avoid.
   void write(const year_month_day& solar, std::chrono::sys_days day,
              output_buffer& out) const noexcept;
+  // The same for an instant, whose local day is day.
+  void write(const year_month_day& solar, std::chrono::sys_days day, const moment& at,
+             output_buffer& out) const noexcept;
+
+  // The zone in which a day's first instant is found; it must outlive
+  // the format.
+  void use_zone(zone_on_demand* zone) noexcept { zone_ = zone; }
+  // Whether some conversion writes a time of day, an offset or a zone.
+  [[nodiscard]] bool writes_time() const noexcept { return writes_time_; }
+  // The first instant of a day, which a day stands for where a FORMAT
+  // writes a time: in the zone given to use_zone(), or in UTC.
+  [[nodiscard]] moment first_instant(std::chrono::sys_days day) const noexcept;
 
   // The numbers of a day that steps write, as indexes into its values;
   // the first eight are of the Solar Hijri date, the rest of the Gregorian.
@@ -61,11 +76,32 @@ class date_format {
     gregorian_day,
     gregorian_day_of_year,
     gregorian_month_index,  // %EB %Eb %Eh
+    century,                // %C: [0, 31], the Solar Hijri year / 100
+    gregorian_century,      // %EC: [6, 37]
+    hour,                   // %H %k: [0, 23]
+    hour12,                 // %I %l: [1, 12]
+    minute,                 // %M: [0, 59]
+    second,                 // %S: [0, 59]
+    nanoseconds,            // %N: [0, 999'999'999]
+    period,                 // %p %P: 0 before noon, 1 after
   };
 
   // What a conversion is compiled into: a number, a name, a composite
   // date of three numbers (%F, %x), or a fixed text (%n, %t, %%).
-  enum class shape : std::uint8_t { number, name, iso_date, answer_date, text };
+  // Of an instant: a composite time of numbers (%T %R %r), the
+  // nanoseconds, the seconds since the epoch, the offset, the zone's name.
+  enum class shape : std::uint8_t {
+    number,
+    name,
+    iso_date,
+    answer_date,
+    text,
+    clock,
+    fraction,
+    epoch,
+    offset,
+    zone_name
+  };
   // The names a name conversion writes, in the FORMAT's language.
   enum class name_list : std::uint8_t {
     none,
@@ -73,6 +109,8 @@ class date_format {
     months_abbreviated,    // %b %h: Gregorian with E; the Solar Hijri have none
     weekdays,              // %A
     weekdays_abbreviated,  // %a
+    periods,               // %p: AM and PM
+    periods_lower,         // %P: am and pm; the Persian day periods for both
   };
   // One conversion of a FORMAT, as compile() reads and builds it and as
   // --help tells it.
@@ -91,19 +129,34 @@ class date_format {
     std::string_view help;  // its entry in --help; empty where another's names it
   };
   // Every conversion, in the order of --help.
-  static const std::array<conversion, 18> conversions;
+  static const std::array<conversion, 34> conversions;
 
  private:
-  static constexpr std::size_t field_count = 14;
-  static constexpr std::uint32_t weekday_fields = 0b110'0000;             // %u %w %A %a
-  static constexpr std::uint32_t gregorian_fields = 0b11'1111'0000'0000;  // E
+  static constexpr std::size_t field_count = 22;
+  static constexpr std::uint32_t weekday_fields = 0b110'0000;               // %u %w %A %a
+  static constexpr std::uint32_t gregorian_fields = 0b1011'1111'0000'0000;  // E
 
   // How a step writes its conversion, chosen when it is compiled: a name
   // with or without a width to pad to; a field below 100 in 2 digits, or
   // in 1 below 10 after a blank or nothing, and one below 10000 in 4
   // zero-padded digits, from the digits' table of 00 to 99; any number.
   // literal is none, for the text before the first conversion.
-  enum class writer : std::uint8_t { literal, name, padded_name, pair, short_pair, quad, number };
+  // Of an instant: the nanoseconds' digits, the signed seconds since the
+  // epoch, an offset and the zone's abbreviation.
+  enum class writer : std::uint8_t {
+    literal,
+    name,
+    padded_name,
+    pair,
+    short_pair,
+    quad,
+    number,
+    of_instant,  // one of the four below, out of the line of the others
+    fraction,
+    epoch,
+    offset,
+    zone_name
+  };
 
   // One conversion and the literal text after it; composite conversions
   // such as %F are compiled into the steps they are made of. The last
@@ -111,9 +164,11 @@ class date_format {
   struct step {
     writer how = writer::literal;
     field what = field::year;
-    std::uint8_t width = 0;                   // [0, 99]: columns the field fills at least
-    char pad = ' ';                           // what fills them: ' ' or '0'; '\0' for none
-    bool persian_digits = false;              // O: U+06F0 to U+06F9
+    std::uint8_t width = 0;                 // [0, 99]: columns the field fills at least
+    char pad = ' ';  // what fills them: ' ' or '0'; none: '\0' for a short pair, '-' for %N
+    writer instant_how = writer::fraction;  // of_instant: which of the four
+    offset_style offset_how = offset_style::hours_minutes;  // offset: %z, %:z or %::z
+    bool persian_digits = false;                            // O: U+06F0 to U+06F9
     const padded_name* names = nullptr;       // name: its table, in its language and case
     const digit_pair_table* pairs = nullptr;  // pair, quad: 00 to 99 in its digits
     std::uint32_t size = 0;                   // the length of the text after it
@@ -128,13 +183,23 @@ class date_format {
   date_format() = default;
   // Writes the conversion of a step at out, which has room for its
   // conversion_room() bytes, and gives the end of what was written.
-  static char* write_conversion(const step& s, const values& v, char* out) noexcept;
+  static char* write_conversion(const step& s, const values& v, const moment& at,
+                                char* out) noexcept;
+  static char* write_of_instant(const step& s, const values& v, const moment& at,
+                                char* out) noexcept;
+  // timed: some step writes a time, of at.
+  template <bool timed>
+  void write_line(const year_month_day& solar, std::chrono::sys_days day, const moment& at,
+                  output_buffer& out) const noexcept;
+
   [[nodiscard]] static std::size_t conversion_room(const step& s) noexcept;
 
   std::vector<step> steps_;
   std::string literals_;    // the text between conversions
   std::size_t room_ = 1;    // bytes a line may take, with the fixed copies' slack
   std::uint32_t used_ = 0;  // bit 1 << field for each field some step writes
+  bool writes_time_ = false;
+  zone_on_demand* zone_ = nullptr;
 };
 
 // How answers are written: the answer line, or a FORMAT's expansion.

@@ -1,0 +1,58 @@
+// What an operand or a line of standard input names: an instant (now,
+// @N[.F], an ISO 8601 timestamp, a date and a time of day), or else the
+// days that the day readers read.
+#pragma once
+
+#include <string_view>
+
+#include "reading/dates.hpp"
+#include "reading/instants.hpp"
+#include "time/zone.hpp"
+
+namespace shamsi {
+
+// Why a text names neither an instant nor days.
+enum class moment_refusal {
+  none,
+  days,             // as days.why says
+  time,             // as time_why says
+  instant_for_day,  // an instant where a day is due: now+3, now..1405/1/1
+  outside_days      // an instant whose local day is outside the days served
+};
+
+struct moment_reading {
+  moment_refusal why = moment_refusal::none;
+  bool is_instant = false;  // when why is none: an instant, else days
+  days_reading days{};      // the days, or why == days: the refusal
+  time_refusal time_why = time_refusal::none;
+  moment at{};  // the instant and its local time, when is_instant
+};
+
+// What a run reads its moments with: the kind of its dates, its today, its
+// clock and its zone, which local times are read in.
+struct moment_context {
+  date_kind kind = date_kind::solar_hijri;
+  today_source today = local_today;
+  clock_source now = system_now;
+  zone_on_demand* zone = nullptr;
+};
+
+// Reads a whole text as an instant or as days. "now" is the clock's
+// instant; @N[.F] seconds since the epoch; YYYY-MM-DDTHH:MM[:SS[.F]][OFFSET]
+// a Gregorian date and time whatever the kind; DATE TIME a date as the day
+// readers read it, of the kind, then a time of day. A date and time
+// without an offset is the zone's local time: the earlier instant where
+// it occurs twice, moved forward by the gap where it never occurs. Any
+// other text is read by read_days.
+[[nodiscard]] moment_reading read_moment(std::string_view text,
+                                         const moment_context& context) noexcept;
+
+// Whether a text, refused as days, names an instant, or a count or range
+// of days from one: such text is refused as an instant where a day is due.
+[[nodiscard]] bool names_instant(std::string_view text) noexcept;
+
+// The moment of a reading of an instant, or why it is outside the days
+// served: the instant's local day must be one of them.
+[[nodiscard]] moment_reading moment_of(const instant& when, zone_on_demand& zone) noexcept;
+
+}  // namespace shamsi
