@@ -764,6 +764,13 @@ void check_known_answer() {
 
 }  // namespace
 
+// AddressSanitizer keeps freed memory from reuse for a while, so that a use
+// after free is caught, 256 MiB of it by default: at 2,000 inputs a second
+// that quarantine alone made the run's resident set grow to some 480 MiB,
+// while the input's own memory is a few hundred KiB. 16 MiB still holds
+// what every input frees many times over.
+extern "C" const char* __asan_default_options() { return "quarantine_size_mb=16"; }
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const bool known = (check_known_answer(), true);
   require(known);
