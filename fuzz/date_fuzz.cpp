@@ -24,6 +24,8 @@
 //                          bytes, 600 and 256, 1024 and 1024, or 64 KiB,
 //                          the program's own
 //   bytes 3-4          the byte of its stream at which that write fails
+// A range of more than a year's days is cut to its last days before the
+// run (see with_short_ranges), so that no input takes long.
 // For any input it must hold that:
 //   - each line of the input gets what read_days and explain say of it
 //     alone, once its blanks and carriage return are taken off, or "line
