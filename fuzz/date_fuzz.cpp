@@ -771,6 +771,7 @@ void check_known_answer() {
 // that quarantine alone made the run's resident set grow to some 480 MiB,
 // while the input's own memory is a few hundred KiB. 16 MiB still holds
 // what every input frees many times over.
+// NOLINTNEXTLINE(bugprone-reserved-identifier): the sanitizer's own hook
 extern "C" const char* __asan_default_options() { return "quarantine_size_mb=16"; }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
