@@ -513,7 +513,7 @@ void due_of(std::string_view input, shamsi::date_kind kind,
 // 3177/12/29 going up and 1/1/1 going down; once ranges_budget days are
 // spent, ranges keep two days. An input then costs milliseconds.
 constexpr long longest_range = 400;
-constexpr long ranges_budget = 20'000;
+constexpr long ranges_budget = 4'000;
 
 // day as a date of the kind, as the date reader reads it: "1405/10/1" or
 // "2026-12-22".
