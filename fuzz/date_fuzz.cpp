@@ -506,14 +506,18 @@ void due_of(std::string_view input, shamsi::date_kind kind,
 
 // A range of many years costs the program a write of every day under the
 // fuzzer's instrumentation, 1.2 million of them from 1/1/1 to 3177/12/29,
-// and tells no more than a year of them: each kind of month end and year
-// end lies within 366 days in a row, and the writer's run over the whole
-// range is a test of its own. So a range of more than longest_range days
-// is cut to its last longest_range days, which keeps the end it runs to,
-// 3177/12/29 going up and 1/1/1 going down; once ranges_budget days are
-// spent, ranges keep two days. An input then costs milliseconds.
-constexpr long longest_range = 400;
-constexpr long ranges_budget = 4'000;
+// some 2.5 microseconds each, and tells little more than a few weeks of
+// it: the days are stepped one from the next, and a fault at a month's or
+// a year's end shows in the days around that end, which the fuzzer's dates
+// bring in turn; the writer's run over the whole range is a test of the
+// suite's (DayCounts.TheWholeRangeEitherWayAnswersEachDay). So a range of
+// more than longest_range days, more than a month, is cut to its last
+// longest_range days, which keeps the end it runs to, 3177/12/29 going up
+// and 1/1/1 going down, and a month's end before it; once ranges_budget
+// days are spent, ranges keep two days. An input of ranges then costs
+// about as much as one of as many single dates.
+constexpr long longest_range = 40;
+constexpr long ranges_budget = 120;
 
 // day as a date of the kind, as the date reader reads it: "1405/10/1" or
 // "2026-12-22".
@@ -530,7 +534,11 @@ std::string written_day(chrono::sys_days day, shamsi::date_kind kind) {
 }
 
 // The input with each range cut as above, every other byte as it was.
-std::string with_short_ranges(std::string_view input, shamsi::date_kind kind) {
+// The verdicts of the texts, read to find the ranges, go into known, where
+// the lines that keep their text find them again. Any text may be a range,
+// "1/1/1.\u200e.3177/12/29" too, so each is judged.
+std::string with_short_ranges(std::string_view input, shamsi::date_kind kind,
+                              std::unordered_map<std::string_view, verdict>& known) {
   std::string result;
   result.reserve(input.size());
   long budget = ranges_budget;
@@ -544,26 +552,31 @@ std::string with_short_ranges(std::string_view input, shamsi::date_kind kind) {
     const std::string_view text =
         date_text(at == 0 && line.starts_with("\xEF\xBB\xBF") ? line.substr(3) : line);
     at = feed == std::string_view::npos ? input.size() : feed + 1;
-    const shamsi::days_reading days =
-        text.size() <= longest_line && text.find("..") != std::string_view::npos
-            ? shamsi::read_days(text, kind, fixed_today)
-            : shamsi::days_reading{};
-    const long days_named = std::abs((days.last - days.first).count()) + 1;
+    const verdict* v = nullptr;
+    if (!text.empty()) {
+      auto found = known.find(text);
+      if (found == known.end()) {
+        found = known.emplace(text, verdict_of(text, kind)).first;
+      }
+      v = &found->second;
+    }
+    const long days_named =
+        v == nullptr || v->refused ? 0 : std::abs((v->last - v->first).count()) + 1;
     const long most = budget >= longest_range ? longest_range : 2;
-    if (days.why != shamsi::refusal::none || !days.range || days_named <= most) {
+    if (days_named <= most) {
       result.append(input.substr(start, at - start));
-      budget -= days.range ? days_named : 0;
+      budget -= days_named;
       continue;
     }
     budget -= most;
-    const chrono::days back{days.first <= days.last ? most - 1 : 1 - most};
+    const chrono::days back{v->first <= v->last ? most - 1 : 1 - most};
     const auto offset = static_cast<std::size_t>(text.data() - line.data());
     result.append(line.substr(0, offset));
     const std::string shorter =
-        written_day(days.last - back, kind) + ".." + written_day(days.last, kind);
+        written_day(v->last - back, kind) + ".." + written_day(v->last, kind);
     const shamsi::days_reading cut = shamsi::read_days(shorter, kind, fixed_today);
-    require(cut.why == shamsi::refusal::none && cut.range && cut.last == days.last &&
-            cut.first == days.last - back);
+    require(cut.why == shamsi::refusal::none && cut.range && cut.last == v->last &&
+            cut.first == v->last - back);
     result += shorter;
     result.append(input.substr(start + offset + text.size(), at - start - offset - text.size()));
   }
@@ -807,9 +820,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     input.insert(mark, in_size - 5, ' ');
   }
 
-  input = with_short_ranges(input, kind);
-
+  // The verdicts of the texts, those of the input as it came and those of
+  // the input with its ranges cut; both inputs are kept while they serve.
   std::unordered_map<std::string_view, verdict> verdicts;
+  const std::string uncut = std::move(input);
+  input = with_short_ranges(uncut, kind, verdicts);
+
   due expected;
   due_of(input, kind, verdicts, expected);
   // Over 1 MiB of output, as from a range of many years, the program's own
