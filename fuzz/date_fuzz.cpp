@@ -24,6 +24,8 @@
 //                          bytes, 600 and 256, 1024 and 1024, or 64 KiB,
 //                          the program's own
 //   bytes 3-4          the byte of its stream at which that write fails
+// A range of more than a year's days is cut to its last days before the
+// run (see with_short_ranges), so that no input takes long.
 // For any input it must hold that:
 //   - each line of the input gets what read_days and explain say of it
 //     alone, once its blanks and carriage return are taken off, after its
@@ -82,6 +84,13 @@
 #include "reading/dates.hpp"
 #include "reading/moment.hpp"
 #include "writing/answer_line.hpp"
+
+// The checker's own code gathers no coverage: what the fuzzer is to explore
+// is the program's. Its checks and fake system calls run for every line and
+// every write, and their branches and comparisons, counted as features,
+// would cost libFuzzer as much to keep as the program's own and steer it
+// toward nothing the program does.
+#pragma clang attribute push(__attribute__((no_sanitize("coverage"))), apply_to = function)
 
 namespace {
 
@@ -160,21 +169,25 @@ std::string_view unmarked(std::string_view text) {
   return text;
 }
 
-// The text without its marks, U+200E, U+200F and U+061C, wherever they
-// stand: the reader passes over them within a word as within a number.
-std::string without_marks(std::string_view text) {
-  std::string bare;
+// Whether the text is the word once its marks, U+200E, U+200F and U+061C,
+// are taken out wherever they stand: the reader passes over them within a
+// word as within a number.
+bool is_word_but_for_marks(std::string_view text, std::string_view word) {
+  std::size_t matched = 0;
   for (std::size_t at = 0; at < text.size();) {
     const std::string_view rest = text.substr(at);
     if (rest.starts_with("\xE2\x80\x8E") || rest.starts_with("\xE2\x80\x8F")) {
       at += 3;
     } else if (rest.starts_with("\xD8\x9C")) {
       at += 2;
+    } else if (matched < word.size() && text[at] == word[matched]) {
+      ++matched;
+      ++at;
     } else {
-      bare += text[at++];
+      return false;
     }
   }
-  return bare;
+  return matched == word.size();
 }
 
 bool same_days(const shamsi::days_reading& a, const shamsi::days_reading& b) {
@@ -209,7 +222,7 @@ std::string other_digits(std::string_view text, unsigned char lead) {
 // today, or ASCII digits with two separators, as a date without a count.
 void check_reading(std::string_view text, shamsi::date_kind kind,
                    const shamsi::days_reading& reading) {
-  if (without_marks(unmarked(text)) == "today") {
+  if (is_word_but_for_marks(unmarked(text), "today")) {
     require(reading.why == shamsi::refusal::none && reading.first == fixed_day &&
             reading.last == fixed_day && !reading.range);
     return;
@@ -220,9 +233,11 @@ void check_reading(std::string_view text, shamsi::date_kind kind,
   if (!ascii_only) {
     return;
   }
-  for (const unsigned char lead : std::array<unsigned char, 3>{0xDB, 0xD9, 0x00}) {
-    require(same_days(shamsi::read_days(other_digits(text, lead), kind, fixed_today), reading));
-  }
+  // One of the three scripts for each text, in turn by its length: each
+  // is a whole reading of the text again, and the fuzzer's many texts try
+  // them all.
+  const unsigned char lead = std::array<unsigned char, 3>{0xDB, 0xD9, 0x00}[text.size() % 3];
+  require(same_days(shamsi::read_days(other_digits(text, lead), kind, fixed_today), reading));
 
   // YEAR S MONTH S DAY, both separators the same; a third is a count's sign.
   const std::size_t first = text.find_first_of("/-");
@@ -279,19 +294,15 @@ void check_reading(std::string_view text, shamsi::date_kind kind,
   require(reading.gregorian_looking == (noted ? y : 0));
 }
 
-// The checker's own code gathers no coverage: what the fuzzer is to explore
-// is the program's, and a day's check runs for every day of a range.
-#define NO_COVERAGE __attribute__((no_sanitize("coverage")))
-
 // value in 4 or 2 digits at out, zeros in front: [0, 9999] or [0, 99].
-NO_COVERAGE char* put4(char* out, unsigned value) {
+char* put4(char* out, unsigned value) {
   out[0] = static_cast<char>('0' + value / 1000);
   out[1] = static_cast<char>('0' + value / 100 % 10);
   out[2] = static_cast<char>('0' + value / 10 % 10);
   out[3] = static_cast<char>('0' + value % 10);
   return out + 4;
 }
-NO_COVERAGE char* put2(char* out, unsigned value) {
+char* put2(char* out, unsigned value) {
   out[0] = static_cast<char>('0' + value / 10);
   out[1] = static_cast<char>('0' + value % 10);
   return out + 2;
@@ -300,7 +311,7 @@ NO_COVERAGE char* put2(char* out, unsigned value) {
 // The answer line of a day of the supported range, made here from the
 // calendar's date, std::chrono's Gregorian date and weekday, and the
 // English names: "1405/10/01 Tuesday 2026-12-22\n". Gives its length.
-NO_COVERAGE std::size_t answer_line_of(chrono::sys_days day, std::array<char, 40>& line) {
+std::size_t answer_line_of(chrono::sys_days day, std::array<char, 40>& line) {
   const shamsi::year_month_day solar{day};
   const chrono::year_month_day gregorian{day};
   char* p = put4(line.data(), static_cast<unsigned>(solar.year()));
@@ -432,6 +443,16 @@ std::string note_of(unsigned year) {
          " was read as a Solar Hijri year; give -g for a Gregorian date\n";
 }
 
+// The size of message_of(line, v), without making it.
+std::size_t message_size(unsigned long line, const verdict& v) {
+  std::size_t digits = 1;
+  for (; line >= 10; line /= 10) {
+    ++digits;
+  }
+  const std::size_t shown = v.shown.empty() ? 0 : v.shown.size() + 2;  // "TEXT: "
+  return std::string_view{"shamsi-weekday: line : \n"}.size() + digits + shown + v.reason.size();
+}
+
 // The bytes one stream is due, made as they are compared: a line's message,
 // or its answer lines one day at a time, each made anew from its day rather
 // than stepped from the one before as the program steps them.
@@ -447,7 +468,7 @@ class due_stream {
 
   // Compares bytes written with the next ones due; false for a byte that
   // differs or lies beyond them.
-  [[nodiscard]] NO_COVERAGE bool take(const char* data, std::size_t size) {
+  [[nodiscard]] bool take(const char* data, std::size_t size) {
     while (size > 0) {
       if (at_ == piece_size_ && !next_piece()) {
         return false;
@@ -469,7 +490,7 @@ class due_stream {
   }
 
  private:
-  NO_COVERAGE bool next_piece() {
+  bool next_piece() {
     at_ = 0;
     if (in_range_ && day_ != range_->last) {
       day_ += chrono::days{range_->first <= range_->last ? 1 : -1};
@@ -564,13 +585,92 @@ void due_of(std::string_view input, shamsi::date_kind kind,
     if (v.refused) {
       d.err.add(v, number);
       d.any_refused = true;
-      err += message_of(number, v).size();
+      err += message_size(number, v);
     } else {
       d.out.add(v, number);
       out += v.answer_size;
     }
     d.marks.push_back({at, out, err, out + err});
   }
+}
+
+// A range of many years costs the program a write of every day under the
+// fuzzer's instrumentation, 1.2 million of them from 1/1/1 to 3177/12/29,
+// some 2.5 microseconds each, and tells little more than a few weeks of
+// it: the days are stepped one from the next, and a fault at a month's or
+// a year's end shows in the days around that end, which the fuzzer's dates
+// bring in turn; the writer's run over the whole range is a test of the
+// suite's (DayCounts.TheWholeRangeEitherWayAnswersEachDay). So a range of
+// more than longest_range days, more than a month, is cut to its last
+// longest_range days, which keeps the end it runs to, 3177/12/29 going up
+// and 1/1/1 going down, and a month's end before it; once ranges_budget
+// days are spent, ranges keep two days. An input of ranges then costs
+// about as much as one of as many single dates.
+constexpr long longest_range = 40;
+constexpr long ranges_budget = 120;
+
+// day as a date of the kind, as the date reader reads it: "1405/10/1" or
+// "2026-12-22".
+std::string written_day(chrono::sys_days day, shamsi::date_kind kind) {
+  if (kind == shamsi::date_kind::solar_hijri) {
+    const shamsi::year_month_day date{day};
+    return std::to_string(date.year()) + '/' + std::to_string(date.month()) + '/' +
+           std::to_string(date.day());
+  }
+  const chrono::year_month_day date{day};
+  return std::to_string(static_cast<int>(date.year())) + '-' +
+         std::to_string(static_cast<unsigned>(date.month())) + '-' +
+         std::to_string(static_cast<unsigned>(date.day()));
+}
+
+// The input with each range cut as above, every other byte as it was.
+// The verdicts of the texts, read to find the ranges, go into known, where
+// the lines that keep their text find them again. Any text may be a range,
+// "1/1/1.\u200e.3177/12/29" too, so each is judged.
+std::string with_short_ranges(std::string_view input, shamsi::date_kind kind,
+                              std::unordered_map<std::string_view, verdict>& known) {
+  std::string result;
+  result.reserve(input.size());
+  long budget = ranges_budget;
+  std::size_t at = 0;
+  while (at < input.size()) {
+    const std::size_t start = at;
+    const std::size_t feed = input.find('\n', at);
+    const std::size_t end = feed == std::string_view::npos ? input.size() : feed;
+    const std::string_view line = input.substr(at, end - at);
+    // The first line's byte-order mark is no part of its text.
+    const std::string_view text =
+        date_text(at == 0 && line.starts_with("\xEF\xBB\xBF") ? line.substr(3) : line);
+    at = feed == std::string_view::npos ? input.size() : feed + 1;
+    const verdict* v = nullptr;
+    if (!text.empty()) {
+      auto found = known.find(text);
+      if (found == known.end()) {
+        found = known.emplace(text, verdict_of(text, kind)).first;
+      }
+      v = &found->second;
+    }
+    const long days_named =
+        v == nullptr || v->refused ? 0 : std::abs((v->last - v->first).count()) + 1;
+    const long most = budget >= longest_range ? longest_range : 2;
+    if (days_named <= most) {
+      result.append(input.substr(start, at - start));
+      budget -= days_named;
+      continue;
+    }
+    budget -= most;
+    const chrono::days back{v->first <= v->last ? most - 1 : 1 - most};
+    const auto offset = static_cast<std::size_t>(text.data() - line.data());
+    result.append(line.substr(0, offset));
+    const std::string shorter =
+        written_day(v->last - back, kind) + ".." + written_day(v->last, kind);
+    const shamsi::days_reading cut = shamsi::read_days(shorter, kind, fixed_today);
+    require(cut.why == shamsi::refusal::none && cut.range && cut.last == v->last &&
+            cut.first == v->last - back);
+    result += shorter;
+    result.append(input.substr(start + offset + text.size(), at - start - offset - text.size()));
+  }
+  return result;
 }
 
 // The sizes a read may have: single bytes, a few bytes, about a line or
@@ -777,6 +877,14 @@ void check_known_answer() {
 
 }  // namespace
 
+// AddressSanitizer keeps freed memory from reuse for a while, so that a use
+// after free is caught, 256 MiB of it by default: at 2,000 inputs a second
+// that quarantine alone made the run's resident set grow to some 480 MiB,
+// while the input's own memory is a few hundred KiB. 16 MiB still holds
+// what every input frees many times over.
+// NOLINTNEXTLINE(bugprone-reserved-identifier): the sanitizer's own hook
+extern "C" const char* __asan_default_options() { return "quarantine_size_mb=16"; }
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const bool known = (check_known_answer(), true);
   require(known);
@@ -810,7 +918,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     input.insert(mark, in_size - 5, ' ');
   }
 
+  // The verdicts of the texts, those of the input as it came and those of
+  // the input with its ranges cut; both inputs are kept while they serve.
   std::unordered_map<std::string_view, verdict> verdicts;
+  const std::string uncut = std::move(input);
+  input = with_short_ranges(uncut, kind, verdicts);
+
   due expected;
   due_of(input, kind, verdicts, expected);
   // Over 1 MiB of output, as from a range of many years, the program's own
@@ -866,3 +979,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   return 0;
 }
+
+#pragma clang attribute pop

@@ -423,6 +423,13 @@ TEST(CommandLine, DatesFromStandardInput) {
        "shamsi-weekday: line 1: $'1402/9/12\\r'" + solar_form,
        1},
       {"the longest line", {"-"}, "\n" + date_256 + "\n", sunday, "", 0},
+      // Blanks around a line are no part of its text, whatever their number.
+      {"the longest line after blanks",
+       {"-"},
+       std::string(300, ' ') + date_256 + "\t\n",
+       sunday,
+       "",
+       0},
       {"one byte too long", {"-"}, "\n" + date_257 + "\n", "", too_long, 1},
       {"the longest line, blanks beyond a block after it",
        {"-"},
@@ -916,6 +923,10 @@ TEST(CommandLine, AFailingStandardErrorLosesOnlyTheMessages) {
     front.insert(front.end(), back.begin(), back.end());
     return front;
   };
+  std::string too_long_lines;  // a line too long to be a date, then a date, 3000 times
+  for (int i = 0; i < 3000; ++i) {
+    too_long_lines += std::string(257, '1') + "\n1405/1/1\n";
+  }
   std::vector<std::string> ranges{"1405/1/1..1405/1/30"};
   ranges.insert(ranges.end(), 3000, "1402/13/1");
   ranges.emplace_back("1405/2/1..1405/2/31");
@@ -932,6 +943,7 @@ TEST(CommandLine, AFailingStandardErrorLosesOnlyTheMessages) {
   };
   const auto cases = std::to_array<lost_case>({
       {"lines", {"-"}, lines, saturday, 3000},
+      {"lines too long to be dates", {"-"}, too_long_lines, saturday, 3000},
       {"operands", with({}), "", saturday, 3000},
       {"a range, refusals, a range", ranges, "", saturday, 61},
       {"+FORMAT operands", with({"+%x %A"}), "", "1405/01/01 Saturday\n", 3000},

@@ -88,6 +88,9 @@ struct script {
   static inline std::string written;
   static inline int calls = 0;  // of read and write
   static inline int polls = 0;
+  // What the polls give, one errno a call, in order: 0 for ready; once
+  // these are spent, every poll finds the descriptor ready.
+  static inline std::vector<int> poll_errors;
 
   static void play(std::vector<step> s, std::string from = {}) {
     steps = std::move(s);
@@ -96,6 +99,7 @@ struct script {
     written.clear();
     calls = 0;
     polls = 0;
+    poll_errors.clear();
   }
   static const step& take() {
     // A loop that never ends fails instead, after far more calls than any
@@ -131,7 +135,11 @@ struct script {
     return static_cast<ssize_t>(n);
   }
   static int poll(pollfd* fds, nfds_t, int) {
-    ++polls;
+    const auto at = static_cast<std::size_t>(polls++);
+    if (at < poll_errors.size() && poll_errors[at] != 0) {
+      errno = poll_errors[at];
+      return -1;
+    }
     fds[0].revents = fds[0].events;
     errno = EINVAL;  // as unrelated as the errno a success may leave
     return 1;
@@ -204,6 +212,51 @@ TEST(FdInput, ReadsThroughSignalsAndWaitsOrSaysWhy) {
       EXPECT_EQ(errno, c.error);
     }
     EXPECT_EQ(script::calls, c.calls);
+    EXPECT_EQ(script::polls, c.polls);
+  }
+}
+
+// A wait that a signal cuts short (poll fails with EINTR) is waited again,
+// as POSIX leaves it to the caller; a poll that fails for any other reason
+// ends the read or write with poll's errno.
+TEST(FdStreams, AWaitCutShortBySignalIsWaitedAgain) {
+  struct wait_case {
+    std::string_view what;
+    std::vector<int> poll_errors;
+    bool done;  // the read or write went through
+    int error;  // its errno when not
+    int polls;
+  };
+  const auto cases = std::to_array<wait_case>({
+      {"ready at once", {}, true, 0, 1},
+      {"two signals, then ready", {EINTR, EINTR}, true, 0, 3},
+      {"poll fails", {ENOMEM}, false, ENOMEM, 1},
+      {"a signal, then poll fails", {EINTR, EINVAL}, false, EINVAL, 2},
+  });
+  const std::string text = "1402/9/12\n";
+  for (const wait_case& c : cases) {
+    SCOPED_TRACE(c.what);
+    script::play({{EAGAIN, 0}, {0, all}}, text);
+    script::poll_errors = c.poll_errors;
+    shamsi::fd_input in{0, scripted};
+    std::array<char, 64> buf{};
+    errno = 0;
+    const std::ptrdiff_t got = in.read(buf.data(), buf.size());
+    EXPECT_EQ(got, c.done ? static_cast<std::ptrdiff_t>(text.size()) : -1);
+    if (!c.done) {
+      EXPECT_EQ(errno, c.error);
+    }
+    EXPECT_EQ(script::polls, c.polls);
+
+    script::play({{EAGAIN, 0}, {0, all}});
+    script::poll_errors = c.poll_errors;
+    shamsi::fd_output out{1, scripted};
+    errno = 0;
+    EXPECT_EQ(out.write(text.data(), text.size()), c.done);
+    if (!c.done) {
+      EXPECT_EQ(errno, c.error);
+    }
+    EXPECT_EQ(script::written, c.done ? text : "");
     EXPECT_EQ(script::polls, c.polls);
   }
 }

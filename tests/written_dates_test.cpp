@@ -144,6 +144,12 @@ TEST(WrittenDates, SolarHijriForms) {
       {"جمعه ۱ حمل ۱۴۰۴", solar, 1404, 1, 1, chrono::Friday, mar_21_2025},
       // Marks that Persian text carries between its words.
       {"۱\u200f دی\u200e ۱۴۰۵", solar, 1405, 10, 1, unnamed, dec_22_2026},
+      {"سه‌شنبه\u061c ۱ دی\u061c ۱۴۰۵", solar, 1405, 10, 1, chrono::Tuesday,
+       dec_22_2026},
+      // A no-break space ends a word as a space does, in English as in Persian.
+      {"Tuesday\u00a01\u00a0Dey\u00a01405", solar, 1405, 10, 1, chrono::Tuesday, dec_22_2026},
+      {"سه‌شنبه\u00a0۱\u00a0دی\u00a0۱۴۰۵", solar, 1405, 10, 1, chrono::Tuesday,
+       dec_22_2026},
   });
   for (const date_case& c : cases) {
     expect_reads(c);

@@ -198,6 +198,30 @@ TEST(Calendar, DaysOutsideTheRangeAreNotOk) {
   }
 }
 
+// Outside the range a day gives the date the calendar promises, year 0's
+// last day before 1/1/1 (622-03-22) and 1/1 of year 3178 after 3177/12/29
+// (3799-03-19), so that no caller mistakes it for a real but wrong date:
+// the day right after the range is not 30 Esfand 3177, a date that only
+// fails ok() because 3177 is a common year.
+TEST(Calendar, DaysOutsideTheRangeGiveTheYearBeyondIt) {
+  using namespace std::chrono_literals;
+  struct outside {
+    chrono::sys_days day;
+    year_month_day date;
+  };
+  const auto cases = std::to_array<outside>({
+      {chrono::sys_days{622y / chrono::March / 21}, {0, 12, 29}},
+      {chrono::sys_days{chrono::days{-2147483647}}, {0, 12, 29}},
+      {chrono::sys_days{3799y / chrono::March / 20}, {3178, 1, 1}},
+      {chrono::sys_days{3799y / chrono::March / 21}, {3178, 1, 1}},
+      {chrono::sys_days{chrono::days{2147483647}}, {3178, 1, 1}},
+  });
+  for (const outside& c : cases) {
+    SCOPED_TRACE(c.day.time_since_epoch().count());
+    EXPECT_EQ(year_month_day{c.day}, c.date);
+  }
+}
+
 TEST(Calendar, DatesOrderAsDays) {
   EXPECT_LT((year_month_day{1403, 12, 30}), (year_month_day{1404, 1, 1}));
   EXPECT_LT((year_month_day{1402, 6, 31}), (year_month_day{1402, 7, 1}));
