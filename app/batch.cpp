@@ -416,13 +416,12 @@ batch_outcome answer_lines(byte_input& in, output_buffer& out, output_buffer& er
 }
 
 batch_outcome answer_lines(byte_input& in, output_buffer& out, output_buffer& err,
-                           const moment_context& context, std::span<char> block,
-                           answer_style style, run_notes* notes) noexcept {
+                           const moment_context& context, std::span<char> block, answer_style style,
+                           run_notes* notes) noexcept {
   run_notes own;
   run_notes& run = notes == nullptr ? own : *notes;
-  return style.format == nullptr
-             ? read_lines<false>(in, out, err, context, block, style, run)
-             : read_lines<true>(in, out, err, context, block, style, run);
+  return style.format == nullptr ? read_lines<false>(in, out, err, context, block, style, run)
+                                 : read_lines<true>(in, out, err, context, block, style, run);
 }
 
 }  // namespace shamsi
