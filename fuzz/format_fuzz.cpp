@@ -13,7 +13,7 @@
 //     standard output and the message ends with the pointer to --help;
 //   - otherwise the status is 0 or 1, every line of standard output ends
 //     in a line feed, and standard error holds only whole messages of the
-//     program's own.
+//     program's own, status 1 coming with any but a note.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -47,6 +47,16 @@ bool whole_messages(std::string_view text) {
     text.remove_prefix(end + 1);
   }
   return true;
+}
+
+// Whether text holds a message other than a note.
+bool refusals(std::string_view text) {
+  for (std::size_t at = 0; at < text.size(); at = text.find('\n', at) + 1) {
+    if (!text.substr(at).starts_with("shamsi-weekday: note: ")) {
+      return true;
+    }
+  }
+  return false;
 }
 
 }  // namespace
@@ -125,6 +135,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   require(status == 0 || status == 1);
   require(out.text.empty() || out.text.back() == '\n');
   require(whole_messages(err.text));
-  require((status == 1) == !err.text.empty());
+  // A note, once a run, tells how a year was read; it refuses nothing.
+  require((status == 1) == refusals(err.text));
   return 0;
 }
