@@ -203,14 +203,21 @@ void write_reason(sink& s, const date_reading& reading, refusal why, date_kind k
   }
 }
 
+// Quoted bytes straight into an output buffer.
+class buffer_sink final : public quote_sink {
+ public:
+  explicit buffer_sink(output_buffer& out) noexcept : out_{&out} {}
+  void put(std::string_view bytes) noexcept override { out_->append(bytes); }
+
+ private:
+  output_buffer* out_;
+};
+
 // "<what>: ", what shown as write_message says.
 void write_shown(output_buffer& out, std::string_view what) noexcept {
   if (needs_quoting(what)) {
-    try {
-      out.append(shell_quoted(what));
-    } catch (...) {  // no memory for the quoting: the text is not shown
-      out.append("''");
-    }
+    buffer_sink to{out};
+    put_shell_quoted(what, to);
   } else {
     out.append(what);
   }

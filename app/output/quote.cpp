@@ -4,6 +4,8 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <new>
+#include <string>
 
 #include "output/columns.hpp"
 
@@ -43,9 +45,9 @@ static_assert(!control("\u2029", 0, 3) && !control("\u202f", 0, 3) && !control("
 static_assert(octal(0x1B) == std::array{'\\', '0', '3', '3'});
 static_assert(octal(0xFF) == std::array{'\\', '3', '7', '7'});
 
-void append_octal(std::string& to, unsigned char c) {
+void put_octal(quote_sink& to, unsigned char c) noexcept {
   const std::array<char, 4> escape = octal(c);
-  to.append(escape.data(), escape.size());
+  to.put({escape.data(), escape.size()});
 }
 
 // True when text holds a control character or is not valid UTF-8: it is
@@ -81,26 +83,79 @@ static_assert(needs_escapes("a\x7f") && needs_escapes("\xff") && !needs_escapes(
 // A word of printable UTF-8 in quotes: "it's" when its single quotes are
 // the only special characters, else each single quote as '\'' within
 // single quotes, 'a b', 'a'\''b"c'.
-std::string word_quoted(std::string_view text) {
+void put_word_quoted(std::string_view text, quote_sink& to) noexcept {
   const bool has_quote = text.find('\'') != std::string_view::npos;
   const auto fits = [](char c) { return c == '\'' || c == ' ' || fits_double_quotes(c); };
   const bool double_quotes = has_quote &&
                              (fits(text.front()) || text.front() == '#' || text.front() == '~') &&
                              std::all_of(text.begin() + 1, text.end(), fits);
   if (double_quotes) {
-    return '"' + std::string{text} + '"';
+    to.put("\"");
+    to.put(text);
+    to.put("\"");
+    return;
   }
-  std::string quoted = "'";
-  for (const char c : text) {
-    if (c == '\'') {
-      quoted += "'\\''";
+  to.put("'");
+  for (std::size_t quote = 0; (quote = text.find('\'')) != std::string_view::npos;) {
+    to.put(text.substr(0, quote));
+    to.put("'\\''");
+    text.remove_prefix(quote + 1);
+  }
+  to.put(text);
+  to.put("'");
+}
+
+// The $'...' form, whose escapes stand for any byte.
+void put_escaped(std::string_view text, quote_sink& to) noexcept {
+  // Indexed by the byte, 0x07 to 0x0D: the escapes with a letter.
+  constexpr std::array<char, 7> letters{'a', 'b', 't', 'n', 'v', 'f', 'r'};
+  to.put("$'");
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t length = utf8_length(text, at);
+    const auto c = static_cast<unsigned char>(text[at]);
+    if (length == 0) {
+      put_octal(to, c);  // this byte alone; the next may start a character
+      at += 1;
+      continue;
+    }
+    if (control(text, at, length)) {
+      if (c >= 0x07 && c <= 0x0D) {
+        const std::array<char, 2> escape{'\\', letters[c - 0x07U]};
+        to.put({escape.data(), escape.size()});
+      } else {
+        for (std::size_t i = 0; i < length; ++i) {
+          put_octal(to, static_cast<unsigned char>(text[at + i]));
+        }
+      }
     } else {
-      quoted += c;
+      if (c == '\\' || c == '\'') {
+        to.put("\\");
+      }
+      to.put(text.substr(at, length));
+    }
+    at += length;
+  }
+  to.put("'");
+}
+
+// A quote_sink that appends to a string; a failure to allocate is kept,
+// to be thrown once the quoting is done.
+class string_sink final : public quote_sink {
+ public:
+  explicit string_sink(std::string& text) noexcept : text_{&text} {}
+  void put(std::string_view bytes) noexcept override {
+    try {
+      text_->append(bytes);
+    } catch (...) {
+      failed_ = true;
     }
   }
-  quoted += '\'';
-  return quoted;
-}
+  [[nodiscard]] bool failed() const noexcept { return failed_; }
+
+ private:
+  std::string* text_;
+  bool failed_ = false;
+};
 
 }  // namespace
 
@@ -111,42 +166,23 @@ bool needs_quoting(std::string_view text) noexcept {
   return std::any_of(text.begin(), text.end(), shell_special) || needs_escapes(text);
 }
 
-std::string shell_quoted(std::string_view text) {
+void put_shell_quoted(std::string_view text, quote_sink& to) noexcept {
   if (text.empty()) {
-    return "''";
+    to.put("''");
+  } else if (!needs_escapes(text)) {
+    put_word_quoted(text, to);
+  } else {
+    put_escaped(text, to);
   }
-  if (!needs_escapes(text)) {
-    return word_quoted(text);
+}
+
+std::string shell_quoted(std::string_view text) {
+  std::string quoted;
+  string_sink to{quoted};
+  put_shell_quoted(text, to);
+  if (to.failed()) {
+    throw std::bad_alloc{};
   }
-  // Indexed by the byte, 0x07 to 0x0D: the escapes with a letter.
-  constexpr std::array<char, 7> letters{'a', 'b', 't', 'n', 'v', 'f', 'r'};
-  std::string quoted = "$'";
-  for (std::size_t at = 0; at < text.size();) {
-    const std::size_t length = utf8_length(text, at);
-    const auto c = static_cast<unsigned char>(text[at]);
-    if (length == 0) {
-      append_octal(quoted, c);  // this byte alone; the next may start a character
-      at += 1;
-      continue;
-    }
-    if (control(text, at, length)) {
-      if (c >= 0x07 && c <= 0x0D) {
-        quoted += '\\';
-        quoted += letters[c - 0x07U];
-      } else {
-        for (std::size_t i = 0; i < length; ++i) {
-          append_octal(quoted, static_cast<unsigned char>(text[at + i]));
-        }
-      }
-    } else {
-      if (c == '\\' || c == '\'') {
-        quoted += '\\';
-      }
-      quoted.append(text.substr(at, length));
-    }
-    at += length;
-  }
-  quoted += '\'';
   return quoted;
 }
 

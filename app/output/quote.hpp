@@ -28,6 +28,23 @@ namespace shamsi {
 // control character or of a sequence that is no UTF-8 character:
 // $'\033[31mred', $'x\ny', $'\377'. Printable characters, Persian letters
 // and digits among them, stay as they are.
+// Where quoted bytes go: a caller's buffer, which the quoting appends to
+// and knows nothing else of.
+class quote_sink {
+ public:
+  virtual void put(std::string_view bytes) noexcept = 0;
+
+ protected:
+  quote_sink() = default;
+  quote_sink(const quote_sink&) = default;
+  quote_sink& operator=(const quote_sink&) = default;
+  ~quote_sink() = default;
+};
+
+// Appends the quoting of text to a caller's buffer, without allocating.
+void put_shell_quoted(std::string_view text, quote_sink& to) noexcept;
+
+// The same as a string; throws std::bad_alloc when it cannot be made.
 [[nodiscard]] std::string shell_quoted(std::string_view text);
 
 // The text as a message shows it: as it is when needs_quoting() is false,
