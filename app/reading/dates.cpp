@@ -34,17 +34,22 @@ void take_if_served(date_reading& r, chrono::sys_days day) noexcept {
 }
 
 // The invisible marks read as nothing anywhere in a date or a word for a
-// day: U+200E
-// LEFT-TO-RIGHT MARK (E2 80 8E), U+200F RIGHT-TO-LEFT MARK (E2 80 8F) and
-// U+061C ARABIC LETTER MARK (D8 9C), which Persian text carries around its
-// digits. Gives the length of the mark at text[at], 0 for none.
-std::size_t mark_at(std::string_view text, std::size_t at) noexcept {
-  const std::string_view rest = text.substr(at);
-  if (rest.starts_with("\u200e") || rest.starts_with("\u200f")) {
-    return 3;
+// day: U+200E LEFT-TO-RIGHT MARK (E2 80 8E), U+200F RIGHT-TO-LEFT MARK
+// (E2 80 8F) and U+061C ARABIC LETTER MARK (D8 9C), which Persian text
+// carries around its digits. Gives the length of the mark at text[at], 0
+// for none. Asked before every character, so most bytes are told apart
+// by their first byte alone.
+constexpr std::size_t mark_at(std::string_view text, std::size_t at) noexcept {
+  const std::size_t left = text.size() - at;  // at <= text.size()
+  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[at + i]); };
+  if (left >= 3 && byte(0) == 0xE2) {
+    return byte(1) == 0x80 && (byte(2) == 0x8E || byte(2) == 0x8F) ? 3 : 0;
   }
-  return rest.starts_with("\u061c") ? 2 : 0;
+  return left >= 2 && byte(0) == 0xD8 && byte(1) == 0x9C ? 2 : 0;
 }
+static_assert(mark_at("\u200e", 0) == 3 && mark_at("a\u200f", 1) == 3 && mark_at("\u061c", 0) == 2);
+static_assert(mark_at("\u200d", 0) == 0 && mark_at("\xE2\x80", 0) == 0 && mark_at("\xD8", 0) == 0 &&
+              mark_at("1", 1) == 0);
 
 // The text without a byte-order mark (U+FEFF) at its start, and without the
 // blanks and marks around it. Blanks are space, tab and the no-break spaces
