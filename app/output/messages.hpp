@@ -9,8 +9,8 @@
 
 #include "output/io.hpp"
 #include "reading/dates.hpp"
-#include "reading/view_operand.hpp"
 #include "reading/moment.hpp"
+#include "reading/view_operand.hpp"
 
 namespace shamsi {
 

@@ -164,9 +164,9 @@ class date_format {
   struct step {
     writer how = writer::literal;
     field what = field::year;
-    std::uint8_t width = 0;                 // [0, 99]: columns the field fills at least
-    char pad = ' ';  // what fills them: ' ' or '0'; none: '\0' for a short pair, '-' for %N
-    writer instant_how = writer::fraction;  // of_instant: which of the four
+    std::uint8_t width = 0;  // [0, 99]: columns the field fills at least
+    char pad = ' ';          // what fills them: ' ' or '0'; none: '\0' for a short pair, '-' for %N
+    writer instant_how = writer::fraction;                  // of_instant: which of the four
     offset_style offset_how = offset_style::hours_minutes;  // offset: %z, %:z or %::z
     bool persian_digits = false;                            // O: U+06F0 to U+06F9
     const padded_name* names = nullptr;       // name: its table, in its language and case
