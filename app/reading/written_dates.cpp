@@ -658,6 +658,23 @@ written_date read_day_word(reader& in) noexcept {
 
 }  // namespace
 
+unsigned solar_month_named(std::string_view word) noexcept {
+  if (word.empty()) {
+    return 0;
+  }
+  const unsigned bucket = bucket_of(word);
+  // bucket < 256, and the table has 257 starts.
+  const std::size_t last = known_words.bucket_start[bucket + 1];
+  for (std::size_t e = known_words.bucket_start[bucket]; e < last; ++e) {
+    const word_entry& entry = known_words.entries[e];  // e < size
+    if (entry.kind == word_kind::solar_month && entry.plain && entry.name.size() == word.size() &&
+        first_difference(word, entry.name) == word.size()) {
+      return static_cast<unsigned>(entry.value);
+    }
+  }
+  return 0;
+}
+
 written_date read_written_date(std::string_view text, date_kind kind) noexcept {
   const pieces cut_text = cut(text);
   reader in{cut_text, kind};
