@@ -379,8 +379,8 @@ TEST(WrittenLines, EveryMonthNameAsLineAndOperand) {
     const chrono::sys_days day =
         farvardin_1 + chrono::days{month <= 7 ? 31 * (month - 1) : 186 + 30 * (month - 7)};
     const chrono::year_month_day gregorian{day};
-    char expected[64];
-    std::snprintf(expected, sizeof expected, "1405/%02u/01 %s %04d-%02u-%02u\n", month,
+    std::array<char, 64> expected{};
+    std::snprintf(expected.data(), expected.size(), "1405/%02u/01 %s %04d-%02u-%02u\n", month,
                   weekdays.at(chrono::weekday{day}.c_encoding()).data(),
                   static_cast<int>(gregorian.year()), static_cast<unsigned>(gregorian.month()),
                   static_cast<unsigned>(gregorian.day()));
@@ -400,7 +400,7 @@ TEST(WrittenLines, EveryMonthNameAsLineAndOperand) {
       for (const std::string& text :
            {"1 " + name + " 1405", "\u06f1 " + name + " \u06f1\u06f4\u06f0\u06f5",
             "01 " + name + " \u0661\u0664\u0660\u0665"}) {
-        expect_read({{}, text, expected});
+        expect_read({{}, text, expected.data()});
       }
     }
   }
