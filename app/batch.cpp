@@ -173,14 +173,27 @@ struct batch {
     return true;
   }
 
-  // A line of the common form in words, D MONTH YEAR, as the plain words
-  // reader reads it, answered as the words reader and the checks answer
-  // it; false for a word that is no month name as the names table writes
-  // it, and for a date they refuse or note: answer then takes the line.
-  [[gnu::noinline]] bool answer_plain_words(unsigned d, unsigned y, const char* word,
-                                            const char* word_end) noexcept {
+  // A line of the common form in words, D MONTH YEAR, at p: read by the
+  // plain words reader and answered as the words reader and the checks
+  // answer it, giving the position after it. nullptr for any other line,
+  // one not all in [p, end), a word that is no month name as the names
+  // table writes it, and a date they refuse or note: answer then takes
+  // the line. Out of the line loop, which the numeric lines keep tight.
+  [[gnu::noinline]] const char* answer_plain_words(const char* p, const char* end) noexcept {
+    unsigned d = 0;
+    unsigned y = 0;
+    const char* word = nullptr;
+    const char* word_end = nullptr;
+    const char* const next = read_plain_words_line(p, d, y, word, word_end);
+    if (next == nullptr || next > end) {
+      return nullptr;
+    }
     const unsigned m = solar_month_named({word, static_cast<std::size_t>(word_end - word)});
-    return m != 0 && answer_plain_solar(y, m, d, nullptr, nullptr, false);
+    if (m == 0 || !answer_plain_solar(y, m, d, nullptr, nullptr, false)) {
+      return nullptr;
+    }
+    ++line;
+    return next;
   }
 
   // A line read by the plain reader below: its numbers, and its date as
@@ -325,11 +338,7 @@ class line_loop {
         continue;
       }
       if (!overlong && b_.kind == date_kind::solar_hijri) {
-        const char* word = nullptr;
-        const char* word_end = nullptr;
-        next = read_plain_words_line(at, day, year, word, word_end);
-        if (next != nullptr && next <= end && b_.answer_plain_words(day, year, word, word_end)) {
-          ++b_.line;
+        if (next = b_.answer_plain_words(at, end); next != nullptr) {
           at = next;
           continue;
         }
