@@ -11,6 +11,7 @@
 
 #include "output/messages.hpp"
 #include "reading/plain_line.hpp"
+#include "reading/written_dates.hpp"
 #include "writing/answer_line.hpp"
 #include "writing/days.hpp"
 #include "writing/digits.hpp"
@@ -151,32 +152,64 @@ struct batch {
     return true;
   }
 
+  // The common case, without a reading's detour: a real Solar Hijri date
+  // of a year that draws no note, answered; false for any other numbers.
+  // Written as the answer writes it but for its separators (ten bytes of
+  // ASCII digits, ascii true: a mix of digits may make ten bytes too), the
+  // text [begin, end) is copied; else the numbers are written.
+  [[gnu::always_inline]] bool answer_plain_solar(unsigned y, unsigned m, unsigned d,
+                                                 const char* begin, const char* end,
+                                                 bool ascii) noexcept {
+    if (kind != date_kind::solar_hijri || y - min_year >= max_year || y >= gregorian_looking_year ||
+        m - 1 >= 12 || d - 1 >= month_length(static_cast<int>(y), m)) {
+      return false;
+    }
+    const year_month_day solar{static_cast<int>(y), m, d};
+    const std::chrono::sys_days day = solar;
+    if constexpr (formatted) {
+      answer_day(solar, day);
+      return true;
+    }
+    char* at = answer_at();
+    if (ascii && end - begin == 10) [[likely]] {
+      std::memcpy(at, begin, 10);
+    } else {
+      put2(put2(put4(at, y) + 1, m) + 1, d);
+    }
+    at[4] = '/';
+    at[7] = '/';
+    out.commit(10 + write_answer_tail(day, at + 10));
+    return true;
+  }
+
+  // A line of the common form in words, D MONTH YEAR, at p: read by the
+  // plain words reader and answered as the words reader and the checks
+  // answer it, giving the position after it. nullptr for any other line,
+  // one not all in [p, end), a word that is no month name as the names
+  // table writes it, and a date they refuse or note: answer then takes
+  // the line. Out of the line loop, which the numeric lines keep tight.
+  [[gnu::noinline]] const char* answer_plain_words(const char* p, const char* end) noexcept {
+    unsigned d = 0;
+    unsigned y = 0;
+    const char* word = nullptr;
+    const char* word_end = nullptr;
+    const char* const next = read_plain_words_line(p, d, y, word, word_end);
+    if (next == nullptr || next > end) {
+      return nullptr;
+    }
+    const unsigned m = solar_month_named({word, static_cast<std::size_t>(word_end - word)});
+    if (m == 0 || !answer_plain_solar(y, m, d, nullptr, nullptr, false)) {
+      return nullptr;
+    }
+    ++line;
+    return next;
+  }
+
   // A line read by the plain reader below: its numbers, and its date as
   // the text [begin, end), ascii when its digits are.
   void answer(unsigned y, unsigned m, unsigned d, const char* begin, const char* end,
               bool ascii) noexcept {
-    // The common case first, without a reading's detour: a real Solar
-    // Hijri date of a year that draws no note. Written as the answer
-    // writes it but for its separators (ten bytes of ASCII digits: a mix
-    // of digits may make ten bytes too), its text is copied; else its
-    // numbers are written.
-    if (kind == date_kind::solar_hijri && y - min_year < max_year && y < gregorian_looking_year &&
-        m - 1 < 12 && d - 1 < month_length(static_cast<int>(y), m)) {
-      const year_month_day solar{static_cast<int>(y), m, d};
-      const std::chrono::sys_days day = solar;
-      if constexpr (formatted) {
-        answer_day(solar, day);
-        return;
-      }
-      char* at = answer_at();
-      if (ascii && end - begin == 10) [[likely]] {
-        std::memcpy(at, begin, 10);
-      } else {
-        put2(put2(put4(at, y) + 1, m) + 1, d);
-      }
-      at[4] = '/';
-      at[7] = '/';
-      out.commit(10 + write_answer_tail(day, at + 10));
+    if (answer_plain_solar(y, m, d, begin, end, ascii)) [[likely]] {
       return;
     }
     if (kind == date_kind::gregorian && answer_gregorian(y, m, d)) {
@@ -312,6 +345,12 @@ class line_loop {
         b_.answer(year, month, day, date_begin, date_end, ascii);
         at = next;
         continue;
+      }
+      if (!overlong && b_.kind == date_kind::solar_hijri) {
+        if (next = b_.answer_plain_words(at, end); next != nullptr) {
+          at = next;
+          continue;
+        }
       }
       const void* found = std::memchr(at, '\n', static_cast<std::size_t>(end - at));
       if (found == nullptr) {

@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cctype>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -15,6 +17,7 @@
 
 #include "cli.hpp"
 #include "in_process.hpp"
+#include "names.hpp"
 #include "notes.hpp"
 
 namespace {
@@ -361,6 +364,76 @@ TEST(NumericLines, EveryDigitPaddingAndBlanks) {
                                 "\u06f1\u06f3/\u06f1: no such month: 13; months are 1 to 12\n",
                             1},
                            around());
+}
+
+// The first day of each month of 1405 in words, as a line of standard
+// input and as an operand, under every name the program knows for it as
+// its table writes it, in any letter case and with Persian digits. 1
+// Farvardin 1405 is 2026-03-21, 365 days after 1 Farvardin 1404; the first
+// six months have 31 days, the next five 30.
+TEST(WrittenLines, EveryMonthNameAsLineAndOperand) {
+  constexpr std::array<std::string_view, 7> weekdays{"Sunday",   "Monday", "Tuesday", "Wednesday",
+                                                     "Thursday", "Friday", "Saturday"};
+  const chrono::sys_days farvardin_1 = chrono::year{2026} / chrono::March / 21;
+  for (unsigned month = 1; month <= 12; ++month) {
+    const chrono::sys_days day =
+        farvardin_1 + chrono::days{month <= 7 ? 31 * (month - 1) : 186 + 30 * (month - 7)};
+    const chrono::year_month_day gregorian{day};
+    std::array<char, 64> expected{};
+    std::snprintf(expected.data(), expected.size(), "1405/%02u/01 %s %04d-%02u-%02u\n", month,
+                  weekdays.at(chrono::weekday{day}.c_encoding()).data(),
+                  static_cast<int>(gregorian.year()), static_cast<unsigned>(gregorian.month()),
+                  static_cast<unsigned>(gregorian.day()));
+    std::vector<std::string> names{std::string{shamsi::persian_names.solar_months.at(month - 1)},
+                                   std::string{shamsi::dari_names.solar_months.at(month - 1)}};
+    for (const std::string_view spelling : shamsi::solar_month_spellings.at(month - 1)) {
+      if (!spelling.empty()) {
+        std::string upper{spelling};
+        for (char& c : upper) {
+          c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        }
+        names.emplace_back(spelling);
+        names.push_back(upper);
+      }
+    }
+    for (const std::string& name : names) {
+      for (const std::string& text :
+           {"1 " + name + " 1405", "\u06f1 " + name + " \u06f1\u06f4\u06f0\u06f5",
+            "01 " + name + " \u0661\u0664\u0660\u0665"}) {
+        expect_read({{}, text, expected.data()});
+      }
+    }
+  }
+}
+
+// Lines of the common form in words that are refused, draw a note or name
+// no month of the calendar asked for, among lines answered: each is told
+// as the words reader tells it, with its own line number.
+TEST(WrittenLines, RefusedAndNotedAmongAnswered) {
+  const std::string persian_dey_1 = "\u06f1 \u062f\u06cc \u06f1\u06f4\u06f0\u06f5";
+  in_process::expect_lines(
+      {"Solar Hijri",
+       {"-"},
+       "1 Dey 1405\n30 Esfand 1404\n1 Dey 2026\n 1 DEY 1405 \r\n" + persian_dey_1 +
+           "\n1 Dey 1405 x\n30 Esfand 1403\n1 Dye 1405\n1 Dey 1405\n",
+       dey_1 + "2026/10/01 Wednesday 2647-12-22\n" + dey_1 + dey_1 + esfand_30_1403 + dey_1,
+       "shamsi-weekday: line 2: '30 Esfand 1404': no such date: Esfand 1404 has 29 days\n"
+       "shamsi-weekday: note: year 2026 was read as a Solar Hijri year; give -g for a "
+       "Gregorian date\n"
+       "shamsi-weekday: line 6: '1 Dey 1405 x': more after the date: give D MONTH YEAR, such "
+       "as 1 Dey 1405\n"
+       "shamsi-weekday: line 8: '1 Dye 1405': unknown month name: months are Farvardin to "
+       "Esfand, or in Persian\n",
+       1},
+      around());
+  in_process::expect_lines(
+      {"Gregorian",
+       {"-g", "-"},
+       "1 Dey 1405\n22 December 2026\n",
+       "1405/10/01 Tuesday 2026-12-22\n",
+       "shamsi-weekday: line 1: '1 Dey 1405': a Solar Hijri month: -g asks for Gregorian dates\n",
+       1},
+      around());
 }
 
 // The bidirectional controls reorder what a terminal shows of the rest of

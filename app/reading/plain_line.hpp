@@ -225,4 +225,48 @@ namespace shamsi {
   return *p == '\n' ? p + 1 : nullptr;
 }
 
+// The common line in words: a day of one or two digits, a space, a word, a
+// space and a year of four ASCII digits or of four Persian or
+// Arabic-Indic digits of one kind, as "1 Dey 1405" and "۱ دی ۱۴۰۵" are
+// written, and the line feed; blanks before and after as read_plain_line
+// has them. Gives the position after the line feed with the numbers read
+// and the word as [word, word_end), or nullptr for any other line, which
+// the general reader then takes. Stops at the first byte that does not
+// fit, as read_plain_line does, and needs the same room past the end.
+[[nodiscard]] inline const char* read_plain_words_line(const char* p, unsigned& day, unsigned& year,
+                                                       const char*& word,
+                                                       const char*& word_end) noexcept {
+  while (line_blank(*p)) {
+    ++p;
+  }
+  if (!one_or_two_wide_digits(p, day) || *p != ' ') {
+    return nullptr;
+  }
+  word = ++p;
+  // A word's bytes are above ' ': a blank, a control or the buffer's end
+  // stops it.
+  while (static_cast<unsigned char>(*p) > ' ') {
+    ++p;
+  }
+  word_end = p;
+  if (*p != ' ' || word_end == word) {
+    return nullptr;
+  }
+  ++p;
+  if (four_digits(p, year)) {
+    p += 4;
+  } else if (four_persian_digits(p, year)) {
+    p += 8;
+  } else {
+    return nullptr;
+  }
+  while (line_blank(*p)) {
+    ++p;
+  }
+  if (*p == '\r') {
+    ++p;
+  }
+  return *p == '\n' ? p + 1 : nullptr;
+}
+
 }  // namespace shamsi

@@ -349,6 +349,27 @@ constexpr auto known_words = [] {
   return t;
 }();
 
+// The Solar Hijri month names of known_words without a U+200C or a hamza
+// above, in its order and its buckets: the few a word of a line in words
+// is compared with first.
+constexpr auto plain_solar_months = [] {
+  word_table<known_words.entries.size()> t;
+  for (std::size_t e = 0; e < known_words.size; ++e) {
+    const word_entry& entry = known_words.entries.at(e);
+    if (entry.kind == word_kind::solar_month && entry.plain) {
+      t.entries.at(t.size++) = entry;
+    }
+  }
+  std::size_t e = 0;
+  for (unsigned b = 0; b <= 256; ++b) {
+    while (e < t.size && bucket_of(t.entries.at(e).name) < b) {
+      ++e;
+    }
+    t.bucket_start.at(b) = static_cast<std::uint16_t>(e);
+  }
+  return t;
+}();
+
 // A word of the text: the known word it is, if any, and where it ends. A
 // word that is none ends at the first character that is no letter; end ==
 // start when no word starts there.
@@ -657,6 +678,22 @@ written_date read_day_word(reader& in) noexcept {
 }
 
 }  // namespace
+
+unsigned solar_month_named(std::string_view word) noexcept {
+  if (word.empty()) {
+    return 0;
+  }
+  const unsigned bucket = bucket_of(word);
+  // bucket < 256, and the table has 257 starts.
+  const std::size_t last = plain_solar_months.bucket_start[bucket + 1];
+  for (std::size_t e = plain_solar_months.bucket_start[bucket]; e < last; ++e) {
+    const word_entry& entry = plain_solar_months.entries[e];  // e < size
+    if (entry.name.size() == word.size() && first_difference(word, entry.name) == word.size()) {
+      return static_cast<unsigned>(entry.value);
+    }
+  }
+  return 0;
+}
 
 written_date read_written_date(std::string_view text, date_kind kind) noexcept {
   const pieces cut_text = cut(text);

@@ -72,6 +72,13 @@ struct written_date {
 // Pure: no output, no allocation.
 [[nodiscard]] written_date read_written_date(std::string_view text, date_kind kind) noexcept;
 
+// The Solar Hijri month a whole word names, 1 to 12, for a word that is
+// one of the names table's months as it is written there but for its
+// letter case: the month read_written_date reads from it, found without
+// its search of spellings. 0 for any other word, which read_written_date
+// may still read as a month.
+[[nodiscard]] unsigned solar_month_named(std::string_view word) noexcept;
+
 // The year a written year stands for. Two digits are read through a window,
 // as people write a year of their century: Solar Hijri 00-49 is 1400-1449
 // and 50-99 is 1350-1399; Gregorian 00-68 is 2000-2068 and 69-99 is

@@ -46,6 +46,20 @@ char* put_solar_date(char* out, const year_month_day& solar) noexcept {
   return put2(p, solar.day());
 }
 
+// The weekday of a day of the supported range, as chrono::weekday gives
+// it, in unsigned arithmetic: its days from 1970-01-01, a Thursday (4),
+// moved up by whole weeks to no less than 0 for the first day served,
+// 622-03-22, about 492,000 days before.
+[[nodiscard]] constexpr chrono::weekday weekday_of(chrono::sys_days day) noexcept {
+  constexpr int weeks_up = 7 * 100'000;
+  return chrono::weekday{static_cast<unsigned>(day.time_since_epoch().count() + weeks_up + 4) % 7};
+}
+static_assert(chrono::sys_days{chrono::year{622} / 3 / 22}.time_since_epoch().count() + 700'000 >
+              0);
+static_assert(weekday_of(chrono::year{622} / 3 / 22) ==
+              chrono::weekday{chrono::sys_days{chrono::year{622} / 3 / 22}});
+static_assert(weekday_of(chrono::year{2026} / 12 / 22) == chrono::Tuesday);
+
 }  // namespace
 
 std::size_t write_answer(chrono::sys_days day, char* out) noexcept {
@@ -61,7 +75,7 @@ std::size_t write_answer(const dated_day& day, char* out) noexcept {
 }
 
 std::size_t write_answer_tail(chrono::sys_days day, char* out) noexcept {
-  return write_answer_tail(chrono::year_month_day{day}, chrono::weekday{day}, out);
+  return write_answer_tail(chrono::year_month_day{day}, weekday_of(day), out);
 }
 
 std::size_t write_answer_tail(const chrono::year_month_day& gregorian, chrono::weekday day_of_week,
