@@ -1,5 +1,6 @@
 #include "output/messages.hpp"
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstring>
@@ -17,6 +18,17 @@ namespace chrono = std::chrono;
 
 // Every message begins with the program's name.
 constexpr std::string_view prefix = "shamsi-weekday: ";
+// The start of a message about a line of standard input, in one piece:
+// the prefix and "line ".
+constexpr auto line_prefix_text = [] {
+  constexpr std::string_view line = "line ";
+  std::array<char, prefix.size() + line.size()> text{};
+  std::copy(prefix.begin(), prefix.end(), text.begin());
+  std::copy(line.begin(), line.end(), text.begin() + prefix.size());
+  return text;
+}();
+constexpr std::string_view line_prefix{line_prefix_text.data(), line_prefix_text.size()};
+static_assert(line_prefix.starts_with(prefix) && line_prefix.ends_with(": line "));
 
 constexpr std::string_view try_help = "Try 'shamsi-weekday --help' for more information.\n";
 
@@ -38,13 +50,30 @@ class line_sink {
       size_ = static_cast<std::size_t>(put_decimal(line_.data() + size_, v) - line_.data());
     }
   }
+  // Copies t as a message shows it when that is t itself, needing no
+  // quoting, checked as it is copied; else copies nothing and gives false.
+  bool plain_word(std::string_view t) noexcept {
+    if (t.empty() || t.size() > line_.size() - size_ || t.front() == '#' || t.front() == '~') {
+      return false;
+    }
+    char* at = line_.data() + size_;
+    for (const char c : t) {
+      if (!plain_bytes[static_cast<unsigned char>(c)]) {
+        return false;
+      }
+      *at++ = c;
+    }
+    size_ += t.size();
+    return true;
+  }
   void write_to(output_buffer& out) const noexcept { out.append({line_.data(), size_}); }
 
  private:
-  // The longest line: the prefix, "line " and 20 digits, ": ", the longest
-  // reason (71 characters: the day reached is outside...) with numbers of
-  // up to 10 digits in it, and the line feed: below 160.
-  std::array<char, 160> line_;  // NOLINT(*-member-init): [0, size_) is written before it is read
+  // The longest line: the prefix, "line " and 20 digits, ": ", a line's
+  // text of up to 256 bytes (longest_line) and ": ", the longest reason (71
+  // characters: the day reached is outside...) with numbers of up to 10
+  // digits in it, and the line feed: below 160 + 258 = 418.
+  std::array<char, 420> line_;  // NOLINT(*-member-init): [0, size_) is written before it is read
   std::size_t size_ = 0;
 };
 struct string_sink {
@@ -232,8 +261,7 @@ void write_what(output_buffer& out, std::string_view what) noexcept {
 
 // "shamsi-weekday: line <line>: " at the start of a line.
 void start_line(line_sink& s, unsigned long line) noexcept {
-  s.text(prefix);
-  s.text("line ");
+  s.text(line_prefix);
   s.number(line);
   s.text(": ");
 }
@@ -253,6 +281,13 @@ void write_line_reason(output_buffer& out, unsigned long line, std::string_view 
                        const date_reading& reading, refusal why, date_kind kind) noexcept {
   line_sink s;
   start_line(s, line);
+  if (s.plain_word(text)) {  // as it is, and the whole line at once
+    s.text(": ");
+    write_reason(s, reading, why, kind);
+    s.text("\n");
+    s.write_to(out);
+    return;
+  }
   s.write_to(out);
   write_shown(out, text);
   write_reason_line(out, reading, why, kind);

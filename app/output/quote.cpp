@@ -163,7 +163,15 @@ bool needs_quoting(std::string_view text) noexcept {
   if (text.empty() || text.front() == '#' || text.front() == '~') {
     return true;
   }
-  return std::any_of(text.begin(), text.end(), shell_special) || needs_escapes(text);
+  // Most texts are printable ASCII: one look at each byte tells them. A
+  // byte of 0x80 or more sends the text to the checks of UTF-8.
+  for (const char c : text) {
+    if (!plain_bytes[static_cast<unsigned char>(c)]) [[unlikely]] {
+      return static_cast<unsigned char>(c) < 0x80 ||
+             std::any_of(text.begin(), text.end(), shell_special) || needs_escapes(text);
+    }
+  }
+  return false;
 }
 
 void put_shell_quoted(std::string_view text, quote_sink& to) noexcept {

@@ -4,10 +4,27 @@
 // shell-escape style, so that it can also be typed back into a shell.
 #pragma once
 
+#include <array>
 #include <string>
 #include <string_view>
 
 namespace shamsi {
+
+// The bytes that a word may hold and still be shown as it is, indexed by
+// the byte, [0, 255]: printable ASCII, 0x21 to 0x7E, but for the blank and
+// the characters of a shell's syntax, \ ' " $ ` ; & | * ? < > ( ) [ = ! ^.
+// (A word that begins with # or ~ is quoted all the same.)
+inline constexpr std::array<bool, 256> plain_bytes = [] {
+  constexpr std::string_view special = "\\'\"$`;&|*?<>()[=!^";
+  std::array<bool, 256> table{};
+  for (unsigned c = 0x21; c < 0x7F; ++c) {
+    table[c] = special.find(static_cast<char>(c)) == std::string_view::npos;
+  }
+  return table;
+}();
+static_assert(plain_bytes['1'] && plain_bytes['/'] && plain_bytes[':'] && plain_bytes['#'] &&
+              !plain_bytes[' '] && !plain_bytes['\\'] && !plain_bytes['='] && !plain_bytes[0x7F] &&
+              !plain_bytes['\n'] && !plain_bytes[0xD8]);
 
 // True when text must be quoted to be shown: it is empty, holds a blank
 // or a character a shell would take for its syntax (\ ' " $ ` ; & | * ?

@@ -101,17 +101,23 @@ inline constexpr std::size_t max_decimal_digits = 10;
 // A number in as many digits as it has, without padding: 0, 7, 1405.
 // Always inline: a message's numbers cost a call each otherwise, once the
 // program is large enough for the optimiser to stop inlining it.
-[[gnu::always_inline]] constexpr char* put_decimal(char* out, unsigned long v) noexcept {
-  std::array<char, 20> digits{};  // lowest first; an unsigned long has at most 20
-  std::size_t count = 0;
-  do {
-    digits[count++] = static_cast<char>('0' + v % 10);
-    v /= 10;
-  } while (v != 0);
-  while (count > 0) {
-    *out++ = digits[--count];
+[[gnu::always_inline]] inline char* put_decimal(char* out, unsigned long v) noexcept {
+  std::size_t count = 1;  // [1, 20]: an unsigned long has at most 20 digits
+  for (unsigned long bound = 10; count < 20 && v >= bound; bound *= 10) {
+    ++count;
   }
-  return out;
+  // From the last digit back, two at a time from the table of 00 to 99.
+  char* at = out + count;
+  for (; v >= 100; v /= 100) {
+    at -= 2;
+    put2(at, static_cast<unsigned>(v % 100));
+  }
+  if (v >= 10) {
+    put2(at - 2, static_cast<unsigned>(v));
+  } else {
+    at[-1] = static_cast<char>('0' + v);
+  }
+  return out + count;
 }
 
 // The same in a script's digits: ۱۴۰۵ in Persian.
