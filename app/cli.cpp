@@ -110,7 +110,7 @@ constexpr std::string_view usage =
     "\n"
     "With +FORMAT, write FORMAT for each date instead, its conversions\n"
     "expanded, and for now when no DATE is given. Of the Solar Hijri date:\n"
-    "  %Y  year, 4 digits              %y  year of the century, 2 digits\n"
+    "  %Y  year, at least 4 digits     %y  year of the century, 2 digits\n"
     "  %m  month, 2 digits             %d  day of the month, 2 digits\n"
     "  %e  day, padded with a blank    %j  day of the year, 3 digits\n"
     "  %B  month name; %b, %h too      %A  weekday name\n"

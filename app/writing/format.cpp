@@ -413,7 +413,7 @@ constinit const std::array<date_format::conversion, 34> date_format::conversions
   using n = name_list;
   return std::array<conversion, 34>{{
       {'Y', s::number, f::year, f::gregorian_year, 4, '0', n::none, 0, true, true, true,
-       "year, 4 digits"},
+       "year, at least 4 digits"},
       {'y', s::number, f::year_of_century, f::gregorian_year_of_century, 2, '0', n::none, 0, true,
        true, true, "year of the century, 2 digits"},
       {'m', s::number, f::month, f::gregorian_month, 2, '0', n::none, 0, true, true, true,
