@@ -33,6 +33,19 @@ void take_if_served(date_reading& r, chrono::sys_days day) noexcept {
   }
 }
 
+// Sets r to the day count days after from, or refuses it as outside_days
+// when that day is not served. from is within a few million days of 1970
+// and count within a few billion: no overflow.
+void reach(date_reading& r, chrono::sys_days from, std::int64_t count) noexcept {
+  const std::int64_t reached = std::int64_t{from.time_since_epoch().count()} + count;
+  if (reached < first_day.time_since_epoch().count() ||
+      reached > last_day.time_since_epoch().count()) {
+    r.why = refusal::outside_days;
+  } else {
+    r.day = chrono::sys_days{chrono::days{static_cast<chrono::days::rep>(reached)}};
+  }
+}
+
 // The invisible marks read as nothing anywhere in a date or a word for a
 // day: U+200E LEFT-TO-RIGHT MARK (E2 80 8E), U+200F RIGHT-TO-LEFT MARK
 // (E2 80 8F) and U+061C ARABIC LETTER MARK (D8 9C), which Persian text
@@ -218,13 +231,7 @@ date_reading day_of_end(const end_form& e, date_kind kind, today_source today) n
   }
   // Both within a few million days of 1970: no overflow.
   const std::int64_t count = e.back ? -std::int64_t{e.count} : std::int64_t{e.count};
-  const std::int64_t reached = std::int64_t{r.day.time_since_epoch().count()} + count;
-  if (reached < first_day.time_since_epoch().count() ||
-      reached > last_day.time_since_epoch().count()) {
-    r.why = refusal::outside_days;
-  } else {
-    r.day = chrono::sys_days{chrono::days{static_cast<chrono::days::rep>(reached)}};
-  }
+  reach(r, r.day, count);
   return r;
 }
 
@@ -352,14 +359,7 @@ date_reading day_in_words(const written_date& w, date_kind kind, today_source to
   }
   if (w.form == written_form::word) {
     // Both within a few billion days of 1970: no overflow.
-    const std::int64_t reached =
-        std::int64_t{today().time_since_epoch().count()} + w.days_from_today;
-    if (reached < first_day.time_since_epoch().count() ||
-        reached > last_day.time_since_epoch().count()) {
-      r.why = refusal::outside_days;
-    } else {
-      r.day = chrono::sys_days{chrono::days{static_cast<chrono::days::rep>(reached)}};
-    }
+    reach(r, today(), w.days_from_today);
     return r;
   }
   r.year = year_as_meant(w.year, w.year_digits, kind);

@@ -315,6 +315,20 @@ constexpr std::size_t listed_words =
     (2 * english_names.solar_months.size()) + (6 * english_names.gregorian_months.size()) +
     (2 * english_names.weekdays.size()) + persian_weekday_spellings.size() + day_words.size() + 1;
 
+// Where each bucket of a table sorted by bucket starts: bucket_start[b]
+// is the first entry of bucket b or above, [0, size]; 256 buckets and the
+// end.
+template <std::size_t N>
+constexpr void mark_buckets(word_table<N>& t) {
+  std::size_t e = 0;
+  for (unsigned b = 0; b <= 256; ++b) {
+    while (e < t.size && bucket_of(t.entries.at(e).name) < b) {
+      ++e;
+    }
+    t.bucket_start.at(b) = static_cast<std::uint16_t>(e);
+  }
+}
+
 constexpr auto known_words = [] {
   word_table<listed_words> t;
   for (std::size_t month = 0; month < solar_month_spellings.size(); ++month) {
@@ -339,13 +353,7 @@ constexpr auto known_words = [] {
             [](const word_entry& a, const word_entry& b) {
               return bucket_of(a.name) < bucket_of(b.name);
             });
-  std::size_t e = 0;
-  for (unsigned b = 0; b <= 256; ++b) {
-    while (e < t.size && bucket_of(t.entries.at(e).name) < b) {
-      ++e;
-    }
-    t.bucket_start.at(b) = static_cast<std::uint16_t>(e);
-  }
+  mark_buckets(t);
   return t;
 }();
 
@@ -360,13 +368,7 @@ constexpr auto plain_solar_months = [] {
       t.entries.at(t.size++) = entry;
     }
   }
-  std::size_t e = 0;
-  for (unsigned b = 0; b <= 256; ++b) {
-    while (e < t.size && bucket_of(t.entries.at(e).name) < b) {
-      ++e;
-    }
-    t.bucket_start.at(b) = static_cast<std::uint16_t>(e);
-  }
+  mark_buckets(t);
   return t;
 }();
 
