@@ -612,12 +612,14 @@ constexpr long longest_range = 40;
 constexpr long ranges_budget = 120;
 
 // day as a date of the kind, as the date reader reads it: "1405/10/1" or
-// "2026-12-22".
+// "2026-12-22". The year has four digits, as a year of two would be read
+// through the window: "0011/1/1" is the year 11.
 std::string written_day(chrono::sys_days day, shamsi::date_kind kind) {
   if (kind == shamsi::date_kind::solar_hijri) {
     const shamsi::year_month_day date{day};
-    return std::to_string(date.year()) + '/' + std::to_string(date.month()) + '/' +
-           std::to_string(date.day());
+    const std::string year = std::to_string(date.year());
+    return std::string(4 - std::min<std::size_t>(year.size(), 4), '0') + year + '/' +
+           std::to_string(date.month()) + '/' + std::to_string(date.day());
   }
   const chrono::year_month_day date{day};
   return std::to_string(static_cast<int>(date.year())) + '-' +
