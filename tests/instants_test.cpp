@@ -9,7 +9,6 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
-#include <ctime>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -111,11 +110,18 @@ TEST(NowReader, TheClockItIsGiven) {
   for (const char* other : {"Now", "now ", "nowhere", ""}) {
     EXPECT_EQ(shamsi::read_now(other, fixed_now).why, time_refusal::not_a_time) << other;
   }
-  // The system's clock agrees with time() to the second.
-  const std::time_t before = std::time(nullptr);
+  // The system's clock is std::chrono's, read between two of its readings.
+  // (Not time(): the C library reads a coarser clock for it, which may be a
+  // tick behind at a second's turn.)
+  const auto seconds_now = [] {
+    return std::chrono::duration_cast<std::chrono::seconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+  };
+  const std::int64_t before = seconds_now();
   const shamsi::instant now = shamsi::system_now();
   EXPECT_GE(now.seconds, before);
-  EXPECT_LE(now.seconds, std::time(nullptr));
+  EXPECT_LE(now.seconds, seconds_now());
   EXPECT_LT(now.nanoseconds, shamsi::nanoseconds_per_second);
 }
 
