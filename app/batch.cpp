@@ -305,8 +305,10 @@ class line_loop {
       const char* date_begin = nullptr;
       const char* date_end = nullptr;
       bool ascii = false;
-      const char* next =
-          overlong ? nullptr : read_plain_line(at, year, month, day, date_begin, date_end, ascii);
+      // A T or t at byte 10, as a timestamp has (the slack covers it), goes to the general reader.
+      const char* next = overlong || (at[10] | 0x20) == 't'
+                             ? nullptr
+                             : read_plain_line(at, year, month, day, date_begin, date_end, ascii);
       if (next != nullptr && next <= end) {
         ++b_.line;
         b_.answer(year, month, day, date_begin, date_end, ascii);
@@ -416,13 +418,12 @@ batch_outcome answer_lines(byte_input& in, output_buffer& out, output_buffer& er
 }
 
 batch_outcome answer_lines(byte_input& in, output_buffer& out, output_buffer& err,
-                           const moment_context& context, std::span<char> block,
-                           answer_style style, run_notes* notes) noexcept {
+                           const moment_context& context, std::span<char> block, answer_style style,
+                           run_notes* notes) noexcept {
   run_notes own;
   run_notes& run = notes == nullptr ? own : *notes;
-  return style.format == nullptr
-             ? read_lines<false>(in, out, err, context, block, style, run)
-             : read_lines<true>(in, out, err, context, block, style, run);
+  return style.format == nullptr ? read_lines<false>(in, out, err, context, block, style, run)
+                                 : read_lines<true>(in, out, err, context, block, style, run);
 }
 
 }  // namespace shamsi

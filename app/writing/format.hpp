@@ -142,7 +142,8 @@ class date_format {
   // zero-padded digits, from the digits' table of 00 to 99; any number.
   // literal is none, for the text before the first conversion.
   // Of an instant: the nanoseconds' digits, the signed seconds since the
-  // epoch, an offset and the zone's abbreviation.
+  // epoch, an offset and the zone's abbreviation. A composite of pairs
+  // that is written the same every time is one step of its own.
   enum class writer : std::uint8_t {
     literal,
     name,
@@ -151,6 +152,8 @@ class date_format {
     short_pair,
     quad,
     number,
+    clock,       // %T: HH:MM:SS, three pairs and their colons at once
+    iso_date,    // %F without flag or width: YYYY-MM-DD, a quad and two pairs at once
     of_instant,  // one of the four below, out of the line of the others
     fraction,
     epoch,
@@ -164,9 +167,9 @@ class date_format {
   struct step {
     writer how = writer::literal;
     field what = field::year;
-    std::uint8_t width = 0;                 // [0, 99]: columns the field fills at least
-    char pad = ' ';  // what fills them: ' ' or '0'; none: '\0' for a short pair, '-' for %N
-    writer instant_how = writer::fraction;  // of_instant: which of the four
+    std::uint8_t width = 0;  // [0, 99]: columns the field fills at least
+    char pad = ' ';          // what fills them: ' ' or '0'; none: '\0' for a short pair, '-' for %N
+    writer instant_how = writer::fraction;                  // of_instant: which of the four
     offset_style offset_how = offset_style::hours_minutes;  // offset: %z, %:z or %::z
     bool persian_digits = false;                            // O: U+06F0 to U+06F9
     const padded_name* names = nullptr;       // name: its table, in its language and case
