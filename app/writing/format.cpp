@@ -363,6 +363,14 @@ void date_format::write(const year_month_day& solar, chrono::sys_days day, const
   write_line<true>(solar, day, at, out);
 }
 
+void date_format::write(const moment& at, output_buffer& out) const noexcept {
+  if (at.local.day != kept_day_) {
+    kept_day_ = at.local.day;
+    kept_solar_ = year_month_day{at.local.day};
+  }
+  write_line<true>(kept_solar_, at.local.day, at, out);
+}
+
 moment date_format::first_instant(chrono::sys_days day) const noexcept {
   static zone_on_demand utc{zone_mode::utc};
   zone_on_demand& zone = zone_ != nullptr ? *zone_ : utc;
@@ -389,13 +397,15 @@ void date_format::write_line(const year_month_day& solar, chrono::sys_days day, 
   set(field::day_of_year, [&] { return days_before(month) + solar.day(); });
   set(field::century, [&] { return year / 100; });
   if constexpr (timed) {
-    const time_fields t = fields_of(at.local.second_of_day, at.when);
-    v[static_cast<std::size_t>(field::hour)] = static_cast<unsigned>(t.hour);
-    v[static_cast<std::size_t>(field::minute)] = static_cast<unsigned>(t.minute);
-    v[static_cast<std::size_t>(field::second)] = static_cast<unsigned>(t.second);
-    set(field::hour12, [&] { return static_cast<unsigned>(t.hour12); });
-    set(field::nanoseconds, [&] { return t.nanoseconds; });
-    set(field::period, [&] { return t.after_noon ? 1U : 0U; });
+    // Only the fields some step writes are worked out.
+    const auto t = [&] { return fields_of(at.local.second_of_day, at.when); };
+    const auto second_of_day = static_cast<unsigned>(at.local.second_of_day);
+    v[static_cast<std::size_t>(field::hour)] = second_of_day / 3600;
+    v[static_cast<std::size_t>(field::minute)] = second_of_day / 60 % 60;
+    v[static_cast<std::size_t>(field::second)] = second_of_day % 60;
+    set(field::hour12, [&] { return static_cast<unsigned>(t().hour12); });
+    set(field::nanoseconds, [&] { return t().nanoseconds; });
+    set(field::period, [&] { return t().after_noon ? 1U : 0U; });
   }
   if ((used_ & weekday_fields) != 0) {
     const unsigned weekday = chrono::weekday{day}.c_encoding();

@@ -48,6 +48,10 @@ class date_format {
   // The same for an instant, whose local day is day.
   void write(const year_month_day& solar, std::chrono::sys_days day, const moment& at,
              output_buffer& out) const noexcept;
+  // The same for an instant alone, the Solar Hijri date of its local day
+  // worked out here: kept from the last instant's when they share a day,
+  // as nearby instants do.
+  void write(const moment& at, output_buffer& out) const noexcept;
 
   // The zone in which a day's first instant is found; it must outlive
   // the format.
@@ -203,6 +207,9 @@ class date_format {
   std::uint32_t used_ = 0;  // bit 1 << field for each field some step writes
   bool writes_time_ = false;
   zone_on_demand* zone_ = nullptr;
+  // The last local day an instant was written on, and its date.
+  mutable std::chrono::sys_days kept_day_{};
+  mutable year_month_day kept_solar_{std::chrono::sys_days{}};
 };
 
 // How answers are written: the answer line, or a FORMAT's expansion.
