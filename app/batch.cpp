@@ -309,10 +309,8 @@ class line_loop {
       const char* date_begin = nullptr;
       const char* date_end = nullptr;
       bool ascii = false;
-      // A T or t at byte 10, as a timestamp has (the slack covers it), goes to the general reader.
-      const char* next = overlong || (at[10] | 0x20) == 't'
-                             ? nullptr
-                             : read_plain_line(at, year, month, day, date_begin, date_end, ascii);
+      const char* next =
+          overlong ? nullptr : read_plain_line(at, year, month, day, date_begin, date_end, ascii);
       if (next != nullptr && next <= end) {
         ++b_.line;
         b_.answer(year, month, day, date_begin, date_end, ascii);
