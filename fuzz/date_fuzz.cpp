@@ -338,8 +338,8 @@ std::size_t answer_line_of(chrono::sys_days day, std::array<char, 40>& line) {
 struct verdict {
   bool refused = false;
   std::string reason;
-  std::string shown;       // the text as the message shows it, empty for none
-  unsigned note_year = 0;  // a Solar Hijri year that draws the run's note
+  std::string shown;           // the text as the message shows it, empty for none
+  unsigned note_year = 0;      // a Solar Hijri year that draws the run's note
   std::string instant_answer;  // for an instant: its answer line, else empty
   chrono::sys_days first{};
   chrono::sys_days last{};
@@ -402,8 +402,11 @@ verdict verdict_of(std::string_view text, shamsi::date_kind kind) {
       e.instant_answer = instant_answer_of(moment.at.when);
       e.answer_size = e.instant_answer.size();
     } else {
+      // The message shows the text, as it does a refused date's.
       e.refused = true;
       e.reason = shamsi::explain(moment, kind);
+      check_shown(text);
+      e.shown = shamsi::shown(text);
     }
     return e;
   }
