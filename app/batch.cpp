@@ -108,10 +108,6 @@ struct batch {
       return;
     }
     const std::string_view text{begin, static_cast<std::size_t>(end - begin)};
-    if (moment at; read_served_timestamp(text, *context.zone, at)) {
-      answer_moment(out, style, at);
-      return;
-    }
     const moment_reading reading = read_moment(text, context);
     if (reading.why != moment_refusal::none) {
       refuse(text, reading);

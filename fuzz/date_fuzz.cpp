@@ -402,7 +402,6 @@ verdict verdict_of(std::string_view text, shamsi::date_kind kind) {
       e.instant_answer = instant_answer_of(moment.at.when);
       e.answer_size = e.instant_answer.size();
     } else {
-      // The message shows the text, as it does a refused date's.
       e.refused = true;
       e.reason = shamsi::explain(moment, kind);
       check_shown(text);

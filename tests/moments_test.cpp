@@ -12,7 +12,6 @@
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
-#include <map>
 #include <optional>
 #include <random>
 #include <sstream>
@@ -403,47 +402,6 @@ TEST(Moments, LinesOfStandardInputReadInstants) {
                             "",
                             0},
                            fixed);
-}
-
-// A column of timestamps that comes back to days it has left, whose text
-// and local day differ (21:00 UTC on 2025-03-20 is past midnight in
-// Tehran), and whose refused lines share a date's first bytes with a good
-// one: each line is answered with its own date. The local Gregorian date
-// and time are date's; the Solar Hijri dates are known ones.
-TEST(Moments, AColumnOfTimestampsCarriesNoDateOverToTheNextLine) {
-  const scoped_tz tz{"Asia/Tehran"};
-  const std::map<std::string, std::string> solar_of = {{"2025-03-20", "1403-12-30"},
-                                                       {"2025-03-21", "1404-01-01"},
-                                                       {"2026-12-22", "1405-10-01"},
-                                                       {"2023-03-21", "1402-01-01"}};
-  const std::vector<std::string> good = {"2025-03-20T12:00:00Z",      "2025-03-20T21:00:00Z",
-                                         "2025-03-20T12:00:00Z",      "2026-12-22T10:30:00Z",
-                                         "2023-03-21T10:00:00+03:30", "2025-03-21T00:10:00+03:30",
-                                         "2025-03-20T12:00:00Z"};
-  const std::vector<std::string> local = date_lines("Asia/Tehran", good, "+%F %T");
-  ASSERT_EQ(local.size(), good.size());
-  std::string expected;
-  for (const std::string& line : local) {
-    ASSERT_TRUE(solar_of.contains(line.substr(0, 10))) << line;
-    expected += solar_of.at(line.substr(0, 10)) + " " + line + "\n";
-  }
-  // The good lines, with a refused one after the first and the fifth.
-  std::string input;
-  for (std::size_t i = 0; i < good.size(); ++i) {
-    input += good[i] + "\n";
-    if (i == 0) {
-      input += "2025-03-32T12:00:00Z\n";  // the first's year and month
-    } else if (i == 4) {
-      input += "2023-02-29T10:00:00Z\n";  // 2023 is no leap year
-    }
-  }
-  const in_process::outcome r = run({"+%F %EF %T", "-"}, {input});
-  EXPECT_EQ(r.out, expected);
-  EXPECT_EQ(r.err,
-            "shamsi-weekday: line 2: 2025-03-32T12:00:00Z: no such date in the Gregorian "
-            "calendar: give YYYY-MM-DDTHH:MM:SS\n"
-            "shamsi-weekday: line 7: 2023-02-29T10:00:00Z: no such date in the Gregorian "
-            "calendar: give YYYY-MM-DDTHH:MM:SS\n");
 }
 
 // now is the clock's instant, and +FORMAT alone with a time means now;

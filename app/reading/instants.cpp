@@ -399,19 +399,6 @@ civil_reading read_timestamp(std::string_view text) noexcept {
   if (reading.why != time_refusal::none) {
     return reading;
   }
-  // The last real date read, by its ten bytes, and its day: a column of
-  // timestamps repeats a date for many lines.
-  struct read_date {
-    std::uint64_t head = 0;  // never a date's: it holds no digit
-    std::uint64_t day_digits = 0;
-    std::chrono::sys_days day{};
-  };
-  static read_date last;
-  const std::uint64_t day_digits = tail & byte_mask({0, 1});
-  if (head == last.head && day_digits == last.day_digits) {
-    reading.civil.day = last.day;
-    return reading;
-  }
   const std::chrono::year_month_day date{std::chrono::year{century * 100 + year_of_century},
                                          std::chrono::month{static_cast<unsigned>(month)},
                                          std::chrono::day{static_cast<unsigned>(day)}};
@@ -419,7 +406,6 @@ civil_reading read_timestamp(std::string_view text) noexcept {
     return {time_refusal::not_a_gregorian_day};
   }
   reading.civil.day = std::chrono::sys_days{date};
-  last = {head, day_digits, reading.civil.day};
   return reading;
 }
 

@@ -95,24 +95,6 @@ moment_reading moment_of(const instant& when, zone_on_demand& zone) noexcept {
   return r;
 }
 
-bool read_served_timestamp(std::string_view text, zone_on_demand& zone, moment& at) noexcept {
-  if (!timestamp_shaped(text)) {
-    return false;
-  }
-  const civil_reading stamp = read_timestamp(text);
-  if (stamp.why != time_refusal::none ||
-      stamp.civil.day < first_served_day - std::chrono::days{1} ||
-      stamp.civil.day > last_served_day + std::chrono::days{1}) {
-    return false;
-  }
-  const instant when = zone.get().resolve(stamp.civil);
-  if (!near_served_days(when)) {
-    return false;
-  }
-  at = zone.at(when);
-  return served_day(at.local.day);
-}
-
 moment_reading read_moment(std::string_view text, const moment_context& context) noexcept {
   if (timestamp_shaped(text)) {
     const civil_reading stamp = read_timestamp(text);

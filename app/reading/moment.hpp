@@ -47,13 +47,6 @@ struct moment_context {
 [[nodiscard]] moment_reading read_moment(std::string_view text,
                                          const moment_context& context) noexcept;
 
-// A timestamp of the T form read straight into its moment, as read_moment
-// reads it, where it is read without a refusal and its local day is
-// served: the common case of a log's lines, with no reading's detour.
-// False for any other text, which read_moment then reads, or refuses.
-[[nodiscard]] bool read_served_timestamp(std::string_view text, zone_on_demand& zone,
-                                         moment& at) noexcept;
-
 // Whether a text, refused as days, names an instant, or a count or range
 // of days from one: such text is refused as an instant where a day is due.
 [[nodiscard]] bool names_instant(std::string_view text) noexcept;

@@ -59,7 +59,7 @@ void answer_moment(output_buffer& out, answer_style style, const moment& at) noe
                                     out.reserve(instant_answer_room)));
   } else {
     // The FORMAT works out what else it writes of the day.
-    style.format->write(at, out);
+    style.format->write(year_month_day{at.local.day}, at.local.day, at, out);
   }
 }
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
-#include <initializer_list>
 
 #include "output/columns.hpp"
 #include "output/quote.hpp"
@@ -84,17 +83,6 @@ constexpr std::array<std::array<padded_name, 2>, 4> all_periods{
     padded(periods_upper, false), padded(periods_lower, false), padded(periods_persian, false),
     padded(periods_persian, false)};
 static_assert(all_periods[2][1].size == 6 && all_periods[2][1].columns == 4);
-
-// The iso_date writer finds a date's month and day 2 and 3 fields after its
-// year, in either calendar.
-static_assert(static_cast<int>(date_format::field::month) ==
-                  static_cast<int>(date_format::field::year) + 2 &&
-              static_cast<int>(date_format::field::day) ==
-                  static_cast<int>(date_format::field::year) + 3);
-static_assert(static_cast<int>(date_format::field::gregorian_month) ==
-                  static_cast<int>(date_format::field::gregorian_year) + 2 &&
-              static_cast<int>(date_format::field::gregorian_day) ==
-                  static_cast<int>(date_format::field::gregorian_year) + 3);
 
 // Days of the Solar Hijri year before a month, as the calendar counts them.
 using detail::days_before;
@@ -249,8 +237,6 @@ std::size_t date_format::conversion_room(const step& s) noexcept {
     case writer::name:
     case writer::padded_name:
       return std::size_t{s.width} + name_room;
-    case writer::iso_date:
-      return 4 * 4 + 2;  // 8 digits of at most 4 bytes: the fixed copies' slack, the dashes
     case writer::of_instant:
     case writer::fraction:
     case writer::epoch:
@@ -304,28 +290,6 @@ std::size_t date_format::conversion_room(const step& s) noexcept {
     }
     case writer::number:
       return put_number(out, value, s.width, s.pad, s.persian_digits);
-    case writer::clock: {  // hour, minute, second: ASCII, 8 bytes
-      const digit_pair_table& t = *s.pairs;
-      std::memcpy(out, t.pair(value), 2);
-      out[2] = ':';
-      std::memcpy(out + 3, t.pair(v[static_cast<std::size_t>(field::minute)]), 2);
-      out[5] = ':';
-      std::memcpy(out + 6, t.pair(v[static_cast<std::size_t>(field::second)]), 2);
-      return out + 8;
-    }
-    case writer::iso_date: {  // year, month, day of what's calendar; its digits
-      const digit_pair_table& t = *s.pairs;
-      const std::size_t pair = t.pair_size;
-      std::memcpy(out, t.pair(value / 100), 4);
-      std::memcpy(out + pair, t.pair(value % 100), 4);
-      out += 2 * pair;
-      *out++ = '-';
-      std::memcpy(out, t.pair(v[static_cast<std::size_t>(s.what) + 2]), 4);
-      out += pair;
-      *out++ = '-';
-      std::memcpy(out, t.pair(v[static_cast<std::size_t>(s.what) + 3]), 4);
-      return out + pair;
-    }
     default:
       return write_of_instant(s, v, at, out);
   }
@@ -363,14 +327,6 @@ void date_format::write(const year_month_day& solar, chrono::sys_days day, const
   write_line<true>(solar, day, at, out);
 }
 
-void date_format::write(const moment& at, output_buffer& out) const noexcept {
-  if (at.local.day != kept_day_) {
-    kept_day_ = at.local.day;
-    kept_solar_ = year_month_day{at.local.day};
-  }
-  write_line<true>(kept_solar_, at.local.day, at, out);
-}
-
 moment date_format::first_instant(chrono::sys_days day) const noexcept {
   static zone_on_demand utc{zone_mode::utc};
   zone_on_demand& zone = zone_ != nullptr ? *zone_ : utc;
@@ -397,15 +353,13 @@ void date_format::write_line(const year_month_day& solar, chrono::sys_days day, 
   set(field::day_of_year, [&] { return days_before(month) + solar.day(); });
   set(field::century, [&] { return year / 100; });
   if constexpr (timed) {
-    // Only the fields some step writes are worked out.
-    const auto t = [&] { return fields_of(at.local.second_of_day, at.when); };
-    const auto second_of_day = static_cast<unsigned>(at.local.second_of_day);
-    v[static_cast<std::size_t>(field::hour)] = second_of_day / 3600;
-    v[static_cast<std::size_t>(field::minute)] = second_of_day / 60 % 60;
-    v[static_cast<std::size_t>(field::second)] = second_of_day % 60;
-    set(field::hour12, [&] { return static_cast<unsigned>(t().hour12); });
-    set(field::nanoseconds, [&] { return t().nanoseconds; });
-    set(field::period, [&] { return t().after_noon ? 1U : 0U; });
+    const time_fields t = fields_of(at.local.second_of_day, at.when);
+    v[static_cast<std::size_t>(field::hour)] = static_cast<unsigned>(t.hour);
+    v[static_cast<std::size_t>(field::minute)] = static_cast<unsigned>(t.minute);
+    v[static_cast<std::size_t>(field::second)] = static_cast<unsigned>(t.second);
+    set(field::hour12, [&] { return static_cast<unsigned>(t.hour12); });
+    set(field::nanoseconds, [&] { return t.nanoseconds; });
+    set(field::period, [&] { return t.after_noon ? 1U : 0U; });
   }
   if ((used_ & weekday_fields) != 0) {
     const unsigned weekday = chrono::weekday{day}.c_encoding();
@@ -751,13 +705,8 @@ class date_format::compiler {
       s.pad = '0';
       s.what = field::hour12;
       add(s);
-    } else if (letter == 'T') {
-      pad_to_width(8, w);
-      add_joined(writer::clock, field::hour, {field::hour, field::minute, field::second},
-                 digit_script::ascii);
-      return;
     } else {
-      pad_to_width(5, w);
+      pad_to_width(letter == 'T' ? 8 : 5, w);
       step s;
       s.width = 2;
       s.pad = '0';
@@ -783,21 +732,6 @@ class date_format::compiler {
       period.names = all_periods[lang_ == language::persian ? 2 : 0].data();
       add(period);
     }
-  }
-
-  // A composite written by one writer of its own, which reads the fields
-  // named from first on, in the digits of script.
-  void add_joined(writer how, field first, std::initializer_list<field> fields,
-                  digit_script script) {
-    end_literal();
-    step s;
-    s.how = how;
-    s.what = first;
-    s.pairs = &pairs_of(script);
-    for (const field f : fields) {
-      format_.used_ |= 1U << static_cast<unsigned>(f);
-    }
-    format_.steps_.push_back(s);
   }
 
   // %N, %s, %z and %Z, each with a writer of its own.
@@ -906,16 +840,6 @@ class date_format::compiler {
   // leave, and without flag or width it has at least 4 digits.
   void add_iso(const written_conversion& w) {
     const bool e = w.other_calendar;
-    const digit_script script = w.persian_digits ? digit_script::persian : digit_script::ascii;
-    if (w.flag == 0 && w.width < 0) {
-      if (e) {
-        add_joined(writer::iso_date, field::gregorian_year,
-                   {field::gregorian_year, field::gregorian_month, field::gregorian_day}, script);
-      } else {
-        add_joined(writer::iso_date, field::year, {field::year, field::month, field::day}, script);
-      }
-      return;
-    }
     step s;
     s.what = e ? field::gregorian_year : field::year;
     s.pad = w.flag == '_' ? ' ' : '0';

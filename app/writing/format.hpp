@@ -48,10 +48,6 @@ class date_format {
   // The same for an instant, whose local day is day.
   void write(const year_month_day& solar, std::chrono::sys_days day, const moment& at,
              output_buffer& out) const noexcept;
-  // The same for an instant alone, the Solar Hijri date of its local day
-  // worked out here: kept from the last instant's when they share a day,
-  // as nearby instants do.
-  void write(const moment& at, output_buffer& out) const noexcept;
 
   // The zone in which a day's first instant is found; it must outlive
   // the format.
@@ -146,8 +142,7 @@ class date_format {
   // zero-padded digits, from the digits' table of 00 to 99; any number.
   // literal is none, for the text before the first conversion.
   // Of an instant: the nanoseconds' digits, the signed seconds since the
-  // epoch, an offset and the zone's abbreviation. A composite of pairs
-  // that is written the same every time is one step of its own.
+  // epoch, an offset and the zone's abbreviation.
   enum class writer : std::uint8_t {
     literal,
     name,
@@ -156,8 +151,6 @@ class date_format {
     short_pair,
     quad,
     number,
-    clock,       // %T: HH:MM:SS, three pairs and their colons at once
-    iso_date,    // %F without flag or width: YYYY-MM-DD, a quad and two pairs at once
     of_instant,  // one of the four below, out of the line of the others
     fraction,
     epoch,
@@ -207,9 +200,6 @@ class date_format {
   std::uint32_t used_ = 0;  // bit 1 << field for each field some step writes
   bool writes_time_ = false;
   zone_on_demand* zone_ = nullptr;
-  // The last local day an instant was written on, and its date.
-  mutable std::chrono::sys_days kept_day_{};
-  mutable year_month_day kept_solar_{std::chrono::sys_days{}};
 };
 
 // How answers are written: the answer line, or a FORMAT's expansion.
