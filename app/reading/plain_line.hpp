@@ -141,13 +141,30 @@ namespace shamsi {
   return true;
 }
 
+// A date read by read_wide_date: the position after it, nullptr for
+// none, and its numbers. In 16 bytes, so that it comes back in two
+// registers and the caller's numbers need no place in memory.
+struct wide_date {
+  const char* end;
+  std::uint16_t year;  // [0, 9999]
+  std::uint8_t month;  // [0, 99]
+  std::uint8_t day;    // [0, 99]
+};
+static_assert(sizeof(wide_date) <= 16);
+
 // A date as the common line has it, in Persian or Arabic-Indic digits or a
 // mix of the three: four digits of year, then as read_plain_line. All of
 // one kind, the year's 8 bytes are read at once and the rest by that
 // kind; else one digit at a time, stopping at the first byte that does
 // not fit.
-[[nodiscard]] inline const char* read_wide_date(const char* p, unsigned& year, unsigned& month,
-                                                unsigned& day) noexcept {
+[[nodiscard]] inline wide_date read_wide_date(const char* p) noexcept {
+  unsigned year = 0;
+  unsigned month = 0;
+  unsigned day = 0;
+  const auto read = [&](const char* end) {
+    return wide_date{end, static_cast<std::uint16_t>(year), static_cast<std::uint8_t>(month),
+                     static_cast<std::uint8_t>(day)};
+  };
   if (four_persian_digits(p, year)) [[likely]] {
     const unsigned lead = static_cast<unsigned char>(p[0]);
     const unsigned zero = lead == 0xDB ? 0xB0 : 0xA0;
@@ -157,7 +174,7 @@ namespace shamsi {
         *q == separator) {
       ++q;
       if (one_or_two_of_kind(q, lead, zero, day)) {
-        return q;
+        return read(q);
       }
     }
   }
@@ -165,16 +182,16 @@ namespace shamsi {
   for (int i = 0; i < 4; ++i) {
     unsigned digit = 0;
     if (!wide_digit(p, digit)) {
-      return nullptr;
+      return read(nullptr);
     }
     year = year * 10 + digit;
   }
   const char separator = *p++;
   if ((separator != '/' && separator != '-') || !one_or_two_wide_digits(p, month) ||
       *p++ != separator || !one_or_two_wide_digits(p, day)) {
-    return nullptr;
+    return read(nullptr);
   }
-  return p;
+  return read(p);
 }
 
 // The common line: a four-digit year, a month and a day of one or two
@@ -209,8 +226,15 @@ namespace shamsi {
     if (!one_or_two_digits(p, month) || *p++ != separator || !one_or_two_digits(p, day)) {
       return nullptr;
     }
-  } else if (p = read_wide_date(p, year, month, day); p == nullptr) {
-    return nullptr;
+  } else {
+    const wide_date wide = read_wide_date(p);
+    if (wide.end == nullptr) {
+      return nullptr;
+    }
+    p = wide.end;
+    year = wide.year;
+    month = wide.month;
+    day = wide.day;
   }
   date_end = p;
   if (*p == '\n') [[likely]] {
