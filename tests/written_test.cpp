@@ -366,6 +366,21 @@ TEST(NumericLines, EveryDigitPaddingAndBlanks) {
                            around());
 }
 
+// Unpadded ASCII lines of each shape, short month, short day or both, are
+// answered padded, with the year as it came: 1 Dey 1405 is Tuesday
+// 2026-12-22, 1 Farvardin 1404 Friday 2025-03-21, 1 Farvardin 1402 Tuesday
+// 2023-03-21.
+TEST(NumericLines, UnpaddedShapesAnsweredPadded) {
+  in_process::expect_lines({"unpadded shapes",
+                            {"-"},
+                            "1405/10/1\n1404/1/1\n1402-1-01\n 1404-01-1\r\n",
+                            "1405/10/01 Tuesday 2026-12-22\n1404/01/01 Friday 2025-03-21\n"
+                            "1402/01/01 Tuesday 2023-03-21\n1404/01/01 Friday 2025-03-21\n",
+                            "",
+                            0},
+                           around());
+}
+
 // The first day of each month of 1405 in words, as a line of standard
 // input and as an operand, under every name the program knows for it as
 // its table writes it, in any letter case and with Persian digits. 1
