@@ -119,6 +119,29 @@ namespace shamsi {
   }
 }
 
+// Two digits at p of one kind, Persian or Arabic-Indic, as 4 bytes whose
+// lead bytes and high nibbles are kind's (DB B0 DB B0 or D9 A0 D9 A0, the
+// first character in the lowest bytes); false when they are not.
+[[nodiscard]] inline bool two_of_kind(const char* p, std::uint32_t kind, unsigned& value) noexcept {
+  if constexpr (std::endian::native == std::endian::little) {
+    std::uint32_t word = 0;
+    std::memcpy(&word, p, sizeof word);
+    if ((word & 0xF0FF'F0FFU) != kind) {
+      return false;
+    }
+    // The digits' low nibbles at bits 8 and 24; adding 6 carries into
+    // bit 4 of its lane exactly when one is above 9.
+    const std::uint32_t digits = (word >> 8U) & 0x000F'000FU;
+    if (((digits + 0x0006'0006U) & 0x0010'0010U) != 0) {
+      return false;
+    }
+    value = (digits & 0xFU) * 10 + (digits >> 16U);
+    return true;
+  } else {
+    return false;  // the reader below takes them a digit at a time
+  }
+}
+
 // One or two digits at p of the kind whose lead byte is lead (DB or D9)
 // and whose zero is zero as the second byte (B0 or A0), moving p past
 // them; false for none. Reads 4 bytes at most, stopping at one that does
@@ -166,6 +189,15 @@ static_assert(sizeof(wide_date) <= 16);
                      static_cast<std::uint8_t>(day)};
   };
   if (four_persian_digits(p, year)) [[likely]] {
+    // Padded, the date is 18 bytes: each 4-byte part read at once.
+    std::uint32_t kind = 0;
+    std::memcpy(&kind, p, sizeof kind);
+    kind &= 0xF0FF'F0FFU;
+    const char padded_separator = p[8];
+    if ((padded_separator == '/' || padded_separator == '-') && two_of_kind(p + 9, kind, month) &&
+        p[13] == padded_separator && two_of_kind(p + 14, kind, day)) [[likely]] {
+      return read(p + 18);
+    }
     const unsigned lead = static_cast<unsigned char>(p[0]);
     const unsigned zero = lead == 0xDB ? 0xB0 : 0xA0;
     const char separator = p[8];
