@@ -615,9 +615,11 @@ constexpr long ranges_budget = 120;
 // "2026-12-22".
 std::string written_day(chrono::sys_days day, shamsi::date_kind kind) {
   if (kind == shamsi::date_kind::solar_hijri) {
+    // The year in at least four digits: 47 alone reads as 1347.
     const shamsi::year_month_day date{day};
-    return std::to_string(date.year()) + '/' + std::to_string(date.month()) + '/' +
-           std::to_string(date.day());
+    std::string year = std::to_string(date.year());
+    year.insert(0, year.size() < 4 ? 4 - year.size() : 0, '0');
+    return year + '/' + std::to_string(date.month()) + '/' + std::to_string(date.day());
   }
   const chrono::year_month_day date{day};
   return std::to_string(static_cast<int>(date.year())) + '-' +
