@@ -214,14 +214,14 @@ static_assert(sizeof(wide_date) <= 16);
   for (int i = 0; i < 4; ++i) {
     unsigned digit = 0;
     if (!wide_digit(p, digit)) {
-      return read(nullptr);
+      return {};  // no date
     }
     year = year * 10 + digit;
   }
   const char separator = *p++;
   if ((separator != '/' && separator != '-') || !one_or_two_wide_digits(p, month) ||
       *p++ != separator || !one_or_two_wide_digits(p, day)) {
-    return read(nullptr);
+    return {};  // no date
   }
   return read(p);
 }
