@@ -156,7 +156,8 @@ struct batch {
   // of a year that draws no note, answered; false for any other numbers.
   // Written as the answer writes it but for its separators (ten bytes of
   // ASCII digits, ascii true: a mix of digits may make ten bytes too), the
-  // text [begin, end) is copied; else the numbers are written.
+  // text [begin, end) is copied; in ASCII but unpadded, its year is, and
+  // the rest is written; else the numbers are.
   [[gnu::always_inline]] bool answer_plain_solar(unsigned y, unsigned m, unsigned d,
                                                  const char* begin, const char* end,
                                                  bool ascii) noexcept {
@@ -171,8 +172,14 @@ struct batch {
       return true;
     }
     char* at = answer_at();
-    if (ascii && end - begin == 10) [[likely]] {
-      std::memcpy(at, begin, 10);
+    if (ascii) [[likely]] {
+      if (end - begin == 10) [[likely]] {
+        std::memcpy(at, begin, 10);
+      } else {
+        // The year's four digits as they came; month and day padded.
+        std::memcpy(at, begin, 4);
+        put2(put2(at + 5, m) + 1, d);
+      }
     } else {
       put2(put2(put4(at, y) + 1, m) + 1, d);
     }

@@ -616,6 +616,7 @@ constexpr long ranges_budget = 120;
 // through the window: "0011/1/1" is the year 11.
 std::string written_day(chrono::sys_days day, shamsi::date_kind kind) {
   if (kind == shamsi::date_kind::solar_hijri) {
+    // The year in at least four digits: 47 alone reads as 1347.
     const shamsi::year_month_day date{day};
     const std::string year = std::to_string(date.year());
     return std::string(4 - std::min<std::size_t>(year.size(), 4), '0') + year + '/' +

@@ -366,6 +366,45 @@ TEST(NumericLines, EveryDigitPaddingAndBlanks) {
                            around());
 }
 
+// Unpadded ASCII lines of each shape, short month, short day or both, are
+// answered padded, with the year as it came: 1 Dey 1405 is Tuesday
+// 2026-12-22, 1 Farvardin 1404 Friday 2025-03-21, 1 Farvardin 1402 Tuesday
+// 2023-03-21.
+TEST(NumericLines, UnpaddedShapesAnsweredPadded) {
+  in_process::expect_lines({"unpadded shapes",
+                            {"-"},
+                            "1405/10/1\n1404/1/1\n1402-1-01\n 1404-01-1\r\n",
+                            "1405/10/01 Tuesday 2026-12-22\n1404/01/01 Friday 2025-03-21\n"
+                            "1402/01/01 Tuesday 2023-03-21\n1404/01/01 Friday 2025-03-21\n",
+                            "",
+                            0},
+                           around());
+}
+
+// Padded lines in Persian or Arabic-Indic digits: all of one kind, or
+// with a part of the other kind, which still reads; a digit past nine
+// (U+06FA) or separators that differ are refused. 1 Dey 1405 is Tuesday
+// 2026-12-22, 1 Farvardin 1404 Friday 2025-03-21 and 30 Esfand 1403, of a
+// leap year, Thursday 2025-03-20.
+TEST(NumericLines, PaddedWideDigits) {
+  const std::string arabic_indic_dey = "\u0661\u0664\u0660\u0665/\u0661\u0660/\u0660\u0661";
+  const std::string mixed_kinds = "\u06f1\u06f4\u06f0\u06f4/\u0660\u0661/\u06f0\u06f1";
+  const std::string esfand_30 = "\u06f1\u06f4\u06f0\u06f3/\u06f1\u06f2/\u06f3\u06f0";
+  const std::string separators_differ = "\u06f1\u06f4\u06f0\u06f4/\u06f0\u06f1-\u06f0\u06f1";
+  const std::string past_nine = "\u06f1\u06f4\u06f0\u06f4/\u06f0\u06fa/\u06f0\u06f1";
+  const std::string not_a_date = ": not a date: give YEAR/MONTH/DAY, such as 1405/10/01\n";
+  in_process::expect_lines({"padded wide digits",
+                            {"-"},
+                            arabic_indic_dey + "\n" + mixed_kinds + "\n" + esfand_30 + "\n" +
+                                separators_differ + "\n" + past_nine + "\n",
+                            "1405/10/01 Tuesday 2026-12-22\n1404/01/01 Friday 2025-03-21\n"
+                            "1403/12/30 Thursday 2025-03-20\n",
+                            "shamsi-weekday: line 4: " + separators_differ + not_a_date +
+                                "shamsi-weekday: line 5: " + past_nine + not_a_date,
+                            1},
+                           around());
+}
+
 // The first day of each month of 1405 in words, as a line of standard
 // input and as an operand, under every name the program knows for it as
 // its table writes it, in any letter case and with Persian digits. 1

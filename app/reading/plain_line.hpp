@@ -119,6 +119,29 @@ namespace shamsi {
   }
 }
 
+// Two digits at p of one kind, Persian or Arabic-Indic, as 4 bytes whose
+// lead bytes and high nibbles are kind's (DB B0 DB B0 or D9 A0 D9 A0, the
+// first character in the lowest bytes); false when they are not.
+[[nodiscard]] inline bool two_of_kind(const char* p, std::uint32_t kind, unsigned& value) noexcept {
+  if constexpr (std::endian::native == std::endian::little) {
+    std::uint32_t word = 0;
+    std::memcpy(&word, p, sizeof word);
+    if ((word & 0xF0FF'F0FFU) != kind) {
+      return false;
+    }
+    // The digits' low nibbles at bits 8 and 24; adding 6 carries into
+    // bit 4 of its lane exactly when one is above 9.
+    const std::uint32_t digits = (word >> 8U) & 0x000F'000FU;
+    if (((digits + 0x0006'0006U) & 0x0010'0010U) != 0) {
+      return false;
+    }
+    value = (digits & 0xFU) * 10 + (digits >> 16U);
+    return true;
+  } else {
+    return false;  // the reader below takes them a digit at a time
+  }
+}
+
 // One or two digits at p of the kind whose lead byte is lead (DB or D9)
 // and whose zero is zero as the second byte (B0 or A0), moving p past
 // them; false for none. Reads 4 bytes at most, stopping at one that does
@@ -141,14 +164,40 @@ namespace shamsi {
   return true;
 }
 
+// A date read by read_wide_date: the position after it, nullptr for
+// none, and its numbers. In 16 bytes, so that it comes back in two
+// registers and the caller's numbers need no place in memory.
+struct wide_date {
+  const char* end;
+  std::uint16_t year;  // [0, 9999]
+  std::uint8_t month;  // [0, 99]
+  std::uint8_t day;    // [0, 99]
+};
+static_assert(sizeof(wide_date) <= 16);
+
 // A date as the common line has it, in Persian or Arabic-Indic digits or a
 // mix of the three: four digits of year, then as read_plain_line. All of
 // one kind, the year's 8 bytes are read at once and the rest by that
 // kind; else one digit at a time, stopping at the first byte that does
 // not fit.
-[[nodiscard]] inline const char* read_wide_date(const char* p, unsigned& year, unsigned& month,
-                                                unsigned& day) noexcept {
+[[nodiscard]] inline wide_date read_wide_date(const char* p) noexcept {
+  unsigned year = 0;
+  unsigned month = 0;
+  unsigned day = 0;
+  const auto read = [&](const char* end) {
+    return wide_date{end, static_cast<std::uint16_t>(year), static_cast<std::uint8_t>(month),
+                     static_cast<std::uint8_t>(day)};
+  };
   if (four_persian_digits(p, year)) [[likely]] {
+    // Padded, the date is 18 bytes: each 4-byte part read at once.
+    std::uint32_t kind = 0;
+    std::memcpy(&kind, p, sizeof kind);
+    kind &= 0xF0FF'F0FFU;
+    const char padded_separator = p[8];
+    if ((padded_separator == '/' || padded_separator == '-') && two_of_kind(p + 9, kind, month) &&
+        p[13] == padded_separator && two_of_kind(p + 14, kind, day)) [[likely]] {
+      return read(p + 18);
+    }
     const unsigned lead = static_cast<unsigned char>(p[0]);
     const unsigned zero = lead == 0xDB ? 0xB0 : 0xA0;
     const char separator = p[8];
@@ -157,7 +206,7 @@ namespace shamsi {
         *q == separator) {
       ++q;
       if (one_or_two_of_kind(q, lead, zero, day)) {
-        return q;
+        return read(q);
       }
     }
   }
@@ -165,16 +214,16 @@ namespace shamsi {
   for (int i = 0; i < 4; ++i) {
     unsigned digit = 0;
     if (!wide_digit(p, digit)) {
-      return nullptr;
+      return {};  // no date
     }
     year = year * 10 + digit;
   }
   const char separator = *p++;
   if ((separator != '/' && separator != '-') || !one_or_two_wide_digits(p, month) ||
       *p++ != separator || !one_or_two_wide_digits(p, day)) {
-    return nullptr;
+    return {};  // no date
   }
-  return p;
+  return read(p);
 }
 
 // The common line: a four-digit year, a month and a day of one or two
@@ -209,8 +258,15 @@ namespace shamsi {
     if (!one_or_two_digits(p, month) || *p++ != separator || !one_or_two_digits(p, day)) {
       return nullptr;
     }
-  } else if (p = read_wide_date(p, year, month, day); p == nullptr) {
-    return nullptr;
+  } else {
+    const wide_date wide = read_wide_date(p);
+    if (wide.end == nullptr) {
+      return nullptr;
+    }
+    p = wide.end;
+    year = wide.year;
+    month = wide.month;
+    day = wide.day;
   }
   date_end = p;
   if (*p == '\n') [[likely]] {
