@@ -19,64 +19,16 @@
 #include <vector>
 
 #include "child.hpp"
+#include "gnu_date.hpp"
 #include "in_process.hpp"
 
 namespace {
 
 using in_process::run;
 
-// Sets TZ for one test, as the zone reads it, and puts back what was
-// there. Each test runs in its own process, so no other test sees it.
-class scoped_tz {
- public:
-  explicit scoped_tz(const std::string& tz) {
-    if (const char* old = std::getenv("TZ"); old != nullptr) {
-      old_ = old;
-    }
-    ::setenv("TZ", tz.c_str(), 1);
-    ::tzset();
-  }
-  scoped_tz(const scoped_tz&) = delete;
-  scoped_tz& operator=(const scoped_tz&) = delete;
-  ~scoped_tz() {
-    if (old_) {
-      ::setenv("TZ", old_->c_str(), 1);
-    } else {
-      ::unsetenv("TZ");
-    }
-    ::tzset();
-  }
-
- private:
-  std::optional<std::string> old_;
-};
-
-std::vector<std::string> lines_of(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in{text};
-  for (std::string line; std::getline(in, line);) {
-    lines.push_back(line);
-  }
-  return lines;
-}
-
-// GNU date's output, in the C locale, for each line of input under tz.
-std::vector<std::string> date_lines(const std::string& tz, const std::vector<std::string>& input,
-                                    const std::string& format, const std::string& flags = "") {
-  const std::string path =
-      ::testing::TempDir() + "moments_test_date_input_" + std::to_string(::getpid());
-  {
-    std::ofstream file{path};
-    for (const std::string& line : input) {
-      file << line << '\n';
-    }
-  }
-  const std::string command = "TZ='" + tz + "' LC_ALL=C date " + flags + " -f '" + path + "' '" +
-                              format + "' 2>/dev/null; true";
-  std::vector<std::string> lines = lines_of(child::shell_output(command).value_or(""));
-  std::remove(path.c_str());
-  return lines;
-}
+using gnu_date::date_lines;
+using gnu_date::lines_of;
+using gnu_date::scoped_tz;
 
 // One line of GNU date's output for the date text given with -d.
 std::string date_of(const std::string& tz, const std::string& when, const std::string& format,
