@@ -318,6 +318,15 @@ TEST(CommandLine, OperandsAreShownAsLsShowsAFileName) {
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err, "shamsi-weekday: " + c.shown + reason);
     EXPECT_EQ(r.status, 1);
+    // The same text as a line of standard input is shown the same way
+    // beside its number; a line ends at a line feed, and a line of blanks
+    // is none.
+    if (c.operand.find('\n') == std::string::npos && c.operand.find('\t') == std::string::npos &&
+        c.operand.find(' ') != 0) {
+      const outcome line = run({"-"}, {.input = c.operand + "\n"});
+      EXPECT_EQ(line.err, "shamsi-weekday: line 1: " + c.shown + reason);
+      EXPECT_EQ(line.status, 1);
+    }
   }
 }
 
