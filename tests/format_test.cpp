@@ -26,6 +26,7 @@
 #include "child.hpp"
 #include "cli.hpp"
 #include "in_process.hpp"
+#include "language_variables.hpp"
 #include "memory_io.hpp"
 #include "notes.hpp"
 #include "texts.hpp"
@@ -54,35 +55,13 @@ outcome run(std::vector<std::string> args, std::string input = {}) {
   return in_process::run(std::move(args), {std::move(input)}, around());
 }
 
-// The language variables of this process, set for a test and put back
-// after it.
-class Format : public ::testing::Test {
+// Every test of FORMAT starts in English, LANG=C.
+class Format : public language_variables {
  protected:
   void SetUp() override {
-    for (std::size_t i = 0; i < variables.size(); ++i) {
-      const char* value = std::getenv(variables[i]);
-      saved[i] = value == nullptr ? std::nullopt : std::optional<std::string>{value};
-    }
+    language_variables::SetUp();
     speak("C");
   }
-  void TearDown() override {
-    for (std::size_t i = 0; i < variables.size(); ++i) {
-      if (saved[i]) {
-        ::setenv(variables[i], saved[i]->c_str(), 1);
-      } else {
-        ::unsetenv(variables[i]);
-      }
-    }
-  }
-  // LANG=locale, and neither LC_ALL nor LC_TIME.
-  static void speak(const char* locale) {
-    ::unsetenv("LC_ALL");
-    ::unsetenv("LC_TIME");
-    ::setenv("LANG", locale, 1);
-  }
-
-  static constexpr std::array<const char*, 3> variables{"LC_ALL", "LC_TIME", "LANG"};
-  std::array<std::optional<std::string>, 3> saved;
 };
 
 constexpr const char* persian = "fa_IR.UTF-8";

@@ -17,6 +17,7 @@
 
 #include "cli.hpp"
 #include "in_process.hpp"
+#include "language_variables.hpp"
 #include "names.hpp"
 #include "notes.hpp"
 
@@ -501,31 +502,7 @@ TEST(WrittenForms, BidiControlsAreEscapedInMessages) {
 
 // What the program writes in words it reads back as the same day, in each
 // language it speaks.
-class RoundTrip : public ::testing::Test {
- protected:
-  void SetUp() override {
-    for (std::size_t i = 0; i < variables.size(); ++i) {
-      const char* value = std::getenv(variables[i]);
-      saved[i] = value == nullptr ? std::nullopt : std::optional<std::string>{value};
-    }
-  }
-  void TearDown() override {
-    for (std::size_t i = 0; i < variables.size(); ++i) {
-      if (saved[i]) {
-        ::setenv(variables[i], saved[i]->c_str(), 1);
-      } else {
-        ::unsetenv(variables[i]);
-      }
-    }
-  }
-  static void speak(const char* locale) {
-    ::unsetenv("LC_ALL");
-    ::unsetenv("LC_TIME");
-    ::setenv("LANG", locale, 1);
-  }
-  static constexpr std::array<const char*, 3> variables{"LC_ALL", "LC_TIME", "LANG"};
-  std::array<std::optional<std::string>, 3> saved;
-};
+class RoundTrip : public language_variables {};
 
 TEST_F(RoundTrip, WhatTheProgramWritesInWordsReadsBack) {
   // A day of each month of a leap year and a common one, both ends of the
