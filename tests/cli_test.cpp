@@ -323,7 +323,7 @@ TEST(CommandLine, OperandsAreShownAsLsShowsAFileName) {
     // is none.
     if (c.operand.find('\n') == std::string::npos && c.operand.find('\t') == std::string::npos &&
         c.operand.find(' ') != 0) {
-      const outcome line = run({"-"}, {.input = c.operand + "\n"});
+      const outcome line = run({"-"}, c.operand + "\n");
       EXPECT_EQ(line.err, "shamsi-weekday: line 1: " + c.shown + reason);
       EXPECT_EQ(line.status, 1);
     }
