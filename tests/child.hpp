@@ -54,6 +54,15 @@ struct options {
 [[nodiscard]] bool send(const process& p, std::string_view text);
 void close_input(process& p);
 
+// Text as a terminal shows what was written: each line feed a carriage
+// return and a line feed, as the terminal's output processing makes it.
+[[nodiscard]] inline std::string as_on_terminal(std::string text) {
+  for (std::size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + 2)) {
+    text.replace(at, 1, "\r\n");
+  }
+  return text;
+}
+
 // Reads fd until want bytes have come (std::string::npos: all of it), fd
 // closes or the limit passes.
 [[nodiscard]] std::string receive(int fd, std::size_t want, milliseconds limit);

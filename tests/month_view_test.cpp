@@ -991,11 +991,7 @@ TEST(MonthViewProgram, MessagesStandBetweenTheViewsOnOneFile) {
   EXPECT_EQ(piped.status, 1);
 
   child::process p = child::start_on_terminal({.args = args, .env = env});
-  std::string screen = both;
-  for (std::size_t at = screen.find('\n'); at != std::string::npos;
-       at = screen.find('\n', at + 2)) {
-    screen.replace(at, 1, "\r\n");
-  }
+  const std::string screen = child::as_on_terminal(both);
   EXPECT_EQ(child::receive(p.out, screen.size(), patience), screen);
   EXPECT_EQ(child::exit_status(p, patience), 1);
   child::stop(p);

@@ -91,12 +91,7 @@ TEST_F(Conversation, InputEndingRightAfterTheDayStillGetsItsAnswer) {
 // "\r\n"; Ctrl-D on an empty line ends the closing wait.
 TEST(Terminal, SessionAsAPersonSeesIt) {
   child::process p = child::start_on_terminal();
-  const auto screen = [](std::string text) {
-    for (std::size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + 2)) {
-      text.replace(at, 1, "\r\n");
-    }
-    return text;
-  };
+  const auto screen = child::as_on_terminal;
   std::string seen = child::receive(p.out, screen(prompt).size(), patience);
   ASSERT_TRUE(child::send(p, "13/1\n"));
   seen += child::receive(p.out, screen("13/1\n\n" + again).size(), patience);
@@ -362,11 +357,7 @@ TEST(Terminal, MessagesStandWhereTheirDatesWere) {
     SCOPED_TRACE(c.args.front());
     child::process p = child::start_on_terminal({.args = c.args}, false);
     ASSERT_TRUE(child::send(p, c.input + "\x04"));
-    std::string screen = c.both;
-    for (std::size_t at = screen.find('\n'); at != std::string::npos;
-         at = screen.find('\n', at + 2)) {
-      screen.replace(at, 1, "\r\n");
-    }
+    const std::string screen = child::as_on_terminal(c.both);
     EXPECT_EQ(child::receive(p.out, screen.size(), patience), screen);
     EXPECT_EQ(child::exit_status(p, patience), 1);
     child::stop(p);
