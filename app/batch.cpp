@@ -280,11 +280,13 @@ class line_loop {
   // starting with a byte that ends any date.
   static constexpr std::size_t slack = line_block_slack;
 
-  // Writes out err, then out; gives the errno of a failed write of out,
-  // else 0. A failure of err's own is told when the run ends.
+  // Writes out out, then err, whose messages stand after the answers
+  // before them; gives the errno of a failed write of out, else 0. A
+  // failure of err's own is told when the run ends.
   [[nodiscard]] int flush() noexcept {
+    const bool written = b_.out.flush();
     b_.err.flush();
-    return b_.out.flush() ? 0 : b_.out.error();
+    return written ? 0 : b_.out.error();
   }
 
   [[nodiscard]] batch_outcome stop(int error) const noexcept {

@@ -545,6 +545,7 @@ int run(int argc, char** argv, byte_input& in, byte_output& out_sink, byte_outpu
   // runs in every mode on a 64 KiB stack, and starts no slower.
   static output_buffer::block out_block;
   static output_buffer::block err_block;
+  static output_buffer::placements err_placements;
   output_buffer out{out_sink, out_block};
   output_buffer err{err_sink, err_block};
   options chosen;
@@ -554,11 +555,15 @@ int run(int argc, char** argv, byte_input& in, byte_output& out_sink, byte_outpu
   const std::span<char* const> operands{argv + ::optind, argv + argc};
   // Where both streams reach one file (a terminal, `> f 2>&1`), messages go
   // into the answers' block, each where its date was, at no write call of
-  // its own. Elsewhere no reader sees an order between the two streams.
+  // its own. Elsewhere messages follow the answers: a message stands after
+  // the answers to the lines before its own, so that once an answer is
+  // lost, no message about a later line goes out.
   // The dialogue keeps its streams apart: its one message is its last.
   const auto join_if_one_file = [&] {
     if (out_sink.shares_file_with(err_sink)) {
       err.join(out);
+    } else {
+      err.follow(out, err_placements);
     }
   };
   if (chosen.reference != nullptr && (chosen.between || chosen.month || chosen.three)) {

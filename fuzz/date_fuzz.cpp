@@ -43,8 +43,11 @@
 //   - on one file the answers and messages come in the order of the lines;
 //     on two, each stream has its own in that order;
 //   - before each read, every line that has come in whole is answered;
-//   - once a write fails nothing more is read or written, the run says so,
-//     and what came out before is the start of what was due;
+//   - once a write fails nothing more is read, the run says so, and what
+//     came out before is the start of what was due; after a failed write
+//     of standard output, standard error still gets the messages that
+//     stood before its first lost byte, each where its line was, and no
+//     other;
 //   - a text shown in a message is one line without control characters or
 //     bidirectional controls, and its shell quoting reads back as the text;
 //   - read_days reads Persian and Arabic-Indic digits as ASCII ones, and on
@@ -710,6 +713,18 @@ world run;  // NOLINT(*-avoid-non-const-global-variables): the system calls' sta
 // only loses the messages from there on, and the lines are still answered.
 bool output_failed() { return run.failed && run.failing_fd == 1; }
 
+// Once standard output has failed, the bytes of standard error that may
+// still come: the messages of the lines up to the first one whose answer
+// was not written whole, with the note before that answer.
+std::size_t messages_before_loss() {
+  for (const due::mark& m : run.expected->marks) {
+    if (m.out > run.written[1]) {
+      return m.err;
+    }
+  }
+  return run.expected->marks.empty() ? 0 : run.expected->marks.back().err;
+}
+
 // Every third call, in turn, is interrupted or finds its descriptor not
 // ready; the call after it then goes on.
 bool interrupted() {
@@ -747,8 +762,8 @@ ssize_t fake_read(int fd, void* buf, std::size_t size) {
 }
 
 ssize_t fake_write(int fd, const void* data, std::size_t size) {
-  require((fd == 1 || fd == 2) && !output_failed() && !(run.failed && fd == run.failing_fd) &&
-          size > 0);
+  require((fd == 1 || fd == 2) && !(run.failed && fd == run.failing_fd) && size > 0);
+  require(!output_failed() || (fd == 2 && run.written[2] + size <= messages_before_loss()));
   if (interrupted()) {
     return -1;
   }
@@ -776,7 +791,7 @@ ssize_t fake_write(int fd, const void* data, std::size_t size) {
 }
 
 int fake_poll(pollfd* fds, nfds_t count, int) {
-  require(count == 1 && !output_failed());
+  require(count == 1 && (!output_failed() || fds[0].fd == 2));
   fds[0].revents = fds[0].events;
   return 1;
 }
@@ -965,13 +980,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   shamsi::output_buffer err{err_fd, std::span{err_block}.first(out_size)};
   if (run.one_file) {
     err.join(out);
+  } else {
+    static shamsi::output_buffer::placements placements;
+    err.follow(out, placements);
   }
   const shamsi::batch_outcome outcome =
       shamsi::answer_lines(in, out, err, context_of(kind),
                            std::span{in_block}.first(in_size + shamsi::line_block_slack));
+  err.flush();  // as the program does before the line that ends it
 
   if (output_failed()) {
     require(outcome.end == shamsi::batch_end::write_failed && outcome.error == ENOSPC);
+    // Every message that stood before the lost answer came out.
+    require(run.one_file || run.written[2] == messages_before_loss());
   } else {
     require(outcome.end == shamsi::batch_end::input_ended && outcome.error == 0);
     require(outcome.any_refused == expected.any_refused);

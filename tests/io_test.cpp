@@ -152,7 +152,7 @@ constexpr std::size_t all = std::string::npos;
 struct write_case {
   std::string_view what;
   std::vector<step> steps;
-  bool written;  // whether write() gives true
+  bool written;  // whether write() writes it all
   int error;     // errno after a failure
   int calls;     // write calls made
   int polls;
@@ -174,7 +174,9 @@ TEST(FdOutput, WritesToTheLastByteOrSaysWhy) {
     script::play(c.steps);
     shamsi::fd_output out{1, scripted};
     errno = 0;
-    EXPECT_EQ(out.write(text.data(), text.size()), c.written);
+    const std::size_t done = out.write(text.data(), text.size());
+    EXPECT_EQ(done, c.taken);  // what it says it wrote is what the descriptor took
+    EXPECT_EQ(done == text.size(), c.written);
     if (!c.written) {
       EXPECT_EQ(errno, c.error);
     }
@@ -252,7 +254,7 @@ TEST(FdStreams, AWaitCutShortBySignalIsWaitedAgain) {
     script::poll_errors = c.poll_errors;
     shamsi::fd_output out{1, scripted};
     errno = 0;
-    EXPECT_EQ(out.write(text.data(), text.size()), c.done);
+    EXPECT_EQ(out.write(text.data(), text.size()), c.done ? text.size() : 0);
     if (!c.done) {
       EXPECT_EQ(errno, c.error);
     }
@@ -263,6 +265,50 @@ TEST(FdStreams, AWaitCutShortBySignalIsWaitedAgain) {
 
 // The whole output of a run of "-" through a descriptor that takes a few
 // bytes a call, now and then not ready or interrupted: every byte arrives,
+// A follower's texts stand after what its leader had been given: when the
+// leader's write stops short at a byte, the texts placed after that byte
+// are lost with it, and those placed up to it are written.
+TEST(OutputBuffer, AFollowerWritesOnlyWhatStoodBeforeTheLeadersLoss) {
+  struct loss_case {
+    std::size_t taken;  // bytes of the leader's "a1\na2\n" that were written
+    std::string_view followed;
+  };
+  const auto cases = std::to_array<loss_case>({
+      {0, "m0\n"},
+      {2, "m0\n"},
+      {3, "m0\nm1\nm1'\n"},
+      {5, "m0\nm1\nm1'\n"},
+      {6, "m0\nm1\nm1'\nm2\n"},
+  });
+  for (const loss_case& c : cases) {
+    SCOPED_TRACE(c.taken);
+    // All the leader's bytes at once but for the last case's: the rest of
+    // them up to `taken`, then a failure.
+    script::play({{0, c.taken}, {c.taken == 6 ? 0 : ENOSPC, c.taken == 6 ? all : 0}});
+    shamsi::fd_output leader_sink{1, scripted};
+    memory::output follower_sink;
+    std::array<char, 64> leader_block{};
+    std::array<char, 64> follower_block{};
+    static shamsi::output_buffer::placements placements;
+    shamsi::output_buffer leader{leader_sink, leader_block};
+    shamsi::output_buffer follower{follower_sink, follower_block};
+    follower.follow(leader, placements);
+    follower.append("m0\n");  // before any answer
+    leader.append("a1\n");
+    follower.append("m1\n");
+    follower.append("m1'\n");  // after the same answer
+    leader.append("a2\n");
+    follower.append("m2\n");
+    EXPECT_EQ(follower.flush(), true);  // its own writes do not fail
+    EXPECT_EQ(follower_sink.text, c.followed);
+    EXPECT_EQ(script::written, std::string_view{"a1\na2\n"}.substr(0, c.taken));
+    // Once the leader has lost output, what follows it is lost too.
+    follower.append("m3\n");
+    follower.flush();
+    EXPECT_EQ(follower_sink.text.ends_with("m3\n"), c.taken == 6);
+  }
+}
+
 // in order, and the run ends with status 0.
 TEST(FdOutput, AnswersArriveWholeThroughShortWrites) {
   std::string input;

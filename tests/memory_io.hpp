@@ -41,14 +41,14 @@ class output final : public shamsi::byte_output {
   explicit output(std::size_t room = std::string::npos, int fail_with = ENOSPC)
       : room_{room}, fail_with_{fail_with} {}
 
-  bool write(const char* data, std::size_t size) noexcept override {
+  std::size_t write(const char* data, std::size_t size) noexcept override {
     ++writes;
     if (size > room_ - std::min(room_, text.size())) {
       errno = fail_with_;
-      return false;
+      return 0;
     }
     text.append(data, size);
-    return true;
+    return size;
   }
 
   // One file with other, as standard output and error on one terminal.

@@ -371,10 +371,40 @@ TEST(Program, AFullDiskStopsTheLinesAtOnce) {
       child::run({{"1402/9/12\nx\n", 500000}}, patience,
                  {.stdout_to = child::output::dev_full, .args = {"-"}, .stderr_to_stdout = false});
   EXPECT_EQ(r.status, 1);
-  EXPECT_TRUE(r.err.ends_with("shamsi-weekday: write error: No space left on device\n"));
-  // The messages, if any, of lines before the first block of answers
-  // failed: one line of input in two gives one.
-  EXPECT_LE(std::count(r.err.begin(), r.err.end(), '\n'), 65536 / sunday_line.size() + 2);
+  // Line 1's answer was the first byte lost, so no message about a line
+  // after it goes out: only the line that ends the run.
+  EXPECT_EQ(r.err, "shamsi-weekday: write error: No space left on device\n");
+}
+
+// A message stands where its line was: after a lost answer, messages about
+// later lines are lost with it, and those about earlier lines still go out,
+// whether the answer was lost at the end or when a full block was written.
+TEST(Program, MessagesAfterALostAnswerAreNotWritten) {
+  std::string block_and_more;
+  // Answers of 29 bytes: the 2,260th no longer fits in the 64 KiB block,
+  // and its making room is the write that fails.
+  for (int i = 0; i < 2260; ++i) {
+    block_and_more += "1402/9/12\n";
+  }
+  const std::string refusal = ": x: not a date: give YEAR/MONTH/DAY, such as 1405/10/01\n";
+  const std::string failure = "shamsi-weekday: write error: No space left on device\n";
+  const struct {
+    std::string input;
+    std::string err;
+  } cases[] = {
+      {"1402/9/12\nx\n", failure},
+      {"x\n1402/9/12\nx\n", "shamsi-weekday: line 1" + refusal + failure},
+      {"x\nx\n1402/9/12\nx\n",
+       "shamsi-weekday: line 1" + refusal + "shamsi-weekday: line 2" + refusal + failure},
+      {"x\n" + block_and_more + "x\nx\n", "shamsi-weekday: line 1" + refusal + failure},
+  };
+  for (const auto& c : cases) {
+    const child::run_result r = child::run(
+        {{c.input, 1}}, patience,
+        {.stdout_to = child::output::dev_full, .args = {"-"}, .stderr_to_stdout = false});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, c.err) << c.input.substr(0, 40);
+  }
 }
 
 // Descriptors that another program left non-blocking: input that comes

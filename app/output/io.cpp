@@ -59,17 +59,17 @@ std::ptrdiff_t fd_input::read(char* buf, std::size_t size) noexcept {
   }
 }
 
-bool fd_output::write(const char* data, std::size_t size) noexcept {
-  while (size > 0) {
-    const ssize_t n = calls_->write(fd_, data, size);
+std::size_t fd_output::write(const char* data, std::size_t size) noexcept {
+  std::size_t done = 0;
+  while (done < size) {
+    const ssize_t n = calls_->write(fd_, data + done, size - done);
     if (n > 0) {
-      data += n;
-      size -= static_cast<std::size_t>(n);
+      done += static_cast<std::size_t>(n);
       continue;
     }
     if (n == 0) {
       errno = ENOSPC;  // no progress, and none to expect from trying again
-      return false;
+      return done;
     }
     const int error = errno;  // before any other call may change it
     if (error == EINTR || (not_ready(error) && wait_for(*calls_, fd_, POLLOUT))) {
@@ -78,9 +78,9 @@ bool fd_output::write(const char* data, std::size_t size) noexcept {
     if (!not_ready(error)) {
       errno = error;
     }
-    return false;
+    return done;
   }
-  return true;
+  return done;
 }
 
 bool fd_output::shares_file_with(const byte_output& other) const noexcept {
@@ -98,10 +98,43 @@ bool fd_output::shares_file_with(const byte_output& other) const noexcept {
 }
 
 void output_buffer::write_out(const char* data, std::size_t size) noexcept {
-  if (!sink_->write(data, size)) {
+  const std::size_t done = sink_->write(data, size);
+  written_ += done;
+  if (done < size) {
     const int error = errno;
     error_ = error != 0 ? error : EIO;
   }
+}
+
+bool output_buffer::place_after_leader() noexcept {
+  if (leader_lost_ || leader_->error() != 0) {
+    leader_lost_ = true;
+    return false;
+  }
+  const std::uint64_t at = leader_->position();
+  placements& room = *placements_;
+  if (placed_ > 0 && room[placed_ - 1].leader == at) {
+    return true;  // after the same answers as the text before it
+  }
+  if (placed_ == room.size() && (!flush() || leader_lost_)) {
+    return false;
+  }
+  room[placed_++] = {used_, at};
+  return true;
+}
+
+std::size_t output_buffer::held_before_loss() noexcept {
+  if (leader_->flush()) {
+    return used_;
+  }
+  leader_lost_ = true;
+  const std::uint64_t reached = leader_->written_;
+  for (std::size_t i = 0; i < placed_; ++i) {
+    if ((*placements_)[i].leader > reached) {
+      return (*placements_)[i].held;
+    }
+  }
+  return used_;
 }
 
 void output_buffer::append(std::string_view text) noexcept {
@@ -113,13 +146,16 @@ void output_buffer::append(std::string_view text) noexcept {
     return;  // its data() may be null, which memcpy must not be given
   }
   if (text.size() > size_ - used_) {
-    if (!flush()) {
+    if (!flush() || leader_lost_) {
       return;
     }
     if (text.size() > size_) {
-      write_out(text.data(), text.size());
+      write_out(text.data(), text.size());  // after all the leader was given
       return;
     }
+  }
+  if (leader_ != nullptr && !place_after_leader()) {
+    return;
   }
   std::memcpy(data_ + used_, text.data(), text.size());
   used_ += text.size();
@@ -134,10 +170,12 @@ bool output_buffer::flush() noexcept {
   if (joined_ != nullptr) {
     return joined_->flush();
   }
-  if (error_ == 0 && used_ > 0) {
-    write_out(data_, used_);
+  const std::size_t due = leader_ != nullptr ? held_before_loss() : used_;
+  if (error_ == 0 && due > 0) {
+    write_out(data_, due);
   }
   used_ = 0;
+  placed_ = 0;
   if (error_ != 0) {
     errno = error_;
     return false;
@@ -157,7 +195,7 @@ bool output_buffer::write_last(std::string_view text) noexcept {
   if (joined_ == nullptr) {
     flush();
   }
-  return sink_->write(text.data(), text.size());
+  return sink_->write(text.data(), text.size()) == text.size();
 }
 
 output_streambuf::int_type output_streambuf::overflow(int_type ch) {

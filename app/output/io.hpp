@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <span>
 #include <streambuf>
 #include <string>
@@ -24,12 +25,12 @@ class byte_input {
   [[nodiscard]] virtual std::ptrdiff_t read(char* buf, std::size_t size) noexcept = 0;
 };
 
-// A sink of bytes: write() writes all of data, or gives false with errno
-// telling why.
+// A sink of bytes: write() writes all of data and gives size, or gives the
+// bytes it wrote before a write failed, errno telling why.
 class byte_output {
  public:
   virtual ~byte_output() = default;
-  [[nodiscard]] virtual bool write(const char* data, std::size_t size) noexcept = 0;
+  [[nodiscard]] virtual std::size_t write(const char* data, std::size_t size) noexcept = 0;
   // True when what is written here and to other lands in one place, so that
   // a reader sees the two in the order they were written: one terminal, or
   // one file as after `> f 2>&1`.
@@ -70,7 +71,7 @@ class fd_output final : public byte_output {
  public:
   explicit fd_output(int fd, const system_calls& calls = real_system_calls) noexcept
       : fd_{fd}, calls_{&calls} {}
-  [[nodiscard]] bool write(const char* data, std::size_t size) noexcept override;
+  [[nodiscard]] std::size_t write(const char* data, std::size_t size) noexcept override;
   // The same file: the same device and inode, as for one terminal, pipe or
   // file reached through both descriptors.
   [[nodiscard]] bool shares_file_with(const byte_output& other) const noexcept override;
@@ -91,6 +92,13 @@ class fd_output final : public byte_output {
 // both reach one file): what is given to it then goes into the other's
 // block, in order among the other's text, and no write call is made for
 // the switch between the two.
+//
+// On two files, a buffer may follow another instead (standard error
+// follows standard output): each text given to it stands after what the
+// leader had been given by then, as a message stands after the answers to
+// the lines before its own. The leader is written out first, and once a
+// write of the leader fails, only the texts that stood before its first
+// lost byte are written; the rest belonged to output that was lost.
 class output_buffer {
  public:
   static constexpr std::size_t capacity = std::size_t{1} << 16;  // 64 KiB
@@ -125,6 +133,26 @@ class output_buffer {
   // From now on, what is appended here goes into other, which must outlive
   // this buffer and join none itself; what this one holds goes there first.
   void join(output_buffer& other) noexcept;
+  // Where a follower's run of texts begins: at byte `held` of its block,
+  // after byte `leader` of what the leader was given.
+  struct placement {
+    std::size_t held;
+    std::uint64_t leader;
+  };
+  // Room for the placements of a block's worth of short messages, one
+  // after each answer: 64 KiB of messages of 32 bytes and more. Full, the
+  // two buffers are written out before more is placed.
+  using placements = std::array<placement, 2048>;
+
+  // From now on, this buffer follows leader, which must outlive it, hold
+  // nothing yet, and follow or join no other; room, the caller's as the
+  // block is, must outlive it too.
+  void follow(output_buffer& leader, placements& room) noexcept {
+    leader_ = &leader;
+    placements_ = &room;
+  }
+  // The bytes given to this buffer so far: written out, or held.
+  [[nodiscard]] std::uint64_t position() const noexcept { return written_ + used_; }
   // Writes what this buffer holds, unless it has joined another, and then
   // text, straight to its own sink, whatever failed before: the one line
   // that reports a failure. False when it could not be written.
@@ -135,13 +163,24 @@ class output_buffer {
   // error() says so.
   char* make_room() noexcept;
   void write_out(const char* data, std::size_t size) noexcept;
+  // For a follower: notes where the text about to be appended stands in
+  // the leader; false when it stands after the leader's lost output.
+  bool place_after_leader() noexcept;
+  // For a follower: how much of what it holds stood before the leader's
+  // first lost byte, after writing the leader out.
+  [[nodiscard]] std::size_t held_before_loss() noexcept;
 
   byte_output* sink_;
   char* data_;  // [0, size_): the caller's block
   std::size_t size_;
   std::size_t used_ = 0;
+  std::uint64_t written_ = 0;  // bytes that reached the sink
   int error_ = 0;
   output_buffer* joined_ = nullptr;
+  output_buffer* leader_ = nullptr;
+  placements* placements_ = nullptr;  // a follower's, for its held texts
+  std::size_t placed_ = 0;            // [0, 2048]
+  bool leader_lost_ = false;          // the leader failed: nothing more is placed
 };
 
 // std::streambuf over an output_buffer, for the dialogue's formatted output.
