@@ -37,6 +37,8 @@ using fuzz_support::require;
 
 constexpr std::string_view try_help = "Try 'shamsi-weekday --help' for more information.\n";
 
+constexpr std::string_view write_error = "shamsi-weekday: write error: No space left on device\n";
+
 // Every line of text is whole and starts with the program's name.
 bool whole_messages(std::string_view text) {
   while (!text.empty()) {
@@ -114,7 +116,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   argv.push_back(nullptr);
 
   memory::input in{input};
-  memory::output out;
+  // Widths over a range of days may make gigabytes of answers: standard
+  // output takes 16 MiB, as a full disk would, and the run must then stop
+  // with a write error. What is checked of the answers is their end, so
+  // only their start is kept.
+  memory::output out{std::size_t{1} << 24};
+  out.keep = std::size_t{1} << 16;
   memory::output err;
   const shamsi::surroundings around{
       [](const char* name) noexcept -> const char* { return std::getenv(name); },
@@ -127,13 +134,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   require(compiles == error.empty());
   if (!compiles || second_format) {
     require(status == 2);
-    require(out.text.empty());
+    require(out.taken == 0);
     require(err.text.starts_with("shamsi-weekday: ") && err.text.ends_with(try_help));
     require(in.unread() == input.size());
     return 0;
   }
   require(status == 0 || status == 1);
-  require(out.text.empty() || out.text.back() == '\n');
+  const bool output_full = err.text.ends_with(write_error);
+  require(!output_full || status == 1);
+  require(output_full || out.taken == 0 || out.last == '\n');
   require(whole_messages(err.text));
   // A note, once a run, tells how a year was read; it refuses nothing.
   require((status == 1) == refusals(err.text));

@@ -43,11 +43,15 @@ class output final : public shamsi::byte_output {
 
   std::size_t write(const char* data, std::size_t size) noexcept override {
     ++writes;
-    if (size > room_ - std::min(room_, text.size())) {
+    if (size > room_ - std::min(room_, taken)) {
       errno = fail_with_;
       return 0;
     }
-    text.append(data, size);
+    if (size > 0) {
+      text.append(data, std::min(size, keep - std::min(keep, text.size())));
+      last = data[size - 1];
+    }
+    taken += size;
     return size;
   }
 
@@ -56,7 +60,12 @@ class output final : public shamsi::byte_output {
     return this == &other || &other == same_file;
   }
 
+  // What was written, up to keep bytes of it: a harness that lets a format
+  // write gigabytes keeps a bounded part, as the program bounds its blocks.
   std::string text;
+  std::size_t keep = std::string::npos;
+  std::size_t taken = 0;  // bytes written in all
+  char last = '\0';       // the last of them
   int writes = 0;
   const shamsi::byte_output* same_file = nullptr;
 
