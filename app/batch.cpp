@@ -9,12 +9,12 @@
 
 #include <shamsi/calendar.hpp>
 
-#include "output/messages.hpp"
+#include "messages/messages.hpp"
 #include "reading/plain_line.hpp"
 #include "reading/written_dates.hpp"
 #include "writing/answer_line.hpp"
 #include "writing/days.hpp"
-#include "writing/digits.hpp"
+#include "text/digits.hpp"
 
 namespace shamsi {
 namespace {

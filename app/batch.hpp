@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "output/io.hpp"
-#include "output/messages.hpp"
+#include "messages/messages.hpp"
 #include "reading/dates.hpp"
 #include "reading/moment.hpp"
 #include "writing/format.hpp"

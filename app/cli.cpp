@@ -17,15 +17,16 @@
 
 #include "batch.hpp"
 #include "dialogue.hpp"
-#include "names.hpp"
-#include "output/messages.hpp"
+#include "language/names.hpp"
+#include "messages/messages.hpp"
 #include "output/quote.hpp"
 #include "reading/dates.hpp"
 #include "reading/moment.hpp"
+#include "reading/view_operand.hpp"
 #include "time/zone.hpp"
+#include "views.hpp"
 #include "writing/days.hpp"
 #include "writing/format.hpp"
-#include "writing/month_view.hpp"
 
 #ifndef SHAMSI_WEEKDAY_VERSION
 #error "the build defines SHAMSI_WEEKDAY_VERSION"

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "output/io.hpp"
-#include "output/messages.hpp"
+#include "messages/messages.hpp"
 #include "reckoning.hpp"
 
 namespace shamsi {

@@ -82,7 +82,7 @@
 #include "batch.hpp"
 #include "fuzz_support.hpp"
 #include "output/io.hpp"
-#include "output/messages.hpp"
+#include "messages/messages.hpp"
 #include "output/quote.hpp"
 #include "reading/dates.hpp"
 #include "reading/moment.hpp"

@@ -25,7 +25,7 @@
 #include "cli.hpp"
 #include "fuzz_support.hpp"
 #include "memory_io.hpp"
-#include "names.hpp"
+#include "language/names.hpp"
 #include "writing/format.hpp"
 
 namespace {

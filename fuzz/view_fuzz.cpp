@@ -29,8 +29,9 @@
 #include "cli.hpp"
 #include "fuzz_support.hpp"
 #include "memory_io.hpp"
-#include "output/messages.hpp"
+#include "messages/messages.hpp"
 #include "output/quote.hpp"
+#include "reading/view_operand.hpp"
 #include "writing/month_view.hpp"
 
 namespace {

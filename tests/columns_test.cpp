@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "output/columns.hpp"
+#include "text/columns.hpp"
 
 #ifdef SHAMSI_WEEKDAY_HAVE_ICU
 #include <unicode/uchar.h>

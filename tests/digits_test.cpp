@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "writing/digits.hpp"
+#include "text/digits.hpp"
 
 #ifdef SHAMSI_WEEKDAY_HAVE_ICU
 #include <unicode/uchar.h>

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "names.hpp"
+#include "language/names.hpp"
 
 #ifdef SHAMSI_WEEKDAY_HAVE_ICU
 #include <unicode/dtfmtsym.h>

@@ -17,7 +17,7 @@
 #include <shamsi/calendar.hpp>
 
 #include "memory_io.hpp"
-#include "names.hpp"
+#include "language/names.hpp"
 #include "output/io.hpp"
 #include "reading/written_dates.hpp"
 #include "writing/format.hpp"

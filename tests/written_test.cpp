@@ -18,7 +18,7 @@
 #include "cli.hpp"
 #include "in_process.hpp"
 #include "language_variables.hpp"
-#include "names.hpp"
+#include "language/names.hpp"
 #include "notes.hpp"
 
 namespace {

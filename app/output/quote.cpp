@@ -7,7 +7,7 @@
 #include <new>
 #include <string>
 
-#include "output/columns.hpp"
+#include "text/columns.hpp"
 
 namespace shamsi {
 namespace {

@@ -9,9 +9,9 @@
 
 #include <shamsi/calendar.hpp>
 
-#include "names.hpp"
+#include "language/names.hpp"
 #include "reading/written_dates.hpp"
-#include "writing/digits.hpp"
+#include "text/digits.hpp"
 
 namespace shamsi {
 namespace {

@@ -9,7 +9,7 @@
 #include <initializer_list>
 #include <string_view>
 
-#include "writing/digits.hpp"
+#include "text/digits.hpp"
 
 namespace shamsi {
 

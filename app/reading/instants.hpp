@@ -8,6 +8,8 @@
 
 #include <shamsi/calendar.hpp>
 
+#include "values/readings.hpp"
+
 #include "time/instant.hpp"
 
 namespace shamsi {
@@ -44,20 +46,6 @@ static_assert(last_served_day ==
   constexpr std::int64_t end = (last_served_day.time_since_epoch().count() + 2) * seconds_per_day;
   return when.seconds >= first && when.seconds < end;
 }
-
-// Why a text names no instant or time of day.
-enum class time_refusal {
-  none,
-  not_a_time,                // not one of the forms read
-  no_epoch_digits,           // "@" or "@-" with no digits, or "@N." with none after the point
-  epoch_too_large,           // @N beyond the instants served (more than 18 digits)
-  hour_too_large,            // an hour of 24 or more
-  minute_too_large,          // a minute of 60 or more
-  second_too_large,          // a second of 60 or more; :60 is refused, as GNU date does
-  too_many_fraction_digits,  // more than 9 digits after the seconds' point
-  offset_too_large,          // an offset beyond ±24:00, or its minutes 60 or more
-  not_a_gregorian_day        // the date of a timestamp is not a real Gregorian date
-};
 
 struct instant_reading {
   time_refusal why = time_refusal::none;

@@ -11,23 +11,6 @@
 
 namespace shamsi {
 
-// Why a text names neither an instant nor days.
-enum class moment_refusal {
-  none,
-  days,             // as days.why says
-  time,             // as time_why says
-  instant_for_day,  // an instant where a day is due: now+3, now..1405/1/1
-  outside_days      // an instant whose local day is outside the days served
-};
-
-struct moment_reading {
-  moment_refusal why = moment_refusal::none;
-  bool is_instant = false;  // when why is none: an instant, else days
-  days_reading days{};      // the days, or why == days: the refusal
-  time_refusal time_why = time_refusal::none;
-  moment at{};  // the instant and its local time, when is_instant
-};
-
 // What a run reads its moments with: the kind of its dates, its today, its
 // clock and its zone, which local times are read in.
 struct moment_context {

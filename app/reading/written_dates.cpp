@@ -7,8 +7,8 @@
 #include <string_view>
 #include <utility>
 
-#include "names.hpp"
-#include "writing/digits.hpp"
+#include "language/names.hpp"
+#include "text/digits.hpp"
 
 namespace shamsi {
 namespace {

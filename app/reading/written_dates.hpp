@@ -9,7 +9,7 @@
 #include <optional>
 #include <string_view>
 
-#include "reading/dates.hpp"
+#include "values/readings.hpp"
 
 namespace shamsi {
 

@@ -3,9 +3,9 @@
 #include <array>
 #include <cstring>
 
-#include "names.hpp"
+#include "language/names.hpp"
 #include "time/instant.hpp"
-#include "writing/digits.hpp"
+#include "text/digits.hpp"
 
 namespace shamsi {
 namespace {

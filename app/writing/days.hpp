@@ -7,7 +7,7 @@
 #include <shamsi/calendar.hpp>
 
 #include "output/io.hpp"
-#include "reading/dates.hpp"
+#include "values/readings.hpp"
 #include "time/zone.hpp"
 #include "writing/answer_line.hpp"
 #include "writing/format.hpp"

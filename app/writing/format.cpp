@@ -4,9 +4,8 @@
 #include <array>
 #include <cstring>
 
-#include "output/columns.hpp"
+#include "text/columns.hpp"
 #include "output/quote.hpp"
-#include "reading/dates.hpp"
 
 namespace shamsi {
 namespace {

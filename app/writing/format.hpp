@@ -15,10 +15,10 @@
 
 #include <shamsi/calendar.hpp>
 
-#include "names.hpp"
+#include "language/names.hpp"
 #include "output/io.hpp"
 #include "time/zone.hpp"
-#include "writing/digits.hpp"
+#include "text/digits.hpp"
 
 namespace shamsi {
 

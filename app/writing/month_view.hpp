@@ -9,10 +9,9 @@
 #include <string>
 #include <string_view>
 
-#include "names.hpp"
+#include "language/names.hpp"
 #include "output/io.hpp"
-#include "reading/dates.hpp"
-#include "reading/view_operand.hpp"
+#include "values/readings.hpp"
 
 namespace shamsi {
 
@@ -81,19 +80,5 @@ void write_year_view(output_buffer& out, int year, const view_style& style) noex
 // a month outside the supported years is left blank.
 void write_three_months(output_buffer& out, int year, unsigned month,
                         const view_style& style) noexcept;
-
-// What a view of an operand's month shows: that month, or that month with
-// the months before and after it.
-enum class view_span { month, three_months };
-
-// Writes the view of each operand, or of the current month when there is
-// none, one empty line between views; a refused operand gets a message on
-// err and the rest are still shown. A whole YEAR is shown as the year view
-// for view_span::month; for three_months the caller refuses it first.
-// Gives true when every operand was shown; a failed write is for the
-// caller to find in out.error().
-[[nodiscard]] bool write_views(std::span<char* const> operands, date_kind kind, view_span span,
-                               const view_style& style, today_source today, output_buffer& out,
-                               output_buffer& err);
 
 }  // namespace shamsi

@@ -8,9 +8,7 @@
 #include <string_view>
 
 #include "output/io.hpp"
-#include "reading/dates.hpp"
-#include "reading/moment.hpp"
-#include "reading/view_operand.hpp"
+#include "values/readings.hpp"
 
 namespace shamsi {
 

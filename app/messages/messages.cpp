@@ -1,4 +1,4 @@
-#include "output/messages.hpp"
+#include "messages/messages.hpp"
 
 #include <algorithm>
 #include <array>
@@ -7,9 +7,9 @@
 
 #include <shamsi/calendar.hpp>
 
-#include "names.hpp"
+#include "language/names.hpp"
 #include "output/quote.hpp"
-#include "writing/digits.hpp"
+#include "text/digits.hpp"
 
 namespace shamsi {
 namespace {
