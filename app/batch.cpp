@@ -12,20 +12,15 @@
 #include "messages/messages.hpp"
 #include "reading/plain_line.hpp"
 #include "reading/written_dates.hpp"
+#include "text/blanks.hpp"
+#include "text/digits.hpp"
 #include "writing/answer_line.hpp"
 #include "writing/days.hpp"
-#include "text/digits.hpp"
 
 namespace shamsi {
 namespace {
 
-constexpr bool blank(char c) noexcept { return c == ' ' || c == '\t'; }
-
 constexpr std::string_view line_too_long = "line too long to be a date";
-
-// The first and last day served: 1/1/1 and 3177/12/29.
-constexpr std::chrono::sys_days first_served_day = year_month_day{min_year, 1, 1};
-constexpr std::chrono::sys_days last_served_day = year_month_day{max_year, 12, 29};
 
 // Without a FORMAT (formatted false) a batch writes the answer line and
 // holds no other path: the plain loop is compiled as if there were no
@@ -93,10 +88,10 @@ struct batch {
     if (begin != end && end[-1] == '\r') {
       --end;
     }
-    while (begin != end && blank(*begin)) {
+    while (begin != end && is_blank(*begin)) {
       ++begin;
     }
-    while (begin != end && blank(end[-1])) {
+    while (begin != end && is_blank(end[-1])) {
       --end;
     }
     if (begin == end) {
@@ -140,7 +135,7 @@ struct batch {
       return false;
     }
     const chrono::sys_days day = gregorian;
-    if (day < first_served_day || day > last_served_day) {
+    if (day < first_day || day > last_day) {
       return false;
     }
     const dated_day dated{day, year_month_day{day}, gregorian, chrono::weekday{day}};
@@ -173,17 +168,17 @@ struct batch {
     }
     char* at = answer_at();
     if (ascii) [[likely]] {
+      // The year's four digits as they came, and in a padded date the rest.
       if (end - begin == 10) [[likely]] {
         std::memcpy(at, begin, 10);
       } else {
-        // The year's four digits as they came; month and day padded.
         std::memcpy(at, begin, 4);
-        put2(put2(at + 5, m) + 1, d);
+        put_month_day(at + 5, m, d, '/');
       }
     } else {
-      put2(put2(put4(at, y) + 1, m) + 1, d);
+      put_date(at, y, m, d, '/');
     }
-    at[4] = '/';
+    at[4] = '/';  // for the copies, whose separators may be '-'
     at[7] = '/';
     out.commit(10 + write_answer_tail(day, at + 10));
     return true;
@@ -388,12 +383,12 @@ class line_loop {
       kept_ = 0;
       return;
     }
-    while (p != end && blank(*p)) {
+    while (p != end && is_blank(*p)) {
       ++p;
     }
     const bool carriage_return = p != end && end[-1] == '\r';  // a line feed may follow
     const char* text_end = end - (carriage_return ? 1 : 0);
-    while (text_end != p && blank(text_end[-1])) {
+    while (text_end != p && is_blank(text_end[-1])) {
       --text_end;
     }
     const auto text = static_cast<std::size_t>(text_end - p);

@@ -35,7 +35,9 @@
 namespace shamsi {
 namespace {
 
-constexpr std::string_view usage =
+// --help, in parts between the texts made from the calendar's constants
+// and the conversions' table.
+constexpr std::string_view usage_synopsis =
     "Usage: shamsi-weekday [-y YEAR]\n"
     "  or:  shamsi-weekday [-g] [-u] [+FORMAT] DATE...\n"
     "  or:  shamsi-weekday [-g] [-u] [+FORMAT] -\n"
@@ -47,8 +49,8 @@ constexpr std::string_view usage =
     "of YEAR, and tell its weekday. With DATEs, write for each the Solar Hijri\n"
     "date, its weekday and the Gregorian date, one line each:\n"
     "  1405/10/01 Tuesday 2026-12-22\n"
-    "\n"
-    "  -y, --year=YEAR   the year the dialogue asks about (1 to 3177)\n"
+    "\n";
+constexpr std::string_view usage_options =
     "  -g, --gregorian   the DATEs are Gregorian\n"
     "  -u, --utc, --universal  read and write times in UTC, not in TZ\n"
     "  -r, --reference=FILE  the instant FILE was last modified, as the DATE\n"
@@ -74,9 +76,8 @@ constexpr std::string_view usage =
     "Arabic-Indic digits, or the word today, yesterday or tomorrow. DATE+N and\n"
     "DATE-N are N days after and before DATE: 1405/10/01+40 is the fortieth\n"
     "day after 1405/10/01. A..B stands for every day from A to B, counting\n"
-    "down when B is earlier: 1405/10/01..1405/10/01+6 is a week. With DATE -,\n"
-    "read these from standard input, one a line. The years served are 1 to\n"
-    "3177 (Gregorian 0622-03-22 to 3799-03-19).\n"
+    "down when B is earlier: 1405/10/01..1405/10/01+6 is a week. With DATE -,\n";
+constexpr std::string_view usage_dates =
     "A DATE may also be written in words, a weekday before it or not, in\n"
     "English, Persian or Dari: 1 Dey 1405, Tuesday, 1 Dey 1405, and with -g\n"
     "22 December 2026 or December 22, 2026; a weekday must be the date's.\n"
@@ -110,29 +111,8 @@ constexpr std::string_view usage =
     "the bidi algorithm shows Saturday on the right.\n"
     "\n"
     "With +FORMAT, write FORMAT for each date instead, its conversions\n"
-    "expanded, and for now when no DATE is given. Of the Solar Hijri date:\n"
-    "  %Y  year, at least 4 digits     %y  year of the century, 2 digits\n"
-    "  %m  month, 2 digits             %d  day of the month, 2 digits\n"
-    "  %e  day, padded with a blank    %j  day of the year, 3 digits\n"
-    "  %B  month name; %b, %h too      %A  weekday name\n"
-    "  %a  abbreviated weekday name    %u  weekday, Monday 1 to Sunday 7\n"
-    "  %w  weekday, Sunday 0 to 6      %F  %Y-%m-%d\n"
-    "  %x  %Y/%m/%d, as the answer line writes it\n"
-    "  %C  century, 2 digits\n"
-    "Of the time, a DATE's being its first instant:\n"
-    "  %H  hour, 00 to 23              %k  hour, padded with a blank\n"
-    "  %I  hour, 01 to 12              %l  hour, 1 to 12, blank-padded\n"
-    "  %M  minute, 2 digits            %S  second, 2 digits\n"
-    "  %N  nanoseconds, 9 digits       %p  AM or PM\n"
-    "  %P  am or pm                    %T  %H:%M:%S\n"
-    "  %R  %H:%M                       %r  %I:%M:%S %p\n"
-    "  %s  seconds since 1970-01-01 00:00:00 UTC\n"
-    "  %z  offset from UTC, +0330; %:z +03:30, %::z +03:30:00\n"
-    "  %Z  time zone abbreviation, +0330 or EST\n"
-    "  %n  line feed   %t  tab   %%  a percent sign\n"
-    "E before Y y m d e j B b h F C takes them of the Gregorian date instead,\n"
-    "and %Ex is the Gregorian date as %EF, but a width pads it whole.\n"
-    "O before Y y m d e j u w F x C H k I l M S N writes Persian digits, with\n"
+    "expanded, and for now when no DATE is given. Of the Solar Hijri date:\n";
+constexpr std::string_view usage_end =
     "E too (%EOx); with Persian names, %p and %P are ق.ظ. and ب.ظ.\n"
     "Between % and a letter may come the flags - (no padding), _ (blanks),\n"
     "0 (zeros) and ^ (upper case), then a width of at most 99 screen columns,\n"
@@ -144,6 +124,16 @@ constexpr std::string_view usage =
     "\n"
     "Exit status: 0 when every date was answered, 1 when a date was refused or\n"
     "reading or writing failed, 2 for a usage error.\n";
+
+// The whole of --help.
+[[gnu::cold]] std::string usage() {
+  return std::string{usage_synopsis} + "  -y, --year=YEAR   the year the dialogue asks about (" +
+         std::string{served_years.view()} + ")\n" + std::string{usage_options} +
+         "read these from standard input, one a line. The years served are " +
+         std::string{served_years.view()} + "\n(Gregorian " +
+         std::string{served_gregorian_days.view()} + ").\n" + std::string{usage_dates} +
+         date_format::help() + std::string{usage_end};
+}
 
 // Ends a run that has written all it will: status 0, or 1 when something
 // was refused or what is held could not be written.
@@ -256,7 +246,8 @@ std::optional<int> read_options(int argc, char** argv, output_buffer& out, outpu
           return usage_error(err, "invalid year " + quoted(::optarg) + ": not a number");
         }
         if (year < unsigned{min_year} || year > unsigned{max_year}) {
-          return usage_error(err, "invalid year " + quoted(::optarg) + ": years are 1 to 3177");
+          return usage_error(err, "invalid year " + quoted(::optarg) + ": years are " +
+                                      std::string{served_years.view()});
         }
         chosen.year = static_cast<int>(year);
         break;
@@ -292,7 +283,7 @@ std::optional<int> read_options(int argc, char** argv, output_buffer& out, outpu
         break;
       }
       case 'h':
-        return say(out, err, usage);
+        return say(out, err, usage());
       case 'V':
         return say(out, err, "shamsi-weekday " SHAMSI_WEEKDAY_VERSION "\n");
       default:

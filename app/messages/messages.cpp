@@ -89,22 +89,16 @@ struct string_sink {
 // the answer line writes a date of the kind, and its weekday.
 template <class sink>
 void write_day_and_weekday(sink& s, chrono::sys_days day, date_kind kind) {
-  std::array<char, 10> date{};  // YYYY/MM/DD or YYYY-MM-DD: every served year has 4 digits
-  char* at = date.data();
+  std::array<char, 10> date{};  // YYYY/MM/DD or YYYY-MM-DD
   if (kind == date_kind::solar_hijri) {
     const year_month_day solar{day};
-    at = put2(put2(put4(at, static_cast<unsigned>(solar.year())) + 1, solar.month()) + 1,
-              solar.day());
-    date[4] = date[7] = '/';
+    put_date(date.data(), static_cast<unsigned>(solar.year()), solar.month(), solar.day(), '/');
   } else {
     const chrono::year_month_day g{day};
-    at = put2(put2(put4(at, static_cast<unsigned>(static_cast<int>(g.year()))) + 1,
-                   static_cast<unsigned>(g.month())) +
-                  1,
-              static_cast<unsigned>(g.day()));
-    date[4] = date[7] = '-';
+    put_date(date.data(), static_cast<unsigned>(static_cast<int>(g.year())),
+             static_cast<unsigned>(g.month()), static_cast<unsigned>(g.day()), '-');
   }
-  s.text({date.data(), static_cast<std::size_t>(at - date.data())});
+  s.text({date.data(), date.size()});
   s.text(" is a ");
   s.text(english_names.weekdays[chrono::weekday{day}.c_encoding()]);
 }
@@ -202,18 +196,21 @@ void write_reason(sink& s, const date_reading& reading, refusal why, date_kind k
     }
     case refusal::unsupported_year:
       if (!solar) {
-        s.text("outside the supported days 0622-03-22 to 3799-03-19");
+        s.text("outside the supported days ");
+        s.text(served_gregorian_days.view());
       } else if (reading.year == number_too_long) {
-        s.text("the year has more than 9 digits: the supported years are 1 to 3177");
+        s.text("the year has more than 9 digits: the supported years are ");
+        s.text(served_years.view());
       } else {
         s.text("year ");
         s.number(reading.year);
-        s.text(" is outside the supported years 1 to 3177");
+        s.text(" is outside the supported years ");
+        s.text(served_years.view());
       }
       return;
     case refusal::outside_days:
-      s.text(solar ? "the day reached is outside the supported days 1/1/1 to 3177/12/29"
-                   : "the day reached is outside the supported days 0622-03-22 to 3799-03-19");
+      s.text("the day reached is outside the supported days ");
+      s.text(solar ? served_solar_days.view() : served_gregorian_days.view());
       return;
     case refusal::not_a_day_count:
       s.text(solar ? "not a count of days: give DATE+N or DATE-N, such as 1405/10/01+40"
@@ -293,6 +290,20 @@ void write_line_reason(output_buffer& out, unsigned long line, std::string_view 
   write_reason_line(out, reading, why, kind);
 }
 
+// "the instant is outside the supported days " and the served days, in
+// either calendar.
+constexpr fixed_text instant_outside_solar = [] {
+  fixed_text t;
+  t << "the instant is outside the supported days " << served_solar_days.view();
+  return t;
+}();
+constexpr fixed_text instant_outside_gregorian = [] {
+  fixed_text t;
+  t << "the instant is outside the supported days " << served_gregorian_days.view();
+  return t;
+}();
+static_assert(instant_outside_gregorian.size() < fixed_text::room);
+
 // The reason an instant or a time of day is refused, for a why that is
 // neither none nor days.
 [[nodiscard]] std::string_view instant_reason(const moment_reading& reading,
@@ -301,9 +312,8 @@ void write_line_reason(output_buffer& out, unsigned long line, std::string_view 
     case moment_refusal::instant_for_day:
       return "an instant where a day is due: counts and ranges are of days, such as today+3";
     case moment_refusal::outside_days:
-      return kind == date_kind::solar_hijri
-                 ? "the instant is outside the supported days 1/1/1 to 3177/12/29"
-                 : "the instant is outside the supported days 0622-03-22 to 3799-03-19";
+      return kind == date_kind::solar_hijri ? instant_outside_solar.view()
+                                            : instant_outside_gregorian.view();
     default:
       break;
   }

@@ -4,13 +4,52 @@
 // messages stand among the answers in their order (see write_message).
 #pragma once
 
+#include <chrono>
 #include <string>
 #include <string_view>
 
+#include <shamsi/calendar.hpp>
+
 #include "output/io.hpp"
+#include "text/fixed_text.hpp"
 #include "values/readings.hpp"
 
 namespace shamsi {
+
+// The years and days served, as messages and --help state them, made from
+// the calendar's constants: min_year "to" max_year, the first and last day
+// as YEAR/MONTH/DAY, and as the Gregorian YYYY-MM-DD.
+inline constexpr fixed_text served_years = [] {
+  fixed_text t;
+  t.number(min_year) << " to ";
+  t.number(max_year);
+  return t;
+}();
+inline constexpr fixed_text served_solar_days = [] {
+  const year_month_day first{first_day};
+  const year_month_day last{last_day};
+  fixed_text t;
+  t.number(first.year()) << "/";
+  t.number(first.month()) << "/";
+  t.number(first.day()) << " to ";
+  t.number(last.year()) << "/";
+  t.number(last.month()) << "/";
+  t.number(last.day());
+  return t;
+}();
+inline constexpr fixed_text served_gregorian_days = [] {
+  const auto iso = [](fixed_text& t, const std::chrono::year_month_day& d) {
+    t.number(static_cast<int>(d.year()), 4) << "-";
+    t.number(static_cast<unsigned>(d.month()), 2) << "-";
+    t.number(static_cast<unsigned>(d.day()), 2);
+  };
+  fixed_text t;
+  iso(t, std::chrono::year_month_day{first_day});
+  t << " to ";
+  iso(t, std::chrono::year_month_day{last_day});
+  return t;
+}();
+static_assert(served_gregorian_days.size() == 24);
 
 // Appends "shamsi-weekday: <what>: <reason>\n" to out, what shown as
 // quote.hpp's shown() does. The reason is the program's own text, of

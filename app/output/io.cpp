@@ -106,31 +106,12 @@ void output_buffer::write_out(const char* data, std::size_t size) noexcept {
   }
 }
 
-bool output_buffer::place_after_leader() noexcept {
-  if (leader_lost_ || leader_->error() != 0) {
-    leader_lost_ = true;
-    return false;
-  }
-  const std::uint64_t at = leader_->position();
-  placements& room = *placements_;
-  if (placed_ > 0 && room[placed_ - 1].leader == at) {
-    return true;  // after the same answers as the text before it
-  }
-  if (placed_ == room.size() && (!flush() || leader_lost_)) {
-    return false;
-  }
-  room[placed_++] = {used_, at};
-  return true;
-}
-
 std::size_t output_buffer::held_before_loss() noexcept {
   if (leader_->flush()) {
     return used_;
   }
-  leader_lost_ = true;
-  const std::uint64_t reached = leader_->written_;
   for (std::size_t i = 0; i < placed_; ++i) {
-    if ((*placements_)[i].leader > reached) {
+    if ((*placements_)[i].leader > leader_->written_) {
       return (*placements_)[i].held;
     }
   }
@@ -146,7 +127,7 @@ void output_buffer::append(std::string_view text) noexcept {
     return;  // its data() may be null, which memcpy must not be given
   }
   if (text.size() > size_ - used_) {
-    if (!flush() || leader_lost_) {
+    if (!flush() || (leader_ != nullptr && leader_->error_ != 0)) {
       return;
     }
     if (text.size() > size_) {
@@ -159,6 +140,19 @@ void output_buffer::append(std::string_view text) noexcept {
   }
   std::memcpy(data_ + used_, text.data(), text.size());
   used_ += text.size();
+}
+
+bool output_buffer::place_after_leader() noexcept {
+  if (leader_->error_ != 0) [[unlikely]] {
+    return false;  // it stands after the leader's lost output
+  }
+  if (placed_ == placements_->size()) [[unlikely]] {
+    if (!flush() || leader_->error_ != 0) {
+      return false;
+    }
+  }
+  (*placements_)[placed_++] = {used_, leader_->written_ + leader_->used_};
+  return true;
 }
 
 char* output_buffer::make_room() noexcept {

@@ -140,8 +140,8 @@ class output_buffer {
     std::uint64_t leader;
   };
   // Room for the placements of a block's worth of short messages, one
-  // after each answer: 64 KiB of messages of 32 bytes and more. Full, the
-  // two buffers are written out before more is placed.
+  // for each text: 64 KiB of messages of 32 bytes and more. Full, the two
+  // buffers are written out before more is placed.
   using placements = std::array<placement, 2048>;
 
   // From now on, this buffer follows leader, which must outlive it, hold
@@ -165,7 +165,7 @@ class output_buffer {
   void write_out(const char* data, std::size_t size) noexcept;
   // For a follower: notes where the text about to be appended stands in
   // the leader; false when it stands after the leader's lost output.
-  bool place_after_leader() noexcept;
+  [[gnu::always_inline]] inline bool place_after_leader() noexcept;
   // For a follower: how much of what it holds stood before the leader's
   // first lost byte, after writing the leader out.
   [[nodiscard]] std::size_t held_before_loss() noexcept;
@@ -180,7 +180,6 @@ class output_buffer {
   output_buffer* leader_ = nullptr;
   placements* placements_ = nullptr;  // a follower's, for its held texts
   std::size_t placed_ = 0;            // [0, 2048]
-  bool leader_lost_ = false;          // the leader failed: nothing more is placed
 };
 
 // std::streambuf over an output_buffer, for the dialogue's formatted output.

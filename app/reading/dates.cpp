@@ -11,18 +11,13 @@
 
 #include "language/names.hpp"
 #include "reading/written_dates.hpp"
+#include "text/blanks.hpp"
 #include "text/digits.hpp"
 
 namespace shamsi {
 namespace {
 
 namespace chrono = std::chrono;
-
-// The first and last day that the calendar serves: 1/1/1 and 3177/12/29.
-constexpr chrono::sys_days first_day = year_month_day{min_year, 1, 1};
-constexpr chrono::sys_days last_day = year_month_day{max_year, 12, 29};
-static_assert(chrono::year_month_day{first_day} == chrono::year{622} / chrono::March / 22);
-static_assert(chrono::year_month_day{last_day} == chrono::year{3799} / chrono::March / 19);
 
 // Takes a day for the reading when the calendar serves it.
 void take_if_served(date_reading& r, chrono::sys_days day) noexcept {
@@ -44,64 +39,6 @@ void reach(date_reading& r, chrono::sys_days from, std::int64_t count) noexcept 
   } else {
     r.day = chrono::sys_days{chrono::days{static_cast<chrono::days::rep>(reached)}};
   }
-}
-
-// The invisible marks read as nothing anywhere in a date or a word for a
-// day: U+200E LEFT-TO-RIGHT MARK (E2 80 8E), U+200F RIGHT-TO-LEFT MARK
-// (E2 80 8F) and U+061C ARABIC LETTER MARK (D8 9C), which Persian text
-// carries around its digits. Gives the length of the mark at text[at], 0
-// for none. Asked before every character, so most bytes are told apart
-// by their first byte alone.
-constexpr std::size_t mark_at(std::string_view text, std::size_t at) noexcept {
-  const std::size_t left = text.size() - at;  // at <= text.size()
-  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[at + i]); };
-  if (left >= 3 && byte(0) == 0xE2) {
-    return byte(1) == 0x80 && (byte(2) == 0x8E || byte(2) == 0x8F) ? 3 : 0;
-  }
-  return left >= 2 && byte(0) == 0xD8 && byte(1) == 0x9C ? 2 : 0;
-}
-static_assert(mark_at("\u200e", 0) == 3 && mark_at("a\u200f", 1) == 3 && mark_at("\u061c", 0) == 2);
-static_assert(mark_at("\u200d", 0) == 0 && mark_at("\xE2\x80", 0) == 0 && mark_at("\xD8", 0) == 0 &&
-              mark_at("1", 1) == 0);
-
-// The text without a byte-order mark (U+FEFF) at its start, and without the
-// blanks and marks around it. Blanks are space, tab and the no-break spaces
-// U+00A0 and U+202F.
-std::string_view trimmed(std::string_view text) noexcept {
-  constexpr std::array<std::string_view, 7> around{" ",      "\t",     "\u00a0", "\u202f",
-                                                   "\u200e", "\u200f", "\u061c"};
-  // Each of those, and the byte-order mark, begins with a byte below '!'
-  // or at least 0xC2, and ends with one below '!' or at least 0x80: a
-  // text that does neither, as most do, has none around it.
-  if (text.empty() || (static_cast<unsigned char>(text.front()) - 0x21U < 0xC2U - 0x21U &&
-                       static_cast<unsigned char>(text.back()) - 0x21U < 0x80U - 0x21U)) {
-    return text;
-  }
-  if (text.starts_with("\ufeff")) {
-    text.remove_prefix(3);
-  }
-  for (bool more = true; more;) {
-    more = false;
-    for (const std::string_view piece : around) {
-      if (text.starts_with(piece)) {
-        text.remove_prefix(piece.size());
-        more = true;
-      }
-      if (text.ends_with(piece)) {
-        text.remove_suffix(piece.size());
-        more = true;
-      }
-    }
-  }
-  return text;
-}
-
-// True when a trimmed text holds a blank, as a date in words does between
-// its parts.
-bool has_inner_blank(std::string_view text) noexcept {
-  return text.find_first_of(" \t") != std::string_view::npos ||
-         text.find("\u00a0") != std::string_view::npos ||
-         text.find("\u202f") != std::string_view::npos;
 }
 
 // Reads a text from its start, passing over marks wherever they stand.

@@ -9,6 +9,7 @@
 #include <initializer_list>
 #include <string_view>
 
+#include "text/blanks.hpp"
 #include "text/digits.hpp"
 
 namespace shamsi {
@@ -26,66 +27,6 @@ constexpr std::int32_t max_offset = 24 * seconds_per_hour;  // ±24:00, as GNU d
 constexpr unsigned max_fraction_digits = 9;                 // nanoseconds
 constexpr unsigned max_epoch_digits = 18;                   // 999...9 (18 nines) < 2^63 - 1
 static_assert(999'999'999'999'999'999 < INT64_MAX);
-
-// Two ASCII digits at text[at] and text[at + 1], [0, 99], or -1.
-[[nodiscard]] constexpr int two_digits(std::string_view text, std::size_t at) noexcept {
-  const unsigned tens = static_cast<unsigned char>(text[at]) - unsigned{'0'};
-  const unsigned ones = static_cast<unsigned char>(text[at + 1]) - unsigned{'0'};
-  return tens <= 9 && ones <= 9 ? static_cast<int>(tens * 10 + ones) : -1;
-}
-static_assert(two_digits("09", 0) == 9 && two_digits("1/", 0) == -1 && two_digits(":0", 0) == -1);
-
-// Eight bytes of text, the first in the lowest byte.
-[[nodiscard]] std::uint64_t load_eight(const char* bytes) noexcept {
-  std::uint64_t word = 0;
-  std::memcpy(&word, bytes, sizeof word);
-  if constexpr (std::endian::native == std::endian::big) {
-    word = __builtin_bswap64(word);
-  }
-  return word;
-}
-
-// 0xFF in each byte of a word named, [0, 7] from the lowest.
-[[nodiscard]] constexpr std::uint64_t byte_mask(std::initializer_list<unsigned> bytes) noexcept {
-  std::uint64_t mask = 0;
-  for (const unsigned b : bytes) {
-    mask |= std::uint64_t{0xFF} << (8 * b);
-  }
-  return mask;
-}
-
-// The byte in every byte of a word.
-[[nodiscard]] constexpr std::uint64_t bytes_of(unsigned char byte) noexcept {
-  return std::uint64_t{0x0101'0101'0101'0101} * byte;
-}
-
-// Whether every byte of word that mask names is an ASCII digit: below
-// 0x80, at least '0' (taking '0' sets no top bit) and at most '9' (adding
-// 0x46 does not reach 0x80). A borrow may spoil the byte above a faulty
-// one, but the faulty one is caught itself.
-[[nodiscard]] constexpr bool all_digits(std::uint64_t word, std::uint64_t mask) noexcept {
-  const std::uint64_t digits = word & mask;
-  const std::uint64_t below = digits - (bytes_of('0') & mask);
-  const std::uint64_t above = digits + (bytes_of(0x46) & mask);
-  return ((digits | below | above) & bytes_of(0x80) & mask) == 0;
-}
-static_assert(all_digits(0x3039, 0xFFFF) && !all_digits(0x302F, 0xFFFF) &&
-              !all_digits(0x3A30, 0xFFFF) && !all_digits(0xB030, 0xFFFF));
-
-// The digits mask names, in pairs of neighbours, as numbers: the byte of a
-// pair's first digit holds 10 times it plus the next, [0, 99]. No product
-// or sum leaves its byte: 10 x 9 + 9 = 99.
-[[nodiscard]] constexpr std::uint64_t digit_pairs(std::uint64_t word, std::uint64_t mask) noexcept {
-  const std::uint64_t values = (word & mask) - (bytes_of('0') & mask);
-  return values * 10 + (values >> 8);
-}
-
-[[nodiscard]] constexpr int byte_at(std::uint64_t word, unsigned byte) noexcept {
-  return static_cast<int>((word >> (8 * byte)) & 0xFF);
-}
-// "0217", its first byte lowest.
-static_assert(byte_at(digit_pairs(0x3731'3230, byte_mask({0, 1, 2, 3})), 0) == 2 &&
-              byte_at(digit_pairs(0x3731'3230, byte_mask({0, 1, 2, 3})), 2) == 17);
 
 // A text read from left to right. Every read gives -1, or false, for what
 // is not there and then leaves the place as it was.
@@ -286,8 +227,6 @@ struct cursor {
   return finish_time(c, true, hour, minute, second, t);
 }
 
-[[nodiscard]] constexpr bool is_blank(char c) noexcept { return c == ' ' || c == '\t'; }
-
 // Whether text opens with a digit of any of the three scripts.
 [[nodiscard]] bool opens_with_digit(std::string_view text) noexcept {
   cursor c{text};
@@ -376,12 +315,12 @@ civil_reading read_timestamp(std::string_view text) noexcept {
   }
   const std::uint64_t head_pairs = digit_pairs(head, head_digits);
   const std::uint64_t tail_pairs = digit_pairs(tail, tail_digits);
-  const int century = byte_at(head_pairs, 0);
-  const int year_of_century = byte_at(head_pairs, 2);
-  const int month = byte_at(head_pairs, 5);
-  const int day = byte_at(tail_pairs, 0);
-  const int hour = byte_at(tail_pairs, 3);
-  const int minute = byte_at(tail_pairs, 6);
+  const int century = byte_of_word(head_pairs, 0);
+  const int year_of_century = byte_of_word(head_pairs, 2);
+  const int month = byte_of_word(head_pairs, 5);
+  const int day = byte_of_word(tail_pairs, 0);
+  const int hour = byte_of_word(tail_pairs, 3);
+  const int minute = byte_of_word(tail_pairs, 6);
   civil_reading reading;
   int second = 0;
   if (read_common_tail(text, second, reading.civil.time)) {

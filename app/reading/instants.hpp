@@ -21,19 +21,10 @@ using clock_source = instant (*)() noexcept;
 // The system's real-time clock.
 [[nodiscard]] instant system_now() noexcept;
 
-// The days served: Solar Hijri 1/1/1 to 3177/12/29, which are the
-// Gregorian 622-03-22 and 3799-03-19.
-inline constexpr std::chrono::sys_days first_served_day = year_month_day{min_year, 1, 1};
-inline constexpr std::chrono::sys_days last_served_day = year_month_day{max_year, 12, 29};
-static_assert(first_served_day ==
-              std::chrono::sys_days{std::chrono::year{622} / std::chrono::March / 22});
-static_assert(last_served_day ==
-              std::chrono::sys_days{std::chrono::year{3799} / std::chrono::March / 19});
-
 // Whether a local day is one of the days served. An instant is served when
 // its local day is: the caller checks after the zone has given that day.
 [[nodiscard]] constexpr bool served_day(std::chrono::sys_days day) noexcept {
-  return day >= first_served_day && day <= last_served_day;
+  return day >= first_day && day <= last_day;
 }
 
 // Whether an instant lies within a day of the days served on either side.
@@ -41,9 +32,8 @@ static_assert(last_served_day ==
 // ±24:00), so only these instants can have a served local day, and the zone
 // is asked about none other: its arithmetic stays far from overflow.
 [[nodiscard]] constexpr bool near_served_days(const instant& when) noexcept {
-  constexpr std::int64_t first =
-      (first_served_day.time_since_epoch().count() - 1) * seconds_per_day;
-  constexpr std::int64_t end = (last_served_day.time_since_epoch().count() + 2) * seconds_per_day;
+  constexpr std::int64_t first = (first_day.time_since_epoch().count() - 1) * seconds_per_day;
+  constexpr std::int64_t end = (last_day.time_since_epoch().count() + 2) * seconds_per_day;
   return when.seconds >= first && when.seconds < end;
 }
 

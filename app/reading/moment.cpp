@@ -49,8 +49,7 @@ static_assert(timestamp_shaped("2026-12-22T10:00") && !timestamp_shaped("2026-12
 // days served, so that the zone is asked about no instant far from them.
 [[nodiscard]] moment_reading resolve_served(const civil_time& civil,
                                             zone_on_demand& zone) noexcept {
-  if (civil.day < first_served_day - std::chrono::days{1} ||
-      civil.day > last_served_day + std::chrono::days{1}) {
+  if (civil.day < first_day - std::chrono::days{1} || civil.day > last_day + std::chrono::days{1}) {
     moment_reading r;
     r.why = moment_refusal::outside_days;
     return r;

@@ -8,6 +8,8 @@
 #include <utility>
 
 #include "language/names.hpp"
+#include "text/blanks.hpp"
+#include "text/columns.hpp"
 #include "text/digits.hpp"
 
 namespace shamsi {
@@ -45,55 +47,18 @@ struct folded_char {
   }
 }
 
+// The character at s[at], folded; a byte that starts no valid UTF-8
+// character, as utf8_length tells it, is U+FFFD of length 1.
 [[nodiscard]] constexpr folded_char folded_at(std::string_view s, std::size_t at) noexcept {
-  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(s[at + i]); };
-  const unsigned lead = byte(0);
-  if (lead < 0x80) {
-    return {folded(lead), 1};
-  }
-  // 110xxxxx, 1110xxxx, 11110xxx: two, three or four bytes in all.
-  const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
-  if (length == 0 || at + length > s.size()) {
+  const std::size_t length = utf8_length(s, at);
+  if (length == 0) {
     return {U'\ufffd', 1};
   }
-  char32_t code = lead & (0x7FU >> length);
-  for (std::size_t i = 1; i < length; ++i) {
-    if ((byte(i) & 0xC0U) != 0x80) {
-      return {U'\ufffd', 1};
-    }
-    code = (code << 6U) | (byte(i) & 0x3FU);
-  }
-  return {folded(code), length};
+  return {folded(code_point_at(s, at, length)), length};
 }
 
 [[nodiscard]] constexpr unsigned byte_at(std::string_view s, std::size_t at) noexcept {
   return static_cast<unsigned char>(s[at]);
-}
-
-// The length of the blank or mark at text[at], 0 for none. Blanks are
-// space, tab, U+00A0 (C2 A0) and U+202F (E2 80 AF); the marks U+200E and
-// U+200F (E2 80 8E, 8F) and U+061C (D8 9C), which Persian text carries
-// around its words, count as blanks. ASCII is told from the first byte.
-[[nodiscard]] std::size_t blank_at(std::string_view text, std::size_t at) noexcept {
-  if (at >= text.size()) {
-    return 0;
-  }
-  const unsigned c = byte_at(text, at);
-  if (c < 0x80) {
-    return c == ' ' || c == '\t' ? 1 : 0;
-  }
-  if (at + 1 >= text.size()) {
-    return 0;
-  }
-  const unsigned next = byte_at(text, at + 1);
-  if ((c == 0xC2 && next == 0xA0) || (c == 0xD8 && next == 0x9C)) {
-    return 2;
-  }
-  if (c != 0xE2 || next != 0x80 || at + 2 >= text.size()) {
-    return 0;
-  }
-  const unsigned last = byte_at(text, at + 2);
-  return last == 0xAF || last == 0x8E || last == 0x8F ? 3 : 0;
 }
 
 // The length of the comma at text[at], ',' or the Arabic comma U+060C (D8

@@ -5,9 +5,11 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
 #include <string_view>
 
 namespace shamsi {
@@ -95,6 +97,23 @@ inline char* put2(char* out, unsigned v) noexcept {
 // Four ASCII digits, zero-padded: [0, 9999].
 inline char* put4(char* out, unsigned v) noexcept { return put2(put2(out, v / 100), v % 100); }
 
+// A date in ASCII digits as the answer line, the fast line loop and the
+// messages write it: YYYY/MM/DD or YYYY-MM-DD, 10 bytes, each number
+// zero-padded (every served year of either calendar has at most four
+// digits), separator between them; put_month_day writes the "MM/DD" after
+// the year's separator. Each gives the end of what was written.
+inline char* put_month_day(char* out, unsigned month, unsigned day, char separator) noexcept {
+  char* p = put2(out, month);
+  *p++ = separator;
+  return put2(p, day);
+}
+inline char* put_date(char* out, unsigned year, unsigned month, unsigned day,
+                      char separator) noexcept {
+  char* p = put4(out, year);
+  *p++ = separator;
+  return put_month_day(p, month, day, separator);
+}
+
 // The most digits put_decimal writes: 4294967295 has 10.
 inline constexpr std::size_t max_decimal_digits = 10;
 
@@ -143,20 +162,23 @@ struct digit_read {
   std::size_t size;  // 0, 1 or 2
 };
 
-// The digit at text[at], of any of the three scripts.
-[[nodiscard]] constexpr digit_read read_digit(std::string_view text, std::size_t at) noexcept {
-  if (at >= text.size()) {
-    return {0, 0};
-  }
-  const auto c = static_cast<unsigned char>(text[at]);
+// The digit at p, of which left bytes may be read (at least 1): the core
+// of read_digit and of the fast paths below.
+[[nodiscard]] constexpr digit_read digit_at(const char* p, std::size_t left) noexcept {
+  const auto c = static_cast<unsigned char>(p[0]);
   if (c - unsigned{'0'} < 10) {
     return {c - unsigned{'0'}, 1};
   }
-  if ((c != 0xDB && c != 0xD9) || at + 1 >= text.size()) {
+  if ((c != 0xDB && c != 0xD9) || left < 2) {
     return {0, 0};
   }
-  const unsigned value = static_cast<unsigned char>(text[at + 1]) - (c == 0xDB ? 0xB0U : 0xA0U);
+  const unsigned value = static_cast<unsigned char>(p[1]) - (c == 0xDB ? 0xB0U : 0xA0U);
   return value < 10 ? digit_read{value, 2} : digit_read{0, 0};
+}
+
+// The digit at text[at], of any of the three scripts.
+[[nodiscard]] constexpr digit_read read_digit(std::string_view text, std::size_t at) noexcept {
+  return at < text.size() ? digit_at(text.data() + at, text.size() - at) : digit_read{0, 0};
 }
 static_assert(read_digit("7", 0).value == 7 && read_digit("\u06f4", 0).value == 4 &&
               read_digit("\u0669", 0).value == 9 && read_digit("\u06fa", 0).size == 0 &&
@@ -177,5 +199,213 @@ static_assert(read_digit("7", 0).value == 7 && read_digit("\u06f4", 0).value == 
   return true;
 }
 static_assert(pairs_read_back());
+
+// The readers' fast paths, over a buffer that ends in a byte that is no
+// digit, so that a byte past the last may be read: digits of one kind
+// read a digit or four at a time, and ASCII digits checked and paired
+// eight bytes at a time. Each agrees with read_digit on what a digit is.
+
+// One or two ASCII digits at p, moving p past them; false for none. The
+// byte after them is read too: the buffer ends in a byte that is no digit.
+[[nodiscard]] inline bool one_or_two_digits(const char*& p, unsigned& value) noexcept {
+  const auto first = static_cast<unsigned>(p[0] - '0');
+  if (first >= 10) {
+    return false;
+  }
+  const auto second = static_cast<unsigned>(p[1] - '0');
+  if (second >= 10) {
+    value = first;
+    p += 1;
+  } else {
+    value = first * 10 + second;
+    p += 2;
+  }
+  return true;
+}
+
+// Four ASCII digits at p as a number; false when they are not all digits.
+[[nodiscard]] inline bool four_digits(const char* p, unsigned& value) noexcept {
+  if constexpr (std::endian::native == std::endian::little) {
+    // All four at once: the first character is the lowest byte. A byte
+    // c - '0' is a digit below 10, and adding 0x76 = 128 - 10 to it sets
+    // its top bit exactly when it is not; a byte below '0' wraps to 0xCF
+    // or more. The other bytes are meaningless then, and not used.
+    std::uint32_t word = 0;
+    std::memcpy(&word, p, sizeof word);
+    const std::uint32_t digits = word - 0x30303030U;
+    if (((digits | (digits + 0x76767676U)) & 0x80808080U) != 0) {
+      return false;
+    }
+    // Bytes 0 and 2 become 10 x d0 + d1 and 10 x d2 + d3, [0, 99] each.
+    const std::uint32_t pairs = (digits * 10 + (digits >> 8)) & 0x00FF00FFU;
+    value = (pairs & 0xFFU) * 100 + (pairs >> 16);
+    return true;
+  } else {
+    const auto d0 = static_cast<unsigned>(p[0] - '0');
+    const auto d1 = static_cast<unsigned>(p[1] - '0');
+    const auto d2 = static_cast<unsigned>(p[2] - '0');
+    const auto d3 = static_cast<unsigned>(p[3] - '0');
+    value = ((d0 * 10 + d1) * 10 + d2) * 10 + d3;
+    return d0 < 10 && d1 < 10 && d2 < 10 && d3 < 10;
+  }
+}
+
+// One decimal digit at p in ASCII, or in two-byte UTF-8 Persian (DB B0 to
+// DB B9) or Arabic-Indic (D9 A0 to D9 A9), moving p past it; false for
+// none. Reads the byte after a lead byte only: the buffer ends in a byte
+// that is no digit.
+[[nodiscard]] inline bool wide_digit(const char*& p, unsigned& value) noexcept {
+  // A lead byte is never the buffer's last: its next byte may be read.
+  const digit_read d = digit_at(p, 2);
+  value = d.value;
+  p += d.size;
+  return d.size != 0;
+}
+
+// One or two digits of any of the three kinds at p, moving p past them.
+[[nodiscard]] inline bool one_or_two_wide_digits(const char*& p, unsigned& value) noexcept {
+  if (!wide_digit(p, value)) {
+    return false;
+  }
+  unsigned second = 0;
+  if (wide_digit(p, second)) {
+    value = value * 10 + second;
+  }
+  return true;
+}
+
+// Four two-byte Persian or four Arabic-Indic digits at p as a number, all
+// of one kind; false when they are not. Reads 8 bytes.
+[[nodiscard]] inline bool four_persian_digits(const char* p, unsigned& value) noexcept {
+  if constexpr (std::endian::native == std::endian::little) {
+    // Each digit is a lead byte and a byte whose high nibble is B (DB) or
+    // A (D9) and whose low nibble is the digit: the first character in
+    // the lowest bytes. Adding 6 to a nibble carries into bit 4 exactly
+    // when it is above 9.
+    std::uint64_t word = 0;
+    std::memcpy(&word, p, sizeof word);
+    const std::uint64_t kind = word & 0xF0FF'F0FF'F0FF'F0FFULL;
+    if (kind != 0xB0DB'B0DB'B0DB'B0DBULL && kind != 0xA0D9'A0D9'A0D9'A0D9ULL) {
+      return false;
+    }
+    const std::uint64_t digits = (word >> 8U) & 0x000F'000F'000F'000FULL;  // digit i at bit 16 i
+    if (((digits + 0x0006'0006'0006'0006ULL) & 0x0010'0010'0010'0010ULL) != 0) {
+      return false;
+    }
+    // Lanes 0 and 2 become 10 x d0 + d1 and 10 x d2 + d3, [0, 99] each.
+    const std::uint64_t pairs = (digits * 10 + (digits >> 16U)) & 0x0000'00FF'0000'00FFULL;
+    value = static_cast<unsigned>(pairs & 0xFFU) * 100 + static_cast<unsigned>(pairs >> 32U);
+    return true;
+  } else {
+    return false;  // the reader below takes them a digit at a time
+  }
+}
+
+// Two digits at p of one kind, Persian or Arabic-Indic, as 4 bytes whose
+// lead bytes and high nibbles are kind's (DB B0 DB B0 or D9 A0 D9 A0, the
+// first character in the lowest bytes); false when they are not.
+[[nodiscard]] inline bool two_of_kind(const char* p, std::uint32_t kind, unsigned& value) noexcept {
+  if constexpr (std::endian::native == std::endian::little) {
+    std::uint32_t word = 0;
+    std::memcpy(&word, p, sizeof word);
+    if ((word & 0xF0FF'F0FFU) != kind) {
+      return false;
+    }
+    // The digits' low nibbles at bits 8 and 24; adding 6 carries into
+    // bit 4 of its lane exactly when one is above 9.
+    const std::uint32_t digits = (word >> 8U) & 0x000F'000FU;
+    if (((digits + 0x0006'0006U) & 0x0010'0010U) != 0) {
+      return false;
+    }
+    value = (digits & 0xFU) * 10 + (digits >> 16U);
+    return true;
+  } else {
+    return false;  // the reader below takes them a digit at a time
+  }
+}
+
+// One or two digits at p of the kind whose lead byte is lead (DB or D9)
+// and whose zero is zero as the second byte (B0 or A0), moving p past
+// them; false for none. Reads 4 bytes at most, stopping at one that does
+// not fit.
+[[nodiscard]] inline bool one_or_two_of_kind(const char*& p, unsigned lead, unsigned zero,
+                                             unsigned& value) noexcept {
+  const unsigned first = static_cast<unsigned char>(p[1]) - zero;
+  if (static_cast<unsigned char>(p[0]) != lead || first >= 10) {
+    return false;
+  }
+  if (static_cast<unsigned char>(p[2]) == lead) {
+    if (const unsigned second = static_cast<unsigned char>(p[3]) - zero; second < 10) {
+      value = first * 10 + second;
+      p += 4;
+      return true;
+    }
+  }
+  value = first;
+  p += 2;
+  return true;
+}
+
+// Words of eight bytes, for the checks of timestamps' digits.
+
+// Two ASCII digits at text[at] and text[at + 1], [0, 99], or -1.
+[[nodiscard]] constexpr int two_digits(std::string_view text, std::size_t at) noexcept {
+  const unsigned tens = static_cast<unsigned char>(text[at]) - unsigned{'0'};
+  const unsigned ones = static_cast<unsigned char>(text[at + 1]) - unsigned{'0'};
+  return tens <= 9 && ones <= 9 ? static_cast<int>(tens * 10 + ones) : -1;
+}
+static_assert(two_digits("09", 0) == 9 && two_digits("1/", 0) == -1 && two_digits(":0", 0) == -1);
+
+// Eight bytes of text, the first in the lowest byte.
+[[nodiscard]] inline std::uint64_t load_eight(const char* bytes) noexcept {
+  std::uint64_t word = 0;
+  std::memcpy(&word, bytes, sizeof word);
+  if constexpr (std::endian::native == std::endian::big) {
+    word = __builtin_bswap64(word);
+  }
+  return word;
+}
+
+// 0xFF in each byte of a word named, [0, 7] from the lowest.
+[[nodiscard]] constexpr std::uint64_t byte_mask(std::initializer_list<unsigned> bytes) noexcept {
+  std::uint64_t mask = 0;
+  for (const unsigned b : bytes) {
+    mask |= std::uint64_t{0xFF} << (8 * b);
+  }
+  return mask;
+}
+
+// The byte in every byte of a word.
+[[nodiscard]] constexpr std::uint64_t bytes_of(unsigned char byte) noexcept {
+  return std::uint64_t{0x0101'0101'0101'0101} * byte;
+}
+
+// Whether every byte of word that mask names is an ASCII digit: below
+// 0x80, at least '0' (taking '0' sets no top bit) and at most '9' (adding
+// 0x46 does not reach 0x80). A borrow may spoil the byte above a faulty
+// one, but the faulty one is caught itself.
+[[nodiscard]] constexpr bool all_digits(std::uint64_t word, std::uint64_t mask) noexcept {
+  const std::uint64_t digits = word & mask;
+  const std::uint64_t below = digits - (bytes_of('0') & mask);
+  const std::uint64_t above = digits + (bytes_of(0x46) & mask);
+  return ((digits | below | above) & bytes_of(0x80) & mask) == 0;
+}
+static_assert(all_digits(0x3039, 0xFFFF) && !all_digits(0x302F, 0xFFFF) &&
+              !all_digits(0x3A30, 0xFFFF) && !all_digits(0xB030, 0xFFFF));
+
+// The digits mask names, in pairs of neighbours, as numbers: the byte of a
+// pair's first digit holds 10 times it plus the next, [0, 99]. No product
+// or sum leaves its byte: 10 x 9 + 9 = 99.
+[[nodiscard]] constexpr std::uint64_t digit_pairs(std::uint64_t word, std::uint64_t mask) noexcept {
+  const std::uint64_t values = (word & mask) - (bytes_of('0') & mask);
+  return values * 10 + (values >> 8);
+}
+
+[[nodiscard]] constexpr int byte_of_word(std::uint64_t word, unsigned byte) noexcept {
+  return static_cast<int>((word >> (8 * byte)) & 0xFF);
+}
+// "0217", its first byte lowest.
+static_assert(byte_of_word(digit_pairs(0x3731'3230, byte_mask({0, 1, 2, 3})), 0) == 2 &&
+              byte_of_word(digit_pairs(0x3731'3230, byte_mask({0, 1, 2, 3})), 2) == 17);
 
 }  // namespace shamsi

@@ -21,7 +21,7 @@ enum class refusal {
   no_such_month,      // month 0 or beyond 12
   no_day_zero,        // day 0
   past_month_end,     // a day its month does not have
-  unsupported_year,   // a Solar Hijri year outside 1 to 3177, or a Gregorian
+  unsupported_year,   // a Solar Hijri year outside min_year to max_year, or a Gregorian
                       // date outside the days of those years
   outside_days,       // a count of days that leads outside the supported days
   not_a_day_count,    // a sign not followed by a whole number: 1405/10/01+

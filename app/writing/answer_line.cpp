@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "language/names.hpp"
-#include "time/instant.hpp"
 #include "text/digits.hpp"
+#include "time/instant.hpp"
 
 namespace shamsi {
 namespace {
@@ -39,11 +39,7 @@ static_assert(10 + 11 + 10 + 1 == max_answer_size && 10 + 16 <= answer_room);
 
 // The Solar Hijri date as the answer line begins: "1405/10/01", 10 bytes.
 char* put_solar_date(char* out, const year_month_day& solar) noexcept {
-  char* p = put4(out, static_cast<unsigned>(solar.year()));
-  *p++ = '/';
-  p = put2(p, solar.month());
-  *p++ = '/';
-  return put2(p, solar.day());
+  return put_date(out, static_cast<unsigned>(solar.year()), solar.month(), solar.day(), '/');
 }
 
 // The weekday of a day of the supported range, as chrono::weekday gives
@@ -83,11 +79,9 @@ std::size_t write_answer_tail(const chrono::year_month_day& gregorian, chrono::w
   const padded_name& weekday = padded_weekdays[day_of_week.c_encoding()];
   std::memcpy(out, weekday.text.data(), weekday.text.size());
   char* p = out + weekday.size;
-  p = put4(p, static_cast<unsigned>(static_cast<int>(gregorian.year())));
-  *p++ = '-';
-  p = put2(p, static_cast<unsigned>(gregorian.month()));
-  *p++ = '-';
-  p = put2(p, static_cast<unsigned>(gregorian.day()));
+  p = put_date(p, static_cast<unsigned>(static_cast<int>(gregorian.year())),
+               static_cast<unsigned>(gregorian.month()), static_cast<unsigned>(gregorian.day()),
+               '-');
   *p++ = '\n';
   return static_cast<std::size_t>(p - out);
 }

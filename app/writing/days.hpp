@@ -7,8 +7,8 @@
 #include <shamsi/calendar.hpp>
 
 #include "output/io.hpp"
-#include "values/readings.hpp"
 #include "time/zone.hpp"
+#include "values/readings.hpp"
 #include "writing/answer_line.hpp"
 #include "writing/format.hpp"
 
@@ -17,7 +17,7 @@ namespace shamsi {
 // The day after a day of the supported range, and the day before it, with
 // their dates stepped from its own rather than worked out anew. Stepping
 // past either end of the range gives a Solar Hijri date that is not ok():
-// 3178/1/1 after 3177/12/29, 0/12/29 before 1/1/1.
+// max_year + 1/1/1 after the last day, 0/12/29 before 1/1/1.
 [[nodiscard]] constexpr dated_day next_day(const dated_day& d) noexcept {
   namespace chrono = std::chrono;
   const year_month_day& s = d.solar;

@@ -4,8 +4,8 @@
 #include <array>
 #include <cstring>
 
-#include "text/columns.hpp"
 #include "output/quote.hpp"
+#include "text/columns.hpp"
 
 namespace shamsi {
 namespace {
@@ -532,11 +532,11 @@ bool read_conversion(std::string_view text, std::size_t start, written_conversio
 }
 
 // The letters of the conversions that take a modifier, E or O, as a
-// message names them: "Y y m d e j u w".
-std::string letters_taking(bool date_format::conversion::*modifier) {
+// message names them: "Y y m d e j u w"; but for the letter except.
+std::string letters_taking(bool date_format::conversion::*modifier, char except = 0) {
   std::string letters;
   for (const date_format::conversion& c : date_format::conversions) {
-    if (c.*modifier) {
+    if (c.*modifier && c.letter != except) {
       letters += letters.empty() ? "" : " ";
       letters += c.letter;
     }
@@ -553,6 +553,61 @@ const date_format::conversion* conversion_of(char letter) noexcept {
   }
   return nullptr;
 }
+
+// A conversion's entry in --help: "%Y  year, at least 4 digits".
+std::string help_entry(const date_format::conversion& c) {
+  return std::string{"%"} + c.letter + "  " + std::string{c.help};
+}
+
+}  // namespace
+
+std::string date_format::help() {
+  // An entry of the left column takes 32 columns: one of up to 30
+  // characters leaves two blanks before the right one.
+  constexpr std::size_t column = 32;
+  std::string text;
+  std::string fixed_texts;  // %n %t %%, on a line of their own
+  std::string left;         // an entry waiting for a right one
+  bool time_told = false;
+  const auto end_line = [&] {
+    if (!left.empty()) {
+      text += "  " + left + "\n";
+      left.clear();
+    }
+  };
+  for (const conversion& c : conversions) {
+    if (c.help.empty()) {
+      continue;  // told in another's entry: "%b, %h too"
+    }
+    if (c.how == shape::text) {
+      fixed_texts += (fixed_texts.empty() ? "  " : "   ") + help_entry(c);
+      continue;
+    }
+    if (of_time(c) && !time_told) {
+      end_line();
+      text += "Of the time, a DATE's being its first instant:\n";
+      time_told = true;
+    }
+    const std::string entry = help_entry(c);
+    if (!left.empty()) {
+      text += "  " + left + std::string(column - left.size(), ' ') + entry + "\n";
+      left.clear();
+    } else if (entry.size() + 2 <= column) {
+      left = entry;
+    } else {
+      text += "  " + entry + "\n";
+    }
+  }
+  end_line();
+  // %Ex is told on its own.
+  return text + fixed_texts + "\nE before " + letters_taking(&conversion::takes_e, 'x') +
+         " takes them of the Gregorian date instead,\n"
+         "and %Ex is the Gregorian date as %EF, but a width pads it whole.\n"
+         "O before " +
+         letters_taking(&conversion::takes_o) + " writes Persian digits, with\n";
+}
+
+namespace {
 
 // Why a conversion as written cannot be compiled, or "" when it can; c is
 // that of its letter, or nullptr.
@@ -690,7 +745,7 @@ class date_format::compiler {
         add_of_instant(c.how, w);
         break;
     }
-    if (c.how >= shape::clock || c.solar >= field::hour) {
+    if (of_time(c)) {
       format_.writes_time_ = true;
     }
   }

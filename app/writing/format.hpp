@@ -17,8 +17,8 @@
 
 #include "language/names.hpp"
 #include "output/io.hpp"
-#include "time/zone.hpp"
 #include "text/digits.hpp"
+#include "time/zone.hpp"
 
 namespace shamsi {
 
@@ -62,7 +62,7 @@ class date_format {
   // the first eight are of the Solar Hijri date, the rest of the Gregorian.
   // A name is indexed by a value too: 0 for the first month or Sunday.
   enum class field : std::uint8_t {
-    year,                 // %Y: [1, 3177]
+    year,                 // %Y: [min_year, max_year]
     year_of_century,      // %y: [0, 99]
     month,                // %m: [1, 12]
     day,                  // %d %e: [1, 31]
@@ -70,7 +70,7 @@ class date_format {
     weekday_from_monday,  // %u: [1, 7], Monday 1
     weekday_from_sunday,  // %w, %A and %a: [0, 6], Sunday 0
     month_index,          // %B %b %h: month - 1
-    gregorian_year,       // %EY: [622, 3799]
+    gregorian_year,       // %EY: the Gregorian years of first_day to last_day
     gregorian_year_of_century,
     gregorian_month,
     gregorian_day,
@@ -130,6 +130,18 @@ class date_format {
   };
   // Every conversion, in the order of --help.
   static const std::array<conversion, 34> conversions;
+
+  // Whether a conversion writes of the time: of an instant, or a time of
+  // day's field.
+  [[nodiscard]] static constexpr bool of_time(const conversion& c) noexcept {
+    return c.how >= shape::clock || c.solar >= field::hour;
+  }
+
+  // The conversions' part of --help, made from the table: those of the
+  // date, then under a head of their own those of the time, two to a line
+  // where the first fits its column, then the fixed texts on one line, and
+  // the letters that take E and O.
+  [[nodiscard]] static std::string help();
 
  private:
   static constexpr std::size_t field_count = 22;

@@ -209,7 +209,17 @@ class year_month_day {
   unsigned day_;
 };
 
+// The days served, both in: 1 Farvardin of min_year to the last day of
+// max_year, 29 Esfand 3177 (3177 is no leap year). In the Gregorian
+// calendar they are 622-03-22 and 3799-03-19.
+inline constexpr std::chrono::sys_days first_day{std::chrono::days{detail::year_starts.front()}};
+inline constexpr std::chrono::sys_days last_day{std::chrono::days{detail::year_starts.back() - 1}};
+
 static_assert(detail::year_estimate_within_one());
+static_assert(year_month_day{first_day} == year_month_day{min_year, 1, 1});
+static_assert(year_month_day{last_day} == year_month_day{max_year, 12, 29});
+static_assert(first_day == std::chrono::sys_days{std::chrono::year{622} / 3 / 22});
+static_assert(last_day == std::chrono::sys_days{std::chrono::year{3799} / 3 / 19});
 static_assert(detail::leap_by_rule(1403) && !detail::leap_by_rule(1404));
 static_assert(std::chrono::sys_days{year_month_day{1402, 1, 1}} == detail::anchor_day);
 static_assert(std::chrono::weekday{std::chrono::sys_days{year_month_day{1402, 9, 12}}} ==
