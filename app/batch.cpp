@@ -439,23 +439,10 @@ std::span<char> program_block() noexcept {
 
 }  // namespace
 
-batch_outcome answer_lines(byte_input& in, output_buffer& out, output_buffer& err, date_kind kind,
-                           today_source today, answer_style style, run_notes* notes) noexcept {
-  return answer_lines(in, out, err, kind, today, program_block(), style, notes);
-}
-
 batch_outcome answer_lines(byte_input& in, output_buffer& out, output_buffer& err,
                            const moment_context& context, answer_style style,
                            run_notes* notes) noexcept {
   return answer_lines(in, out, err, context, program_block(), style, notes);
-}
-
-batch_outcome answer_lines(byte_input& in, output_buffer& out, output_buffer& err, date_kind kind,
-                           today_source today, std::span<char> block, answer_style style,
-                           run_notes* notes) noexcept {
-  // Instants in the zone of TZ and the system's clock.
-  zone_on_demand zone{zone_mode::system};
-  return answer_lines(in, out, err, {kind, today, system_now, &zone}, block, style, notes);
 }
 
 batch_outcome answer_lines(byte_input& in, output_buffer& out, output_buffer& err,

@@ -37,14 +37,8 @@ inline constexpr std::size_t longest_line = 256;
 // fails, reading and answering nothing more; a message that err cannot
 // take is lost, and the lines go on being answered (err.error() tells).
 // The run's notes are written once for the run: notes, or the call's own
-// when it is nullptr.
-[[nodiscard]] batch_outcome answer_lines(byte_input& in, output_buffer& out, output_buffer& err,
-                                         date_kind kind, today_source today,
-                                         answer_style style = {},
-                                         run_notes* notes = nullptr) noexcept;
-
-// The same with instants read too, in the context's zone and clock: a
-// line that names one is answered as an instant.
+// when it is nullptr. Instants are read too, in the context's zone and
+// clock: a line that names one is answered as an instant.
 [[nodiscard]] batch_outcome answer_lines(byte_input& in, output_buffer& out, output_buffer& err,
                                          const moment_context& context, answer_style style = {},
                                          run_notes* notes = nullptr) noexcept;
@@ -55,10 +49,6 @@ inline constexpr std::size_t longest_line = 256;
 // before them at least min_line_block.
 inline constexpr std::size_t line_block_slack = 16;
 inline constexpr std::size_t min_line_block = 2 * (longest_line + 1);
-[[nodiscard]] batch_outcome answer_lines(byte_input& in, output_buffer& out, output_buffer& err,
-                                         date_kind kind, today_source today, std::span<char> block,
-                                         answer_style style = {},
-                                         run_notes* notes = nullptr) noexcept;
 [[nodiscard]] batch_outcome answer_lines(byte_input& in, output_buffer& out, output_buffer& err,
                                          const moment_context& context, std::span<char> block,
                                          answer_style style = {},

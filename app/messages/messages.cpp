@@ -404,13 +404,6 @@ void write_line_refusal(output_buffer& out, unsigned long line, std::string_view
   write_line_reason(out, line, text, reading.date, reading.why, kind);
 }
 
-std::string explain(const date_reading& reading, date_kind kind) {
-  std::string reason;
-  string_sink s{reason};
-  write_reason(s, reading, reading.why, kind);
-  return reason;
-}
-
 std::string explain(const days_reading& reading, date_kind kind) {
   std::string reason;
   string_sink s{reason};

@@ -91,7 +91,6 @@ void write_line_refusal(output_buffer& out, unsigned long line, std::string_view
 void write_file_refusal(output_buffer& out, std::string_view file, int code) noexcept;
 
 // The reason alone, for a message that words its own.
-[[nodiscard]] std::string explain(const date_reading& reading, date_kind kind);
 [[nodiscard]] std::string explain(const days_reading& reading, date_kind kind);
 // The reason an operand of the views was refused, as a person can act on it.
 [[nodiscard]] std::string explain(const view_operand& operand, date_kind kind);

@@ -218,6 +218,8 @@ bool read_number(std::string_view text, unsigned& value) noexcept {
   return c.number(value) && c.at_end();
 }
 
+namespace {
+
 // The days a text in numbers names, as read_days says, the text trimmed.
 days_reading read_numeric_days(std::string_view text, date_kind kind, today_source today) noexcept {
   days_reading r;
@@ -376,6 +378,8 @@ std::optional<days_reading> read_days_in_words(std::string_view text, date_kind 
   }
   return r;
 }
+
+}  // namespace
 
 days_reading read_days(std::string_view text, date_kind kind, today_source today) noexcept {
   const std::string_view t = trimmed(text);
