@@ -17,7 +17,7 @@ RULES = {
     "text": set(),
     "language": {"text"},
     "time": set(),
-    "values": {"time"},
+    "values": {"time", "text"},
     "output": {"text"},
     "reading": {"text", "language", "time", "values"},
     "writing": {"text", "language", "time", "values", "output"},

@@ -12,6 +12,7 @@
 #include "language/names.hpp"
 #include "reading/written_dates.hpp"
 #include "text/blanks.hpp"
+#include "text/cursor.hpp"
 #include "text/digits.hpp"
 
 namespace shamsi {
@@ -41,69 +42,6 @@ void reach(date_reading& r, chrono::sys_days from, std::int64_t count) noexcept 
   }
 }
 
-// Reads a text from its start, passing over marks wherever they stand.
-struct cursor {
-  std::string_view text;
-  std::size_t at = 0;
-  unsigned digits = 0;  // the digits of the last number read, leading zeros counted
-
-  void skip_marks() noexcept {
-    for (std::size_t n = 0; (n = mark_at(text, at)) != 0;) {
-      at += n;
-    }
-  }
-  [[nodiscard]] bool at_end() noexcept {
-    skip_marks();
-    return at == text.size();
-  }
-  // The next character, or NUL at the end.
-  [[nodiscard]] char peek() noexcept {
-    skip_marks();
-    return at < text.size() ? text[at] : '\0';
-  }
-  bool take(char c) noexcept {
-    if (at_end() || text[at] != c) {
-      return false;
-    }
-    ++at;
-    return true;
-  }
-  // A word of ASCII characters, such as a word for a day or "..", marks
-  // passed over before each character, as within a number:
-  // "tom\u200eorrow" is tomorrow.
-  bool take(std::string_view word) noexcept {
-    const std::size_t start = at;
-    if (std::ranges::all_of(word, [this](char c) { return take(c); })) {
-      return true;
-    }
-    at = start;
-    return false;
-  }
-
-  // Reads a decimal number of one or more digits. A digit is ASCII, or a
-  // two-byte UTF-8 Persian (DB B0 to DB B9) or Arabic-Indic (D9 A0 to D9
-  // A9) digit.
-  bool number(unsigned& value) noexcept {
-    constexpr unsigned largest = 999'999'999;  // number_digits nines
-    static_assert(largest / 100'000'000 == 9 && number_digits == 9);
-    unsigned count = 0;
-    unsigned v = 0;
-    for (skip_marks(); at < text.size(); skip_marks()) {
-      const auto [digit, size] = read_digit(text, at);
-      if (size == 0) {
-        break;
-      }
-      at += size;
-      count += count < number_too_long ? 1 : 0;
-      // number_too_long is above largest, so it stays once reached.
-      v = v > (largest - digit) / 10 ? number_too_long : v * 10 + digit;
-    }
-    value = v;
-    digits = count;
-    return count != 0;
-  }
-};
-
 // One end of what a text names, as written: a date or a word for a day
 // around today, and a count of days after or before it.
 struct end_form {
@@ -116,7 +54,7 @@ struct end_form {
 };
 
 // Reads a date and a count at c, up to what follows them.
-refusal read_end(cursor& c, end_form& e, date_kind kind) noexcept {
+refusal read_end(text_cursor& c, end_form& e, date_kind kind) noexcept {
   constexpr std::array<std::string_view, 3> words{"yesterday", "today", "tomorrow"};
   const char first = c.peek();
   for (std::size_t i = 0; i < words.size() && (first == 't' || first == 'y'); ++i) {
@@ -132,8 +70,8 @@ refusal read_end(cursor& c, end_form& e, date_kind kind) noexcept {
     }
     const unsigned year_digits = c.digits;
     const char separator = c.peek();
-    if ((separator != '/' && separator != '-') || !c.take(separator) ||
-        !c.number(e.numbers.month) || !c.take(separator) || !c.number(e.numbers.day_of_month)) {
+    if ((separator != '/' && separator != '-') || !c.skip(separator) ||
+        !c.number(e.numbers.month) || !c.skip(separator) || !c.number(e.numbers.day_of_month)) {
       return refusal::not_a_date;
     }
     // 10/01/1405: a day's digits first and a year's last. Read through
@@ -145,7 +83,7 @@ refusal read_end(cursor& c, end_form& e, date_kind kind) noexcept {
   }
   const char sign = c.peek();
   if (sign == '+' || sign == '-') {
-    c.take(sign);
+    c.skip(sign);
     e.counted = true;
     e.back = sign == '-';
     if (!c.number(e.count)) {
@@ -214,7 +152,7 @@ date_reading check_gregorian(date_reading r) noexcept {
 }  // namespace
 
 bool read_number(std::string_view text, unsigned& value) noexcept {
-  cursor c{trimmed(text)};
+  text_cursor c{trimmed(text), 0, true};
   return c.number(value) && c.at_end();
 }
 
@@ -228,7 +166,7 @@ days_reading read_numeric_days(std::string_view text, date_kind kind, today_sour
     r.date.why = why;
     return r;
   };
-  cursor c{text};
+  text_cursor c{text, 0, true};
   if (c.take("..")) {
     return refuse(refusal::not_a_range);
   }
@@ -322,7 +260,7 @@ date_reading day_in_words(const written_date& w, date_kind kind, today_source to
 // read in words only.
 std::optional<date_reading> one_end(std::string_view text, date_kind kind, today_source today,
                                     bool whole, unsigned& looking) noexcept {
-  cursor c{text};
+  text_cursor c{text, 0, true};
   end_form e;
   const refusal why = whole ? refusal::not_a_date : read_end(c, e, kind);
   if (why == refusal::none && c.at_end()) {

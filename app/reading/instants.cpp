@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "text/blanks.hpp"
+#include "text/cursor.hpp"
 #include "text/digits.hpp"
 
 namespace shamsi {
@@ -28,56 +29,7 @@ constexpr unsigned max_fraction_digits = 9;                 // nanoseconds
 constexpr unsigned max_epoch_digits = 18;                   // 999...9 (18 nines) < 2^63 - 1
 static_assert(999'999'999'999'999'999 < INT64_MAX);
 
-// A text read from left to right. Every read gives -1, or false, for what
-// is not there and then leaves the place as it was.
-struct cursor {
-  std::string_view text;
-  std::size_t at = 0;
-
-  [[nodiscard]] bool at_end() const noexcept { return at == text.size(); }
-  [[nodiscard]] char peek() const noexcept { return at < text.size() ? text[at] : '\0'; }
-  [[nodiscard]] bool skip(char c) noexcept {
-    if (peek() != c) {
-      return false;
-    }
-    ++at;
-    return true;
-  }
-  // One digit, [0, 9]: ASCII, or when any_script a two-byte UTF-8 Persian
-  // (DB B0 to DB B9) or Arabic-Indic (D9 A0 to D9 A9) digit.
-  [[nodiscard]] int digit(bool any_script) noexcept {
-    const digit_read d = read_digit(text, at);
-    if (d.size == 0 || (d.size > 1 && !any_script)) {
-      return -1;
-    }
-    at += d.size;
-    return static_cast<int>(d.value);
-  }
-  // A number of exactly count digits, or -1.
-  [[nodiscard]] int fixed(unsigned count, bool any_script) noexcept {
-    // Two ASCII digits, as most times are written, read at once.
-    if (count == 2 && at + 2 <= text.size()) {
-      if (const int value = two_digits(text, at); value >= 0) {
-        at += 2;
-        return value;
-      }
-      if (!any_script) {
-        return -1;
-      }
-    }
-    const std::size_t start = at;
-    int value = 0;
-    for (unsigned i = 0; i < count; ++i) {
-      const int d = digit(any_script);
-      if (d < 0) {
-        at = start;
-        return -1;
-      }
-      value = value * 10 + d;
-    }
-    return value;
-  }
-};
+using cursor = text_cursor;  // times are read without marks
 
 // Z, z, or a sign and HH:MM or HHMM, into seconds east of UTC.
 [[nodiscard]] time_refusal read_offset(cursor& c, bool any_script, time_of_day& t) noexcept {

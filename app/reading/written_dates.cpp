@@ -71,15 +71,6 @@ struct folded_char {
   return rest.starts_with("\u060c") ? 2 : 0;
 }
 
-// The length of the digit at text[at], 0 for none, and its value: ASCII, or
-// two-byte Persian (DB B0 to DB B9) or Arabic-Indic (D9 A0 to D9 A9).
-[[nodiscard]] std::size_t digit_at(std::string_view text, std::size_t at,
-                                   unsigned& value) noexcept {
-  const digit_read d = read_digit(text, at);
-  value = d.value;
-  return d.size;
-}
-
 // Whether the character from U+0080 up at text[at] ends a word: a blank, a
 // comma, a digit or U+200C (which ends a month before ماه). They are told by
 // their first two bytes, as the blanks are; any other is taken for a letter.
@@ -464,14 +455,11 @@ struct pieces {
 // Reads a number of one or more digits at text[at], as date_reading's
 // numbers are read, and counts its digits; gives where it ends.
 [[nodiscard]] std::size_t read_number(std::string_view text, std::size_t at, piece& p) noexcept {
-  constexpr unsigned largest = 999'999'999;  // number_digits nines
-  static_assert(largest / 100'000'000 == 9 && number_digits == 9);
   p.kind = piece_kind::number;
-  unsigned digit = 0;
-  for (std::size_t n = 0; (n = digit_at(text, at, digit)) != 0; at += n) {
+  for (digit_read d = read_digit(text, at); d.size != 0; d = read_digit(text, at)) {
+    at += d.size;
     ++p.digits;
-    // number_too_long is above largest, so it stays once reached.
-    p.value = p.value > (largest - digit) / 10 ? number_too_long : (p.value * 10) + digit;
+    p.value = with_digit(p.value, d.value);
   }
   return at;
 }
@@ -480,12 +468,11 @@ struct pieces {
 // looked up), commas, signs, and single characters of any other kind.
 [[nodiscard]] pieces cut(std::string_view text) noexcept {
   pieces out;
-  unsigned digit = 0;
   for (std::size_t at = blanks_end(text, 0); at < text.size() && out.size < max_pieces;
        at = blanks_end(text, at)) {
     piece& p = out.at[out.size++];
     p = piece{piece_kind::other, 0, 0, text_word{}};
-    if (digit_at(text, at, digit) != 0) {
+    if (read_digit(text, at).size != 0) {
       at = read_number(text, at, p);
     } else if (const std::size_t comma = comma_at(text, at); comma != 0) {
       p.kind = piece_kind::comma;

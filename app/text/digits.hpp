@@ -162,6 +162,26 @@ struct digit_read {
   std::size_t size;  // 0, 1 or 2
 };
 
+// A number of more than number_digits digits, leading zeros aside, is read
+// as number_too_long: too long for a reason to show, and beyond every limit.
+// Nine digits are enough for any number a date may hold, and for a reason
+// to quote what was typed, as "year 1234567".
+inline constexpr unsigned number_digits = 9;
+inline constexpr unsigned number_too_long = 4'294'967'295U;
+static_assert(number_too_long > 999'999'999U);
+
+// A number read so far, v, with one more digit after it: exact up to
+// number_digits digits, then number_too_long, which stays once reached
+// since it is above every number of number_digits digits.
+[[nodiscard]] constexpr unsigned with_digit(unsigned v, unsigned digit) noexcept {
+  constexpr unsigned largest = 999'999'999;  // number_digits nines
+  static_assert(largest / 100'000'000 == 9 && number_digits == 9);
+  return v > (largest - digit) / 10 ? number_too_long : v * 10 + digit;
+}
+static_assert(with_digit(99'999'999, 9) == 999'999'999 &&
+              with_digit(999'999'999, 0) == number_too_long &&
+              with_digit(number_too_long, 0) == number_too_long);
+
 // The digit at p, of which left bytes may be read (at least 1): the core
 // of read_digit and of the fast paths below.
 [[nodiscard]] constexpr digit_read digit_at(const char* p, std::size_t left) noexcept {

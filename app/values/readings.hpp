@@ -8,6 +8,7 @@
 
 #include <shamsi/calendar.hpp>
 
+#include "text/digits.hpp"  // number_too_long, as a reading holds it
 #include "time/zone.hpp"
 
 namespace shamsi {
@@ -45,14 +46,6 @@ enum class refusal {
 // A Solar Hijri year from this one up looks like a Gregorian year: read
 // without -g, it draws a note that it was read as Solar Hijri.
 inline constexpr unsigned gregorian_looking_year = 1800;
-
-// A number of more than number_digits digits, leading zeros aside, is read
-// as number_too_long: too long for a reason to show, and beyond every limit.
-// Nine digits are enough for any number a date may hold, and for a reason
-// to quote what was typed, as "year 1234567".
-inline constexpr unsigned number_digits = 9;
-inline constexpr unsigned number_too_long = 4'294'967'295U;
-static_assert(number_too_long > 999'999'999U);
 
 struct date_reading {
   refusal why = refusal::none;
