@@ -81,8 +81,8 @@
 
 #include "batch.hpp"
 #include "fuzz_support.hpp"
-#include "output/io.hpp"
 #include "messages/messages.hpp"
+#include "output/io.hpp"
 #include "output/quote.hpp"
 #include "reading/dates.hpp"
 #include "reading/moment.hpp"
@@ -412,8 +412,17 @@ verdict verdict_of(std::string_view text, shamsi::date_kind kind) {
     }
     return e;
   }
-  const shamsi::days_reading days = shamsi::read_days(text, kind, fixed_today);
-  check_reading(text, kind, days);
+  // The days as the line loop takes them, from read_moment: of a date and
+  // a time whose date it refuses, the date before the time, which read_days
+  // would read with the time as a date in words. Without a time, read_days
+  // reads the whole text alike.
+  const shamsi::days_reading& days = moment.days;
+  const shamsi::days_reading whole = shamsi::read_days(text, kind, fixed_today);
+  check_reading(text, kind, whole);
+  if (!shamsi::split_date_time(text).has_time) {
+    require(whole.why == days.why && whole.first == days.first && whole.last == days.last &&
+            whole.range == days.range);
+  }
   if (days.why != shamsi::refusal::none) {
     e.refused = true;
     e.reason = shamsi::explain(days, kind);
