@@ -33,7 +33,8 @@ struct batch {
   moment_context context;
   answer_style style;
   run_notes& notes;
-  unsigned long line = 0;  // number of the line at hand, from 1
+  std::optional<std::string_view> placeholder;  // written for a refused line
+  unsigned long line = 0;                       // number of the line at hand, from 1
   bool any_refused = false;
   // A write of out has failed: the loop stops before the next line. A
   // message that standard error cannot take is lost and the answers go on,
@@ -51,13 +52,22 @@ struct batch {
   [[gnu::cold]] void refuse(std::string_view reason) noexcept {
     any_refused = true;
     write_line_message(err, line, reason);
-    write_failed = write_failed || out.error() != 0;  // err joined to a failed out
+    hold_place();
   }
   template <class reading_type>
   [[gnu::cold]] void refuse(std::string_view text, const reading_type& reading) noexcept {
     any_refused = true;
     write_line_refusal(err, line, text, reading, kind);
-    write_failed = write_failed || out.error() != 0;  // err joined to a failed out
+    hold_place();
+  }
+  // After a refusal's message: the placeholder in the line's place, if
+  // one is asked for.
+  [[gnu::cold]] void hold_place() noexcept {
+    if (placeholder) {
+      out.append(*placeholder);
+      out.append("\n");
+    }
+    write_failed = write_failed || out.error() != 0;  // or err joined to a failed out
   }
 
   // Room for an answer line in out. Only making room writes out, so only
@@ -239,8 +249,9 @@ template <bool formatted>
 class line_loop {
  public:
   line_loop(output_buffer& out, output_buffer& err, const moment_context& context,
-            std::span<char> block, answer_style style, run_notes& notes) noexcept
-      : b_{out, err, context.kind, context, style, notes},
+            std::span<char> block, answer_style style, run_notes& notes,
+            std::optional<std::string_view> placeholder) noexcept
+      : b_{out, err, context.kind, context, style, notes, placeholder},
         buf_{block.data()},
         capacity_{block.size() - slack} {}
 
@@ -427,8 +438,8 @@ class line_loop {
 template <bool formatted>
 batch_outcome read_lines(byte_input& in, output_buffer& out, output_buffer& err,
                          const moment_context& context, std::span<char> block, answer_style style,
-                         run_notes& notes) noexcept {
-  return line_loop<formatted>{out, err, context, block, style, notes}.run(in);
+                         run_notes& notes, std::optional<std::string_view> placeholder) noexcept {
+  return line_loop<formatted>{out, err, context, block, style, notes, placeholder}.run(in);
 }
 
 // In static storage, as a small stack could not hold it.
@@ -440,18 +451,19 @@ std::span<char> program_block() noexcept {
 }  // namespace
 
 batch_outcome answer_lines(byte_input& in, output_buffer& out, output_buffer& err,
-                           const moment_context& context, answer_style style,
-                           run_notes* notes) noexcept {
-  return answer_lines(in, out, err, context, program_block(), style, notes);
+                           const moment_context& context, answer_style style, run_notes* notes,
+                           std::optional<std::string_view> placeholder) noexcept {
+  return answer_lines(in, out, err, context, program_block(), style, notes, placeholder);
 }
 
 batch_outcome answer_lines(byte_input& in, output_buffer& out, output_buffer& err,
                            const moment_context& context, std::span<char> block, answer_style style,
-                           run_notes* notes) noexcept {
+                           run_notes* notes, std::optional<std::string_view> placeholder) noexcept {
   run_notes own;
   run_notes& run = notes == nullptr ? own : *notes;
-  return style.format == nullptr ? read_lines<false>(in, out, err, context, block, style, run)
-                                 : read_lines<true>(in, out, err, context, block, style, run);
+  return style.format == nullptr
+             ? read_lines<false>(in, out, err, context, block, style, run, placeholder)
+             : read_lines<true>(in, out, err, context, block, style, run, placeholder);
 }
 
 }  // namespace shamsi

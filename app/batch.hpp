@@ -2,11 +2,12 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <span>
 #include <string_view>
 
-#include "output/io.hpp"
 #include "messages/messages.hpp"
+#include "output/io.hpp"
 #include "reading/dates.hpp"
 #include "reading/moment.hpp"
 #include "writing/format.hpp"
@@ -38,10 +39,13 @@ inline constexpr std::size_t longest_line = 256;
 // take is lost, and the lines go on being answered (err.error() tells).
 // The run's notes are written once for the run: notes, or the call's own
 // when it is nullptr. Instants are read too, in the context's zone and
-// clock: a line that names one is answered as an instant.
-[[nodiscard]] batch_outcome answer_lines(byte_input& in, output_buffer& out, output_buffer& err,
-                                         const moment_context& context, answer_style style = {},
-                                         run_notes* notes = nullptr) noexcept;
+// clock: a line that names one is answered as an instant. With a
+// placeholder, a refused line also writes it and a line feed on out, in
+// the line's place, so that the answers stay one a line (--placeholder).
+[[nodiscard]] batch_outcome answer_lines(
+    byte_input& in, output_buffer& out, output_buffer& err, const moment_context& context,
+    answer_style style = {}, run_notes* notes = nullptr,
+    std::optional<std::string_view> placeholder = std::nullopt) noexcept;
 
 // The same, reading into the block given, for tests and fuzzers that
 // want blocks smaller than the program's 64 KiB: its last line_block_slack
@@ -49,9 +53,9 @@ inline constexpr std::size_t longest_line = 256;
 // before them at least min_line_block.
 inline constexpr std::size_t line_block_slack = 16;
 inline constexpr std::size_t min_line_block = 2 * (longest_line + 1);
-[[nodiscard]] batch_outcome answer_lines(byte_input& in, output_buffer& out, output_buffer& err,
-                                         const moment_context& context, std::span<char> block,
-                                         answer_style style = {},
-                                         run_notes* notes = nullptr) noexcept;
+[[nodiscard]] batch_outcome answer_lines(
+    byte_input& in, output_buffer& out, output_buffer& err, const moment_context& context,
+    std::span<char> block, answer_style style = {}, run_notes* notes = nullptr,
+    std::optional<std::string_view> placeholder = std::nullopt) noexcept;
 
 }  // namespace shamsi

@@ -1,7 +1,9 @@
 #include "cli.hpp"
 
+#include <fcntl.h>
 #include <getopt.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <array>
 #include <cerrno>
@@ -42,6 +44,7 @@ constexpr std::string_view usage_synopsis =
     "  or:  shamsi-weekday [-g] [-u] [+FORMAT] DATE...\n"
     "  or:  shamsi-weekday [-g] [-u] [+FORMAT] -\n"
     "  or:  shamsi-weekday [-u] [-r FILE] +FORMAT\n"
+    "  or:  shamsi-weekday [-g] [-u] [+FORMAT] -d STRING | -f FILE\n"
     "  or:  shamsi-weekday [-g] --between DATE DATE\n"
     "  or:  shamsi-weekday -m [-g] [--color[=WHEN]] [MONTH|YEAR|DATE]...\n"
     "  or:  shamsi-weekday -3 [-g] [--color[=WHEN]] [MONTH|DATE]...\n"
@@ -54,6 +57,11 @@ constexpr std::string_view usage_options =
     "  -g, --gregorian   the DATEs are Gregorian\n"
     "  -u, --utc, --universal  read and write times in UTC, not in TZ\n"
     "  -r, --reference=FILE  the instant FILE was last modified, as the DATE\n"
+    "  -d, --date=STRING  STRING is the one DATE, even one that starts with +\n"
+    "  -f, --file=FILE   the DATEs are the lines of FILE, or of standard input\n"
+    "                    for -, as with DATE -\n"
+    "      --placeholder[=TEXT]  write TEXT (an empty line by default) on\n"
+    "                    standard output in the place of each refused line\n"
     "      --between     write the number of days from the first DATE to the\n"
     "                    second, negative when the second is earlier\n"
     "  -m, --month       show months as grids of weeks, Saturday first:\n"
@@ -176,12 +184,17 @@ struct options {
   colour_when colour = colour_when::automatic;
   bool utc = false;                 // -u: UTC for reading and writing times
   const char* reference = nullptr;  // -r FILE: its modification time is the instant
+  const char* date = nullptr;       // -d STRING: the one DATE, even one that starts with +
+  const char* file = nullptr;       // -f FILE: the DATEs, one a line, - for standard input
+  // --placeholder[=TEXT]: written in the place of each refused line
+  std::optional<std::string_view> placeholder;
 };
 
 // getopt_long's values for the long options without a short form.
 constexpr int between_option = 256;
 constexpr int color_option = 257;
 constexpr int universal_option = 258;
+constexpr int placeholder_option = 259;
 
 // Reads the options into chosen, leaving ::optind at the first operand.
 // Gives an exit status when the run ends with them: --help, --version or
@@ -219,7 +232,7 @@ std::optional<int> read_options(int argc, char** argv, output_buffer& out, outpu
                                 options& chosen) {
   // ':' first: a missing argument is told apart, and getopt_long says
   // nothing itself.
-  constexpr const char* short_options = ":y:gm3hVur:";
+  constexpr const char* short_options = ":y:gm3hVur:d:f:";
   // clang-format off
   const ::option long_options[] = {// NOLINT(*-avoid-c-arrays)
                                    {"year", required_argument, nullptr, 'y'},
@@ -231,6 +244,9 @@ std::optional<int> read_options(int argc, char** argv, output_buffer& out, outpu
                                    {"utc", no_argument, nullptr, 'u'},
                                    {"universal", no_argument, nullptr, universal_option},
                                    {"reference", required_argument, nullptr, 'r'},
+                                   {"date", required_argument, nullptr, 'd'},
+                                   {"file", required_argument, nullptr, 'f'},
+                                   {"placeholder", optional_argument, nullptr, placeholder_option},
                                    {"help", no_argument, nullptr, 'h'},
                                    {"version", no_argument, nullptr, 'V'},
                                    {nullptr, 0, nullptr, 0}};
@@ -268,6 +284,15 @@ std::optional<int> read_options(int argc, char** argv, output_buffer& out, outpu
       case 'r':
         chosen.reference = ::optarg;
         break;
+      case 'd':
+        chosen.date = ::optarg;
+        break;
+      case 'f':
+        chosen.file = ::optarg;
+        break;
+      case placeholder_option:
+        chosen.placeholder = ::optarg == nullptr ? std::string_view{} : std::string_view{::optarg};
+        break;
       case '3':
         chosen.three = true;
         break;
@@ -293,47 +318,96 @@ std::optional<int> read_options(int argc, char** argv, output_buffer& out, outpu
   return std::nullopt;
 }
 
+// How a run answers its DATEs: in which context and style, with which
+// notes, and what it writes in the place of a refused line of input.
+struct answering {
+  const moment_context& context;
+  answer_style style;
+  run_notes& notes;
+  std::optional<std::string_view> placeholder;
+};
+
+// The answer lines for each line of in; false when the run ends here, with
+// status as its exit status.
+bool answer_input(byte_input& in, output_buffer& out, output_buffer& err, const answering& how,
+                  bool& any_refused, int& status) {
+  const batch_outcome outcome =
+      answer_lines(in, out, err, how.context, how.style, &how.notes, how.placeholder);
+  any_refused = any_refused || outcome.any_refused;
+  if (outcome.end == batch_end::input_ended) {
+    return true;
+  }
+  out.flush();
+  status = failure(err, outcome.end == batch_end::read_failed ? "read" : "write", outcome.error);
+  return false;
+}
+
+// The answer for one DATE; false when it was refused.
+bool answer_date(std::string_view text, output_buffer& out, output_buffer& err,
+                 const answering& how) {
+  const moment_reading reading = read_moment(text, how.context);
+  if (reading.why != moment_refusal::none) {
+    write_refusal(err, text, reading, how.context.kind);
+    return false;
+  }
+  if (reading.is_instant) {
+    answer_moment(out, how.style, reading.at);
+  } else {
+    if (reading.days.gregorian_looking != 0) {
+      note_gregorian_looking_year(err, how.notes, reading.days.gregorian_looking);
+    }
+    answer_days(out, how.style, reading.days);
+  }
+  return true;
+}
+
 // One answer line for each operand, and for each line of standard input
 // where an operand is "-".
-int answer_operands(std::span<char* const> operands, const moment_context& context, byte_input& in,
-                    output_buffer& out, output_buffer& err, answer_style style) {
-  const date_kind kind = context.kind;
+int answer_operands(std::span<char* const> operands, const answering& how, byte_input& in,
+                    output_buffer& out, output_buffer& err) {
   bool any_refused = false;
-  run_notes notes;
   for (const std::string_view operand : operands) {
     if (operand.starts_with('+')) {
       continue;  // the FORMAT
     }
     if (operand == "-") {
-      const batch_outcome outcome = answer_lines(in, out, err, context, style, &notes);
-      any_refused = any_refused || outcome.any_refused;
-      if (outcome.end == batch_end::read_failed) {
-        out.flush();
-        return failure(err, "read", outcome.error);
-      }
-      if (outcome.end == batch_end::write_failed) {
-        out.flush();
-        return failure(err, "write", outcome.error);
+      if (int status = 0; !answer_input(in, out, err, how, any_refused, status)) {
+        return status;
       }
       continue;
     }
-    const moment_reading reading = read_moment(operand, context);
-    if (reading.why != moment_refusal::none) {
-      any_refused = true;
-      write_refusal(err, operand, reading, kind);
-    } else if (reading.is_instant) {
-      answer_moment(out, style, reading.at);
-    } else {
-      if (reading.days.gregorian_looking != 0) {
-        note_gregorian_looking_year(err, notes, reading.days.gregorian_looking);
-      }
-      answer_days(out, style, reading.days);
-    }
+    any_refused = !answer_date(operand, out, err, how) || any_refused;
     if (out.error() != 0) {
       break;  // nothing more is answered once an answer could not be written
     }
   }
   return finish(out, err, any_refused);
+}
+
+// -d STRING: the answer for the one DATE.
+int answer_date_option(std::string_view text, const answering& how, output_buffer& out,
+                       output_buffer& err) {
+  return finish(out, err, !answer_date(text, out, err, how));
+}
+
+// -f FILE: the answers for the lines of FILE, or of standard input for -.
+int answer_file(const char* file, const answering& how, byte_input& in, output_buffer& out,
+                output_buffer& err) {
+  bool any_refused = false;
+  int status = 0;
+  if (std::string_view{file} == "-") {
+    return answer_input(in, out, err, how, any_refused, status) ? finish(out, err, any_refused)
+                                                                : status;
+  }
+  const int fd = ::open(file, O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    write_file_refusal(err, file, errno);
+    return finish(out, err, true);
+  }
+  fd_input lines{fd};
+  const bool ended = answer_input(lines, out, err, how, any_refused, status);
+  ::close(fd);
+  return ended ? finish(out, err, any_refused) : status;
 }
 
 // --between A B: one line, the signed number of days from A to B.
@@ -492,11 +566,22 @@ int answer(std::span<char* const> operands, const options& chosen, byte_input& i
     format->use_zone(&zone);
   }
   const answer_style style{format ? &*format : nullptr};
-  if (chosen.reference != nullptr) {
+  if (chosen.reference != nullptr || chosen.date != nullptr || chosen.file != nullptr) {
+    const std::string_view option = chosen.reference != nullptr ? "--reference"
+                                    : chosen.date != nullptr    ? "--date"
+                                                                : "--file";
     if (chosen.year != 0 || operands.size() != (format ? 1U : 0U)) {
-      return usage_error(err, "--reference takes no DATE and no --year");
+      return usage_error(err, std::string{option} + " takes no DATE and no --year");
     }
     join_if_one_file();
+    run_notes notes;
+    const answering how{context, style, notes, chosen.placeholder};
+    if (chosen.date != nullptr) {
+      return answer_date_option(chosen.date, how, out, err);
+    }
+    if (chosen.file != nullptr) {
+      return answer_file(chosen.file, how, in, out, err);
+    }
     return answer_reference(chosen.reference, zone, chosen.kind, out, err, style);
   }
   static char today_word[] = "today";              // NOLINT(*-avoid-c-arrays)
@@ -526,7 +611,9 @@ int answer(std::span<char* const> operands, const options& chosen, byte_input& i
     return usage_error(err, "--year is for the dialogue and takes no DATE");
   }
   join_if_one_file();
-  return answer_operands(dates, context, in, out, err, style);
+  run_notes notes;
+  const answering how{context, style, notes, chosen.placeholder};
+  return answer_operands(dates, how, in, out, err);
 }
 
 }  // namespace
@@ -558,8 +645,14 @@ int run(int argc, char** argv, byte_input& in, byte_output& out_sink, byte_outpu
       err.follow(out, err_placements);
     }
   };
-  if (chosen.reference != nullptr && (chosen.between || chosen.month || chosen.three)) {
-    return usage_error(err, "--reference goes with the answer line or +FORMAT only");
+  if ((chosen.reference != nullptr) + (chosen.date != nullptr) + (chosen.file != nullptr) > 1) {
+    return usage_error(err, "--date, --file and --reference each name the DATEs: give one");
+  }
+  if ((chosen.reference != nullptr || chosen.date != nullptr || chosen.file != nullptr) &&
+      (chosen.between || chosen.month || chosen.three)) {
+    return usage_error(err, chosen.reference != nullptr
+                                ? "--reference goes with the answer line or +FORMAT only"
+                                : "--date and --file go with the answer line or +FORMAT only");
   }
   if (chosen.between && (chosen.month || chosen.three)) {
     return usage_error(err, chosen.month ? "--between and --month do not go together"

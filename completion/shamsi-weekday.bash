@@ -33,11 +33,12 @@ _shamsi_weekday()
     fi
 
     case $prev in
-        -y | --year | -h | --help | -V | --version)
+        -y | --year | -d | --date | -h | --help | -V | --version)
             return
             ;;
-        -r | --reference)
-            # The file whose modification time is the instant.
+        -r | --reference | -f | --file)
+            # The file whose modification time is the instant, or whose
+            # lines are the dates.
             mapfile -t found < <(compgen -f -- "$cur")
             COMPREPLY=("${found[@]}")
             return
@@ -50,7 +51,7 @@ _shamsi_weekday()
             local -a whens
             mapfile -t whens < <(compgen -W 'always never auto' -- "$cur")
             COMPREPLY=("${whens[@]}")
-        elif [[ $prev == --reference ]]; then
+        elif [[ $prev == --reference || $prev == --file ]]; then
             mapfile -t found < <(compgen -f -- "$cur")
             COMPREPLY=("${found[@]}")
         fi
@@ -75,7 +76,8 @@ _shamsi_weekday()
         -*)
             if $options; then
                 mapfile -t found < <(compgen -W '-y --year= -g --gregorian -u --utc
-                    --universal -r --reference= -m --month -3 --three --color= --between
+                    --universal -r --reference= -d --date= -f --file= --placeholder
+                    --placeholder= -m --month -3 --three --color= --between
                     -h --help -V --version --' -- "$cur")
                 COMPREPLY=("${found[@]}")
                 if [[ ${#COMPREPLY[@]} -eq 1 && ${COMPREPLY[0]} == *= ]]; then

@@ -537,6 +537,63 @@ TEST(CommandLine, EveryDayOfTheRangeBothWays) {
   EXPECT_TRUE(gregorian.out == answers) << "Gregorian lines: answers differ";
 }
 
+// -d, -f and --placeholder, as date -d and date -f take their dates, and
+// with refused lines holding their places among the answers.
+TEST(CommandLine, DatesFromOptionsAndPlaceholders) {
+  const std::string dey_1 = "1405/10/01 Tuesday 2026-12-22\n";
+  const std::string dey_2 = "1405/10/02 Wednesday 2026-12-23\n";
+  const std::string not_a_date =
+      "shamsi-weekday: line 2: xx: not a date: give YEAR/MONTH/DAY, such as 1405/10/01\n";
+  const char* const path = "/tmp/shamsi-weekday-cli-test-dates";
+  {
+    std::FILE* f = std::fopen(path, "w");
+    ASSERT_NE(f, nullptr);
+    std::fputs("1405/10/01\nxx\n1405/10/02\n", f);
+    std::fclose(f);
+  }
+  const struct {
+    std::vector<std::string> args;
+    std::string input;
+    std::string out;
+    std::string err;
+    int status;
+  } cases[] = {
+      {{"-d", "1405/10/01"}, "", dey_1, "", 0},
+      {{"--date=2026-12-22", "-g"}, "", dey_1, "", 0},
+      {{"-d", "1405/10/01", "+%A"}, "", "Tuesday\n", "", 0},
+      // A STRING that starts with + is a date for -d, not a FORMAT.
+      {{"-d", "+5", "+%x"},
+       "",
+       "",
+       "shamsi-weekday: +5: not a date: give YEAR/MONTH/DAY, such as 1405/10/01\n",
+       1},
+      {{"-d", "1405/13/01"},
+       "",
+       "",
+       "shamsi-weekday: 1405/13/01: no such month: 13; months are 1 to 12\n",
+       1},
+      {{"-f", path}, "", dey_1 + dey_2, not_a_date, 1},
+      {{"--file", "-"}, "1405/10/01\nxx\n1405/10/02\n", dey_1 + dey_2, not_a_date, 1},
+      {{"-f", "/nonexistent/dates"},
+       "",
+       "",
+       "shamsi-weekday: /nonexistent/dates: No such file or directory\n",
+       1},
+      // The placeholder stands in the refused line's place.
+      {{"--placeholder", "-"}, "1405/10/01\nxx\n1405/10/02\n", dey_1 + "\n" + dey_2, not_a_date, 1},
+      {{"--placeholder=-", "-f", path}, "", dey_1 + "-\n" + dey_2, not_a_date, 1},
+      {{"--placeholder=NA", "-", "+%x"}, "1405/10/01\nxx\n", "1405/10/01\nNA\n", not_a_date, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args.front() + " " + c.args.back());
+    const outcome r = run(c.args, c.input);
+    EXPECT_EQ(r.out, c.out);
+    EXPECT_EQ(r.err, c.err);
+    EXPECT_EQ(r.status, c.status);
+  }
+  std::remove(path);
+}
+
 struct dialogue_case {
   std::vector<std::string> args;
   std::string input;
@@ -613,6 +670,12 @@ TEST(CommandLine, UsageErrorsExitTwo) {
       {{"--x\nshamsi-weekday: fake"},
        "shamsi-weekday: unrecognized option $'--x\\nshamsi-weekday: fake'\n"},
       {{"-y\033"}, "shamsi-weekday: invalid year $'\\033': not a number\n"},
+      {{"-d", "1405/10/01", "1405/10/02"}, "shamsi-weekday: --date takes no DATE and no --year\n"},
+      {{"-f", "-", "-d", "1405/10/01"},
+       "shamsi-weekday: --date, --file and --reference each name the DATEs: give one\n"},
+      {{"-d", "1405/10/01", "-m"},
+       "shamsi-weekday: --date and --file go with the answer line or +FORMAT only\n"},
+      {{"-d"}, "shamsi-weekday: option requires an argument -- 'd'\n"},
   });
   for (const usage_case& c : cases) {
     SCOPED_TRACE(c.args.back());
