@@ -202,7 +202,8 @@ inline constexpr auto table_year_starts = [] {
   const auto year = static_cast<std::size_t>(index / 12);
   const auto before = static_cast<unsigned>(index % 12);  // [0, 11]
   const unsigned long_months = table_long_months[year] & ((1U << before) - 1U);
-  return std::int64_t{table_year_starts[year]} + 29 * before + std::popcount(long_months);
+  return std::int64_t{table_year_starts[year]} + std::int64_t{29} * before +
+         std::popcount(long_months);
 }
 
 inline constexpr double pi = 3.14159265358979323846;
