@@ -123,23 +123,30 @@ TEST(Hijri, OfficialToTheRecordsEdges) {
   }
 }
 
-// The figure the header and the README give for the estimate: over
-// 1411/1 to 1447/10 it finds 372 of the 442 first days, and misses the
-// others by a day.
+// The figures the header and the README give for the estimate: over
+// 1411/1 to 1447/10 it finds 372 of the 442 first days, over the whole
+// record 1806 of 2194, and misses the others by a day; the tabular
+// calendar finds 276 of the 442.
 TEST(Hijri, TheEstimateAgainstTheRecord) {
   int months = 0;
   int right = 0;
+  int right_since_1411 = 0;
+  int civil_right_since_1411 = 0;
   for (const month_start& start : record()) {
-    if (start.year < 1411) {
-      continue;
-    }
-    ++months;
+    SCOPED_TRACE(std::to_string(start.year) + "/" + std::to_string(start.month));
     const auto off = (hijri::estimated_first_day(start.year, start.month) - start.first).count();
-    EXPECT_LE(off < 0 ? -off : off, 1) << start.year << "/" << start.month;
+    EXPECT_LE(off < 0 ? -off : off, 1);
+    const bool since_1411 = start.year >= 1411;
+    const chrono::sys_days civil = hijri::civil::year_month_day{start.year, start.month, 1};
+    ++months;
     right += off == 0 ? 1 : 0;
+    right_since_1411 += since_1411 && off == 0 ? 1 : 0;
+    civil_right_since_1411 += since_1411 && civil == start.first ? 1 : 0;
   }
-  EXPECT_EQ(months, 442);
-  EXPECT_EQ(right, 372);
+  EXPECT_EQ(months, 2194);
+  EXPECT_EQ(right, 1806);
+  EXPECT_EQ(right_since_1411, 372);
+  EXPECT_EQ(civil_right_since_1411, 276);
 }
 
 // Month by month across the whole range: 29 or 30 days, the first and the

@@ -14,10 +14,12 @@
 // Algorithms", 2nd ed., ch. 49, without the planetary terms of under a
 // minute; ΔT = -20 + 32 u² s, u = (year - 1820) / 100). Over 1411/1 to
 // 1447/10 AH that gives the first day of 372 of the record's 442 months
-// (84.2%), and is never more than a day off; the tabular calendar, by
-// comparison, gives 276 (62.4%). The estimate counts the months on from
-// the record's last month and back from its first, so the record and the
-// estimates meet without a gap or an overlap.
+// (84.2%; 1806 of 2194, 82.3%, over the whole record), and misses none by
+// more than a day; the tabular calendar, by comparison, gives 276 of the
+// 442 (62.4%). The estimate numbers the new moons on from the record's
+// last month and back from its first, so the record and the estimates meet
+// without a gap or an overlap (checked below). An estimated day costs two
+// new moons, some 7,000 instructions; a day of the record some 150.
 //
 // Years are counted as the calendars do, the years before the Hijra as 0,
 // -1 and so on; the range below holds every day of shamsi::min_year to
@@ -297,18 +299,32 @@ inline constexpr std::int64_t table_first_lunation = -1869;
                                             : estimated_month_start(index);
 }
 
-// The month index of a day: the mean month of 29.530589 days gives a guess
-// at most a month off in the range, put right by the starts on either side.
-[[nodiscard]] constexpr std::int64_t month_of(std::int64_t count) noexcept {
+// A month by its index, and its first day.
+struct month_and_start {
+  std::int64_t index;
+  std::int64_t start;
+};
+
+// The month of a day: the mean month of 29.530589 days gives a guess at
+// most a month off in the range, put right by the starts on either side.
+[[nodiscard]] constexpr month_and_start month_of(std::int64_t count) noexcept {
   std::int64_t index = floor_div((count - table_first_day) * 1000000, 29530589);
-  while (month_start(index) > count) {
+  std::int64_t start = month_start(index);
+  while (start > count) {
     --index;
+    start = month_start(index);
   }
-  while (month_start(index + 1) <= count) {
+  for (std::int64_t next = month_start(index + 1); next <= count; next = month_start(index + 1)) {
     ++index;
+    start = next;
   }
-  return index;
+  return {index, start};
 }
+
+// The first day of the range and the day after it.
+inline constexpr std::int64_t range_first_day = month_start(month_index(min_year, 1));
+inline constexpr std::int64_t range_end_day =
+    month_start(month_index(std::int64_t{max_year} + 1, 1));
 
 // The last day of the table: the 29th of its last month, whose 30th the
 // table cannot tell.
@@ -388,16 +404,17 @@ class year_month_day {
  private:
   [[nodiscard]] static constexpr year_month_day from_days(std::chrono::sys_days day) noexcept {
     const std::int64_t count = detail::count_of(day);
-    if (count < detail::month_start(detail::month_index(min_year, 1))) {
+    if (count < detail::range_first_day) {
       return {min_year - 1, 12, 29};
     }
-    if (count >= detail::month_start(detail::month_index(std::int64_t{max_year} + 1, 1))) {
+    if (count >= detail::range_end_day) {
       return {max_year + 1, 1, 1};
     }
-    const std::int64_t index = detail::month_of(count);
-    return {static_cast<int>(detail::table_first_year + detail::floor_div(index, 12)),
-            static_cast<unsigned>(index - detail::floor_div(index, 12) * 12) + 1,
-            static_cast<unsigned>(count - detail::month_start(index)) + 1};
+    const auto [index, start] = detail::month_of(count);
+    const std::int64_t years = detail::floor_div(index, 12);
+    return {static_cast<int>(detail::table_first_year + years),
+            static_cast<unsigned>(index - years * 12) + 1,  // [1, 12]
+            static_cast<unsigned>(count - start) + 1};      // [1, 30]
   }
 
   int year_;
