@@ -220,6 +220,17 @@ TEST(Hijri, DatesThatAreNotOk) {
     EXPECT_FALSE((hijri::year_month_day{date.year, date.month, date.day}.ok()));
     EXPECT_FALSE((hijri::civil::year_month_day{date.year, date.month, date.day}.ok()));
   }
+  // No length for a month that is not one, nor for the years beyond the
+  // range, where the new moons are not reckoned.
+  for (const auto& [year, month] :
+       std::to_array<std::pair<int, unsigned>>({{1446, 0},
+                                                {1446, 13},
+                                                {hijri::min_year - 1, 1},
+                                                {hijri::max_year + 1, 1},
+                                                {-2147483647 - 1, 1},
+                                                {2147483647, 12}})) {
+    EXPECT_EQ(hijri::month_length(year, month), 0U) << year << "/" << month;
+  }
   // A day past its month's end counts on, as <chrono> does: 1446/1 had 30
   // days (1446/2 began 2024-08-06, 30 days after 2024-07-07).
   EXPECT_EQ(chrono::sys_days{(hijri::year_month_day{1446, 1, 31})},

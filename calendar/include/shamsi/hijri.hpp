@@ -56,13 +56,6 @@ namespace detail {
   return std::chrono::sys_days{std::chrono::days{count}};
 }
 
-// A year, month and day, for the calendars' own arithmetic.
-struct date {
-  int year;
-  unsigned month;
-  unsigned day;
-};
-
 }  // namespace detail
 
 // The tabular lunar calendar: years of 354 or 355 days, months of 30 and 29
@@ -333,9 +326,9 @@ inline constexpr std::int64_t last_official_day = table_month_start(table_months
 }  // namespace detail
 
 // Days in a month of Iran's calendar, 29 or 30, by the record or the
-// estimate; 0 for a month outside [1, 12].
+// estimate; 0 for a month outside [1, 12] or a year outside the range.
 [[nodiscard]] constexpr unsigned month_length(int year, unsigned month) noexcept {
-  if (month < 1 || month > 12) {
+  if (year < min_year || year > max_year || month < 1 || month > 12) {
     return 0;
   }
   const std::int64_t index = detail::month_index(year, month);
@@ -350,10 +343,14 @@ inline constexpr std::int64_t last_official_day = table_month_start(table_months
 }
 
 // The first day of a month by the estimate alone, wherever it lies: inside
-// the record, what the rule would have said.
+// the record, what the rule would have said. A year or month out of its
+// range is taken as the nearest in it.
 [[nodiscard]] constexpr std::chrono::sys_days estimated_first_day(int year,
                                                                   unsigned month) noexcept {
-  return detail::day_of(detail::estimated_month_start(detail::month_index(year, month)));
+  const int in_range = year < min_year ? min_year : (year > max_year ? max_year : year);
+  const unsigned month_in_range = month < 1 ? 1 : (month > 12 ? 12 : month);
+  return detail::day_of(
+      detail::estimated_month_start(detail::month_index(in_range, month_in_range)));
 }
 
 // A date of the lunar calendar as Iran keeps it. Like
