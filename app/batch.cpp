@@ -120,12 +120,10 @@ struct batch {
     }
     // An instant, a day or a range of days; no line of the plain reader's
     // takes this way.
+    note_years(err, notes, reading);
     if (reading.is_instant) {
       answer_moment(out, style, reading.at);
       return;
-    }
-    if (reading.days.gregorian_looking != 0) [[unlikely]] {
-      note_gregorian_looking_year(err, notes, reading.days.gregorian_looking);
     }
     answer_days(out, style, reading.days);
     write_failed = write_failed || out.error() != 0;
@@ -166,7 +164,7 @@ struct batch {
   [[gnu::always_inline]] bool answer_plain_solar(unsigned y, unsigned m, unsigned d,
                                                  const char* begin, const char* end,
                                                  bool ascii) noexcept {
-    if (kind != date_kind::solar_hijri || y - min_year >= max_year || y >= gregorian_looking_year ||
+    if (kind != date_kind::solar_hijri || y - min_year >= max_year || looks_gregorian(y) ||
         m - 1 >= 12 || d - 1 >= month_length(static_cast<int>(y), m)) {
       return false;
     }
@@ -236,7 +234,7 @@ struct batch {
       refuse({begin, static_cast<std::size_t>(end - begin)}, reading);
       return;
     }
-    if (kind == date_kind::solar_hijri && y >= gregorian_looking_year) [[unlikely]] {
+    if (kind == date_kind::solar_hijri && looks_gregorian(y)) [[unlikely]] {
       note_gregorian_looking_year(err, notes, y);
     }
     answer_day(year_month_day{reading.day}, reading.day);

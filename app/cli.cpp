@@ -95,7 +95,7 @@ constexpr std::string_view usage_dates =
     "1400-1449 and 50-99 is 1350-1399; Gregorian 00-68 is 2000-2068 and\n"
     "69-99 is 1969-1999. One digit or three (5/10/1, 005/10/01) is the year\n"
     "itself. A date written day first (10/01/1405) is refused: write\n"
-    "YEAR/MONTH/DAY. A Solar Hijri year from 1800 up draws a note naming -g.\n"
+    "YEAR/MONTH/DAY. A Solar Hijri year of 1800 to 2199 draws a note naming -g.\n"
     "\n"
     "A DATE may be an instant too: now; @SECONDS[.FRACTION] since 1970-01-01\n"
     "UTC; a Gregorian timestamp 2026-12-22T10:30:00Z, its offset Z, +03:30,\n"
@@ -350,12 +350,10 @@ bool answer_date(std::string_view text, output_buffer& out, output_buffer& err,
     write_refusal(err, text, reading, how.context.kind);
     return false;
   }
+  note_years(err, how.notes, reading);
   if (reading.is_instant) {
     answer_moment(out, how.style, reading.at);
   } else {
-    if (reading.days.gregorian_looking != 0) {
-      note_gregorian_looking_year(err, how.notes, reading.days.gregorian_looking);
-    }
     answer_days(out, how.style, reading.days);
   }
   return true;

@@ -7,8 +7,8 @@
 #include <ostream>
 #include <string_view>
 
-#include "output/io.hpp"
 #include "messages/messages.hpp"
+#include "output/io.hpp"
 #include "reckoning.hpp"
 
 namespace shamsi {

@@ -35,8 +35,10 @@
 //     read_moment reads as an instant, in UTC by a fixed clock, gets its
 //     day's answer line with the time made here from its seconds, or what
 //     explain says of its refusal;
-//   - the first line answered whose Solar Hijri year is 1800 or more draws
-//     one note, before its answer, and no other line draws one;
+//   - the first line answered whose Solar Hijri year is 1800 to 2199, a
+//     date or a date and time, draws one note, before its answer, and the
+//     first T timestamp of the years 1200 to 1599 the other note; no other
+//     line draws one;
 //   - each day answered gets the line made here from the calendar's date
 //     and std::chrono's Gregorian date and weekday, "1405/10/01 Tuesday
 //     2026-12-22\n", each byte checked as it is written, no output kept;
@@ -293,7 +295,7 @@ void check_reading(std::string_view text, shamsi::date_kind kind,
   }
   require(real == (reading.why == shamsi::refusal::none));
   require(!real || (reading.first == day && reading.last == day && !reading.range));
-  const bool noted = real && kind == shamsi::date_kind::solar_hijri && y >= 1800;
+  const bool noted = real && kind == shamsi::date_kind::solar_hijri && y >= 1800 && y <= 2199;
   require(reading.gregorian_looking == (noted ? y : 0));
 }
 
@@ -343,6 +345,7 @@ struct verdict {
   std::string reason;
   std::string shown;           // the text as the message shows it, empty for none
   unsigned note_year = 0;      // a Solar Hijri year that draws the run's note
+  int solar_note_year = 0;     // a timestamp's year that draws the other note
   std::string instant_answer;  // for an instant: its answer line, else empty
   chrono::sys_days first{};
   chrono::sys_days last{};
@@ -404,6 +407,10 @@ verdict verdict_of(std::string_view text, shamsi::date_kind kind) {
     if (moment.is_instant) {
       e.instant_answer = instant_answer_of(moment.at.when);
       e.answer_size = e.instant_answer.size();
+      // A date and time notes its date's year as the date alone would; a
+      // T timestamp of 1200 to 1599 notes that it was read as Gregorian.
+      e.note_year = moment.days.gregorian_looking;
+      e.solar_note_year = moment.solar_looking;
     } else {
       e.refused = true;
       e.reason = shamsi::explain(moment, kind);
@@ -456,6 +463,11 @@ std::string note_of(unsigned year) {
   return "shamsi-weekday: note: year " + std::to_string(year) +
          " was read as a Solar Hijri year; give -g for a Gregorian date\n";
 }
+std::string solar_note_of(int year) {
+  return "shamsi-weekday: note: the timestamp's year " + std::to_string(year) +
+         " was read as a Gregorian year; write a Solar Hijri date and time with a blank, such as "
+         "1405-10-01 12:00\n";
+}
 
 // The size of message_of(line, v), without making it.
 std::size_t message_size(unsigned long line, const verdict& v) {
@@ -473,12 +485,12 @@ std::size_t message_size(unsigned long line, const verdict& v) {
 class due_stream {
  public:
   struct item {
-    const verdict* v;  // nullptr for the note
+    const verdict* v;  // nullptr for a note
     unsigned long line;
-    unsigned note_year;
+    std::string note;
   };
-  void add(const verdict& v, unsigned long line) { items_.push_back({&v, line, 0}); }
-  void add_note(unsigned year) { items_.push_back({nullptr, 0, year}); }
+  void add(const verdict& v, unsigned long line) { items_.push_back({&v, line, {}}); }
+  void add_note(std::string text) { items_.push_back({nullptr, 0, std::move(text)}); }
 
   // Compares bytes written with the next ones due; false for a byte that
   // differs or lies beyond them.
@@ -517,9 +529,9 @@ class due_stream {
       piece_size_ = 0;
       return false;
     }
-    const item it = items_[next_item_++];
+    const item& it = items_[next_item_++];
     if (it.v == nullptr) {
-      message_ = note_of(it.note_year);
+      message_ = it.note;
       piece_ = message_;
     } else if (it.v->refused) {
       message_ = message_of(it.line, *it.v);
@@ -575,6 +587,7 @@ void due_of(std::string_view input, shamsi::date_kind kind,
   std::size_t out = 0;
   std::size_t err = 0;
   bool noted = false;
+  bool solar_noted = false;
   while (at < input.size()) {
     const std::size_t feed = input.find('\n', at);
     const std::size_t end = feed == std::string_view::npos ? input.size() : feed;
@@ -591,9 +604,15 @@ void due_of(std::string_view input, shamsi::date_kind kind,
     const verdict& v = found->second;
     if (!v.refused && v.note_year != 0 && !noted) {
       noted = true;
-      d.err.add_note(v.note_year);
-      d.both.add_note(v.note_year);
+      d.err.add_note(note_of(v.note_year));
+      d.both.add_note(note_of(v.note_year));
       err += note_of(v.note_year).size();
+    }
+    if (!v.refused && v.solar_note_year != 0 && !solar_noted) {
+      solar_noted = true;
+      d.err.add_note(solar_note_of(v.solar_note_year));
+      d.both.add_note(solar_note_of(v.solar_note_year));
+      err += solar_note_of(v.solar_note_year).size();
     }
     d.both.add(v, number);
     if (v.refused) {

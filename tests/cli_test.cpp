@@ -63,7 +63,7 @@ TEST(CommandLine, DateOperands) {
       {{"-g", "\u06f2\u06f0\u06f2\u06f6-\u06f1\u06f2-\u06f2\u06f2"}, tuesday, "", 0},
       {{"1402/9/12"}, "1402/09/12 Sunday 2023-12-03\n", "", 0},
       {{"1/1/1"}, "0001/01/01 Friday 0622-03-22\n", "", 0},
-      {{"3177/12/29"}, "3177/12/29 Tuesday 3799-03-19\n", notes::solar_year(3177), 0},
+      {{"3177/12/29"}, "3177/12/29 Tuesday 3799-03-19\n", "", 0},  // no Gregorian year of today's
       {{"1178/1/1"}, "1178/01/01 Thursday 1799-03-21\n", "", 0},
       {{"1354/12/30"}, "1354/12/30 Saturday 1976-03-20\n", "", 0},
       {{"1403/12/30"}, "1403/12/30 Thursday 2025-03-20\n", "", 0},
@@ -75,8 +75,8 @@ TEST(CommandLine, DateOperands) {
       {{"1635/1/1"}, "1635/01/01 Thursday 2256-03-20\n", "", 0},
       {{"2098/1/1"}, "2098/01/01 Saturday 2719-03-22\n", notes::solar_year(2098), 0},
       {{"-g", "3015-03-20"}, "2393/12/29 Monday 3015-03-20\n", "", 0},
-      {{"2394/1/1"}, "2394/01/01 Tuesday 3015-03-21\n", notes::solar_year(2394), 0},
-      {{"2394/12/30"}, "2394/12/30 Wednesday 3016-03-20\n", notes::solar_year(2394), 0},
+      {{"2394/1/1"}, "2394/01/01 Tuesday 3015-03-21\n", "", 0},
+      {{"2394/12/30"}, "2394/12/30 Wednesday 3016-03-20\n", "", 0},
       {{"-g", "3798-03-20"}, "3177/01/01 Tuesday 3798-03-20\n", "", 0},
       // Options among operands apply to them all, as GNU tools do.
       {{"2026-12-22", "-g", "2025-03-21"}, tuesday + "1404/01/01 Friday 2025-03-21\n", "", 0},
@@ -592,6 +592,38 @@ TEST(CommandLine, DatesFromOptionsAndPlaceholders) {
     EXPECT_EQ(r.status, c.status);
   }
   std::remove(path);
+}
+
+// The notes on years that look like the other calendar's: a Solar Hijri
+// year of 1800 to 2199, whether a time follows it or not, and a T
+// timestamp's year of 1200 to 1599, each once a run.
+TEST(CommandLine, YearsThatLookLikeTheOtherCalendarsAreNoted) {
+  const std::string timestamp_note =
+      "shamsi-weekday: note: the timestamp's year 1405 was read as a Gregorian year; write a "
+      "Solar Hijri date and time with a blank, such as 1405-10-01 12:00\n";
+  const struct {
+    std::vector<std::string> args;
+    std::string err;
+  } cases[] = {
+      {{"-u", "2027-01-02 17:00:00Z"}, notes::solar_year(2027)},
+      {{"-u", "2027/01/02 17:00"}, notes::solar_year(2027)},
+      {{"-u", "2199/01/02", "2026/01/01 10:00"}, notes::solar_year(2199)},
+      {{"2200/01/01", "2394/1/1"}, ""},
+      {{"1799/12/29"}, ""},
+      {{"-u", "1405-10-01T12:00:00+00:00", "1200-01-01T00:00:00Z"}, timestamp_note},
+      {{"-u", "1405-10-01T12:00:00Z", "1599-12-31T23:59:59Z"},
+       "shamsi-weekday: note: the timestamp's year 1405 was read as a Gregorian year; write a "
+       "Solar Hijri date and time with a blank, such as 1405-10-01 12:00\n"},
+      {{"-u", "1199-12-31T00:00:00Z", "1600-01-01T00:00:00Z"}, ""},
+      // A Solar Hijri date and time with a blank is no timestamp.
+      {{"-u", "1405-10-01 12:00"}, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args.back());
+    const outcome r = run(c.args);
+    EXPECT_EQ(r.err, c.err);
+    EXPECT_EQ(r.status, 0);
+  }
 }
 
 struct dialogue_case {

@@ -77,7 +77,7 @@ TEST(DayCounts, FormsGiveTheirDays) {
       {{"-g", "2024/01/01-1"}, "1402/10/10 Sunday 2023-12-31\n"},
       // The ends of the supported days.
       {{"1/1/2-1"}, "0001/01/01 Friday 0622-03-22\n"},
-      {{"3177/12/28+1"}, "3177/12/29 Tuesday 3799-03-19\n", notes::solar_year(3177)},
+      {{"3177/12/28+1"}, "3177/12/29 Tuesday 3799-03-19\n", ""},
   });
   for (const form_case& c : cases) {
     SCOPED_TRACE(c.args.back());
@@ -133,7 +133,7 @@ TEST(DayCounts, RangesGoEitherWayAndAreOneDayAtLeast) {
 TEST(DayCounts, TheWholeRangeEitherWayAnswersEachDay) {
   const outcome up = run({"1/1/1..3177/12/29"});
   ASSERT_EQ(up.status, 0);
-  EXPECT_EQ(up.err, notes::solar_year(3177));
+  EXPECT_EQ(up.err, "");  // 3177 looks like no Gregorian year of today's
   std::vector<std::string_view> lines;
   for (std::size_t at = 0; at < up.out.size();) {
     const std::size_t end = up.out.find('\n', at);
@@ -233,7 +233,7 @@ TEST(DayCounts, ARangeStopsAtAFailedWrite) {
   const outcome r = run({"1/1/1..3177/12/29", "1405/10/01"}, {}, std::string::npos, 100);
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err,
-            notes::solar_year(3177) + "shamsi-weekday: write error: No space left on device\n");
+            "shamsi-weekday: write error: No space left on device\n");
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(r.out_writes, 1);
 }
@@ -364,7 +364,7 @@ TEST(DayCounts, TheWholeRangeStreamsInFlatMemory) {
   const child::run_result all =
       child::run({}, child::milliseconds{120000}, {.args = {"1/1/1..3177/12/29"}});
   EXPECT_EQ(all.status, 0);
-  EXPECT_EQ(all.err, notes::solar_year(3177));
+  EXPECT_EQ(all.err, "");
   // Each line is 10 + 1 + weekday + 1 + 10 + 1 bytes; the range starts on
   // a Friday, 0622-03-22, and its days are 165,767 weeks and 5 days.
   constexpr std::array<std::size_t, 7> weekday_sizes{6, 6, 7, 9, 8, 6, 8};  // Sunday first
@@ -403,7 +403,7 @@ TEST(DaysBetween, SignedDayCounts) {
       {{"--between", "\u06f1\u06f4\u06f0\u06f3/\u06f1/\u06f1",
         "\u06f1\u06f4\u06f0\u06f4/\u06f1/\u06f1"},
        "366\n"},
-      {{"--between", "1/1/1", "3177/12/29"}, "1160373\n", notes::solar_year(3177)},
+      {{"--between", "1/1/1", "3177/12/29"}, "1160373\n", ""},
       {{"-g", "--between", "2024-01-01", "2025-01-01"}, "366\n"},
       {{"-g", "--between", "0622-03-22", "3799-03-19"},
        g_days(chrono::year{622} / chrono::March / 22, chrono::year{3799} / chrono::March / 19)},

@@ -101,8 +101,7 @@ TEST_F(Format, ConversionsForDatesInBothLanguages) {
        "0622 22 مارس مارس 081 0622-03-22 0622-03-22 622 ۰۶۲۲\n"},
       {{"+%x %j %A %B %EF %Ej %u %w %Oy", "3177/12/29"},
        "3177/12/29 365 Tuesday Esfand 3799-03-19 078 2 2 ۷۷\n",
-       "3177/12/29 365 سه‌شنبه اسفند 3799-03-19 078 2 2 ۷۷\n",
-       notes::solar_year(3177)},
+       "3177/12/29 365 سه‌شنبه اسفند 3799-03-19 078 2 2 ۷۷\n", ""},
       // Esfand 30 of a leap year is its day 366.
       {{"+%A %d %B %Y %j %Oj %EF %Ej %EB", "1403/12/30"},
        "Thursday 30 Esfand 1403 366 ۳۶۶ 2025-03-20 079 March\n",

@@ -297,8 +297,8 @@ TEST(Program, AFullDiskStopsARangeAtOnce) {
     const child::run_result r =
         child::run({}, patience, {.stdout_to = child::output::dev_full, .args = args});
     EXPECT_EQ(r.status, 1);
-    // A Solar Hijri year from 1800 up draws its note before the answers.
-    EXPECT_EQ(r.err, (args.front() == "-g" ? "" : notes::solar_year(3177)) + failed);
+    // 3177 draws no note: it looks like no Gregorian year of today's.
+    EXPECT_EQ(r.err, failed);
     EXPECT_LT(r.cpu, milliseconds{150});
   }
 }

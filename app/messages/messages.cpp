@@ -424,6 +424,21 @@ void note_gregorian_looking_year(output_buffer& err, run_notes& notes, unsigned 
   s.write_to(err);
 }
 
+void note_solar_looking_timestamp(output_buffer& err, run_notes& notes, int year) noexcept {
+  if (notes.solar_looking_timestamp) {
+    return;
+  }
+  notes.solar_looking_timestamp = true;
+  line_sink s;
+  s.text(prefix);
+  s.text("note: the timestamp's year ");
+  s.number(static_cast<unsigned long>(year));
+  s.text(
+      " was read as a Gregorian year; write a Solar Hijri date and time with a blank, such "
+      "as 1405-10-01 12:00\n");
+  s.write_to(err);
+}
+
 std::string explain(const view_operand& operand, date_kind kind) {
   if (operand.reading.why == refusal::not_a_date && kind == date_kind::solar_hijri) {
     return "not a month: give YEAR/MONTH, YEAR or YEAR/MONTH/DAY, such as 1405/10";

@@ -97,7 +97,8 @@ void write_file_refusal(output_buffer& out, std::string_view file, int code) noe
 
 // The notes a run writes once however many dates draw them.
 struct run_notes {
-  bool gregorian_looking_year = false;  // written: a Solar Hijri year looked Gregorian
+  bool gregorian_looking_year = false;   // written: a Solar Hijri year looked Gregorian
+  bool solar_looking_timestamp = false;  // written: a timestamp's year looked Solar Hijri
 };
 
 // The note, once per run, that a Solar Hijri year of
@@ -105,6 +106,23 @@ struct run_notes {
 // Gregorian dates: "shamsi-weekday: note: year 2026 was read as a Solar
 // Hijri year; give -g for a Gregorian date".
 void note_gregorian_looking_year(output_buffer& err, run_notes& notes, unsigned year) noexcept;
+
+// The note, once per run, that a T timestamp's year that looks Solar
+// Hijri was read as Gregorian: "shamsi-weekday: note: the timestamp's year
+// 1405 was read as a Gregorian year; write a Solar Hijri date and time
+// with a blank, such as 1405-10-01 12:00".
+void note_solar_looking_timestamp(output_buffer& err, run_notes& notes, int year) noexcept;
+
+// The notes a reading draws, each once per run: of a Gregorian-looking
+// Solar Hijri year, and of a Solar Hijri-looking timestamp's year.
+inline void note_years(output_buffer& err, run_notes& notes, const moment_reading& reading) {
+  if (reading.days.gregorian_looking != 0) [[unlikely]] {
+    note_gregorian_looking_year(err, notes, reading.days.gregorian_looking);
+  }
+  if (reading.solar_looking != 0) [[unlikely]] {
+    note_solar_looking_timestamp(err, notes, reading.solar_looking);
+  }
+}
 [[nodiscard]] std::string explain(const moment_reading& reading, date_kind kind);
 
 // Writes a usage error, the line that points to --help after it, flushes

@@ -197,7 +197,7 @@ days_reading read_numeric_days(std::string_view text, date_kind kind, today_sour
       return r;
     }
     (i == 0 ? r.first : r.last) = end.day;
-    if (kind == date_kind::solar_hijri && !ends[i].word && end.year >= gregorian_looking_year) {
+    if (kind == date_kind::solar_hijri && !ends[i].word && looks_gregorian(end.year)) {
       r.gregorian_looking = end.year;
     }
   }
@@ -246,7 +246,7 @@ date_reading day_in_words(const written_date& w, date_kind kind, today_source to
   if (r.why != refusal::none) {
     return r;
   }
-  if (kind == date_kind::solar_hijri && r.year >= gregorian_looking_year) {
+  if (kind == date_kind::solar_hijri && looks_gregorian(r.year)) {
     looking = r.year;
   }
   if (w.weekday && *w.weekday != chrono::weekday{r.day}) {
@@ -264,7 +264,7 @@ std::optional<date_reading> one_end(std::string_view text, date_kind kind, today
   end_form e;
   const refusal why = whole ? refusal::not_a_date : read_end(c, e, kind);
   if (why == refusal::none && c.at_end()) {
-    if (kind == date_kind::solar_hijri && !e.word && e.numbers.year >= gregorian_looking_year) {
+    if (kind == date_kind::solar_hijri && !e.word && looks_gregorian(e.numbers.year)) {
       looking = e.numbers.year;
     }
     return day_of_end(e, kind, today);

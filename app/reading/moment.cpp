@@ -98,7 +98,12 @@ moment_reading read_moment(std::string_view text, const moment_context& context)
   if (timestamp_shaped(text)) {
     const civil_reading stamp = read_timestamp(text);
     if (stamp.why == time_refusal::none) {
-      return resolve_served(stamp.civil, *context.zone);
+      moment_reading r = resolve_served(stamp.civil, *context.zone);
+      if (const int year = static_cast<int>(std::chrono::year_month_day{stamp.civil.day}.year());
+          looks_solar_hijri(year)) {
+        r.solar_looking = year;
+      }
+      return r;
     }
     if (stamp.why != time_refusal::not_a_time) {
       return time_refused(stamp.why);
@@ -133,7 +138,9 @@ moment_reading read_moment(std::string_view text, const moment_context& context)
     r.why = moment_refusal::days;
     return r;
   }
-  return resolve_served({r.days.first, split.time}, *context.zone);
+  moment_reading at = resolve_served({r.days.first, split.time}, *context.zone);
+  at.days.gregorian_looking = r.days.gregorian_looking;  // its note, as for the day alone
+  return at;
 }
 
 }  // namespace shamsi

@@ -43,9 +43,22 @@ enum class refusal {
   wrong_weekday          // a weekday written that is not the date's: day is the date's
 };
 
-// A Solar Hijri year from this one up looks like a Gregorian year: read
-// without -g, it draws a note that it was read as Solar Hijri.
+// A Solar Hijri year of 1800 to 2199 looks like a Gregorian year: read
+// without -g, it draws a note that it was read as Solar Hijri. Years past
+// them, as the last served year, look like no Gregorian year of today's.
 inline constexpr unsigned gregorian_looking_year = 1800;
+inline constexpr unsigned gregorian_looking_years = 400;  // 1800 to 2199
+[[nodiscard]] constexpr bool looks_gregorian(unsigned year) noexcept {
+  return year - gregorian_looking_year < gregorian_looking_years;
+}
+static_assert(looks_gregorian(1800) && looks_gregorian(2199) && !looks_gregorian(1799) &&
+              !looks_gregorian(2200));
+
+// The year of a T timestamp, always Gregorian, that looks like a Solar
+// Hijri year, 1200 to 1599: it draws a note that it was read as Gregorian.
+[[nodiscard]] constexpr bool looks_solar_hijri(int year) noexcept {
+  return year >= 1200 && year <= 1599;
+}
 
 struct date_reading {
   refusal why = refusal::none;
@@ -101,6 +114,8 @@ struct moment_reading {
   days_reading days{};      // the days, or why == days: the refusal
   time_refusal time_why = time_refusal::none;
   moment at{};  // the instant and its local time, when is_instant
+  // A T timestamp's year that looks Solar Hijri, for its note; 0 for none.
+  int solar_looking = 0;
 };
 
 // What an operand of --month names: a month, or a whole year.
