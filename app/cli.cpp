@@ -17,7 +17,7 @@
 
 #include "batch.hpp"
 #include "dialogue.hpp"
-#include "language/names.hpp"
+#include "language/languages.hpp"
 #include "messages/messages.hpp"
 #include "output/quote.hpp"
 #include "reading/dates.hpp"

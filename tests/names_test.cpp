@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "language/names.hpp"
+#include "language/languages.hpp"
 
 #ifdef SHAMSI_WEEKDAY_HAVE_ICU
 #include <unicode/dtfmtsym.h>

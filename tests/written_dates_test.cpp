@@ -16,8 +16,8 @@
 
 #include <shamsi/calendar.hpp>
 
+#include "language/languages.hpp"
 #include "memory_io.hpp"
-#include "language/names.hpp"
 #include "output/io.hpp"
 #include "reading/written_dates.hpp"
 #include "writing/format.hpp"
