@@ -3,6 +3,7 @@
 #include <getopt.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <chrono>
@@ -14,6 +15,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "batch.hpp"
 #include "dialogue.hpp"
@@ -399,6 +401,11 @@ int show_views(std::span<char* const> operands, const options& chosen, output_bu
     return usage_error(
         err, std::string{option} + " takes no --year: give the year as an operand, such as 1405");
   }
+  // Each operand read once, here, for -3 to refuse a whole year before any
+  // view is shown and for the views to show; today's month when none is
+  // given.
+  std::vector<read_operand> read;
+  read.reserve(std::max<std::size_t>(operands.size(), 1));
   for (const std::string_view operand : operands) {
     if (operand.starts_with('+')) {
       return usage_error(err, std::string{option} + " takes no +FORMAT");
@@ -407,13 +414,15 @@ int show_views(std::span<char* const> operands, const options& chosen, output_bu
       return usage_error(
           err, std::string{option} + " reads no standard input: give its months as operands");
     }
-    if (chosen.three) {
-      const view_operand read = read_view_operand(operand, chosen.kind, around.today);
-      if (read.reading.why == refusal::none && read.month == 0) {
-        return usage_error(err, "--three shows months, not the whole year " + quoted(operand) +
-                                    ": give YEAR/MONTH, such as 1405/10");
-      }
+    read.push_back({operand, read_view_operand(operand, chosen.kind, around.today)});
+    const view_operand& last = read.back().read;
+    if (chosen.three && last.reading.why == refusal::none && last.month == 0) {
+      return usage_error(err, "--three shows months, not the whole year " + quoted(operand) +
+                                  ": give YEAR/MONTH, such as 1405/10");
     }
+  }
+  if (read.empty()) {
+    read.push_back({"today", read_view_operand("today", chosen.kind, around.today)});
   }
   // Asked once, and only here: the other modes need neither.
   view_style style{language_from_environment(around.getenv), false, std::nullopt};
@@ -425,7 +434,7 @@ int show_views(std::span<char* const> operands, const options& chosen, output_bu
     style.today = around.today();
   }
   const view_span span = chosen.three ? view_span::three_months : view_span::month;
-  const bool all_shown = write_views(operands, chosen.kind, span, style, around.today, out, err);
+  const bool all_shown = write_views(read, chosen.kind, span, style, out, err);
   return finish(out, err, !all_shown);
 }
 

@@ -338,6 +338,12 @@ TEST(MonthView, OperandForms) {
       {"-m", "\u0661\u0664\u0660\u0665-\u0661\u0660"},  // ١٤٠٥-١٠
       {"-m", "1405/10/01"},
       {"-m", "1405-10-30"},
+      // A year of two digits through one window, with or without a day:
+      // 00-49 are 1400-1449.
+      {"-m", "05/10"},
+      {"-m", "05-10"},
+      {"-m", "05/10/01"},
+      {"-m", "\u06f0\u06f5/\u06f1\u06f0"},
       {"-m", "\u06f1\u06f4\u06f0\u06f5/\u06f1\u06f0/\u06f1\u06f5"},
       {"-m", "today"},  // 1 Dey 1405 here
       {"-m"},           // this month, as for today
