@@ -211,6 +211,10 @@ void match_same_bytes(std::string_view text, std::size_t& i, std::string_view na
     j = name.size();
   }
   for (match_same_bytes(text, i, name, j); j < name.size(); match_same_bytes(text, i, name, j)) {
+    if (j > 0 && name[j - 1] == ' ' && blank_at(text, i) != 0) {
+      i += blank_at(text, i);  // more blanks where the name has one
+      continue;
+    }
     const folded_char n = folded_at(name, j);
     const folded_char t = i < text.size() ? folded_at(text, i) : folded_char{0, 0};
     if (t.code == zero_width_non_joiner) {
@@ -263,8 +267,6 @@ struct word_entry {
   // it only with as many bytes, since its folded letters are as long as
   // theirs.
   bool plain = true;
-  // Of two words with a blank between (Sorani's کانوونی دووەم).
-  bool spaced = false;
 };
 
 // The words are kept by their first character, folded, in one of 256
@@ -321,10 +323,12 @@ struct word_table {
         return;
       }
     }
-    const bool spaced = name.find(' ') != std::string_view::npos;
-    const bool plain = !spaced && name.find("\u200c") == std::string_view::npos &&
+    // A name of two words (Sorani's کانوونی دووەم) is compared across any
+    // blanks, as one with a U+200C is.
+    const bool plain = name.find(' ') == std::string_view::npos &&
+                       name.find("\u200c") == std::string_view::npos &&
                        name.find("\u0654") == std::string_view::npos;
-    entries.at(size++) = {name, kind, value, plain, spaced};
+    entries.at(size++) = {name, kind, value, plain};
   }
   template <std::size_t M>
   constexpr void add_all(const std::array<std::string_view, M>& names, word_kind kind, int first,
@@ -485,16 +489,6 @@ struct text_word {
       const word_entry& entry = known_words.entries[e];  // e < size
       if (const std::size_t match = match_name(text, at, entry.name); match != no_match) {
         return {&entry, match};
-      }
-    }
-  } else if (end < text.size() && blank_at(text, end) != 0) {
-    // A name of two words: the first is no known word alone.
-    for (std::size_t e = first; e < last; ++e) {
-      const word_entry& entry = known_words.entries[e];  // e < size
-      if (entry.spaced) {
-        if (const std::size_t match = match_name(text, at, entry.name); match != no_match) {
-          return {&entry, match};
-        }
       }
     }
   }
