@@ -388,10 +388,21 @@ constexpr auto known_words = [] {
     }
     t.add(d.month_word, word_kind::month_suffix, 0);
   }
-  std::sort(t.entries.begin(), t.entries.begin() + t.size,
-            [](const word_entry& a, const word_entry& b) {
-              return bucket_of(a.name) < bucket_of(b.name);
-            });
+  // Within a bucket the plain words first, in the order they were listed
+  // (English, Persian, Dari, Pashto, Sorani): they cost a comparison of
+  // sizes where the others cost a match_name, and a word of the first
+  // languages is found before the later ones' are looked at. An insertion
+  // sort, stable as std::stable_sort is not at compile time.
+  const auto before = [](const word_entry& a, const word_entry& b) {
+    const unsigned x = bucket_of(a.name);
+    const unsigned y = bucket_of(b.name);
+    return x != y ? x < y : a.plain && !b.plain;
+  };
+  for (std::size_t i = 1; i < t.size; ++i) {
+    for (std::size_t j = i; j > 0 && before(t.entries.at(j), t.entries.at(j - 1)); --j) {
+      std::swap(t.entries.at(j), t.entries.at(j - 1));
+    }
+  }
   mark_buckets(t);
   return t;
 }();

@@ -66,41 +66,54 @@ constexpr unsigned friday_column = 6;
 static_assert((chrono::Saturday + chrono::days{friday_column}) == chrono::Friday);
 
 // One day of a month as a view shows it, before any text is written.
+// Left unset until fill_model sets it: a year view fills 36 months' cells.
 struct day_cell {
-  chrono::sys_days day{};
-  unsigned day_of_month = 0;  // [1, 31]
-  chrono::weekday weekday{};
-  bool today = false;
-  bool friday = false;   // the weekend in Iran and Afghanistan
-  bool holiday = false;  // no holidays are known yet: always false
+  chrono::sys_days day;
+  unsigned day_of_month;  // [1, 31]
+  chrono::weekday weekday;
+  bool today;
+  bool friday;   // the weekend in Iran and Afghanistan
+  bool holiday;  // no holidays are known yet: always false
 };
 
 // A month as its grid shows it: its cells, index day - 1, and where they
 // fall, filled before a line is written.
 struct month_model {
-  unsigned length = 0;        // [29, 31]
-  unsigned first_column = 0;  // of day 1: [0, 6], 0 being Saturday
-  unsigned weeks = 0;         // lines of days: [5, 6]
-  std::array<day_cell, 31> cells{};
+  unsigned length = 0;             // [29, 31]
+  unsigned first_column = 0;       // of day 1: [0, 6], 0 being Saturday
+  unsigned weeks = 0;              // lines of days: [5, 6]; 0 for a block left blank
+  std::array<day_cell, 31> cells;  // the first length are set
 };
 
-[[nodiscard]] month_model model_of(int year, unsigned month,
-                                   std::optional<chrono::sys_days> today) noexcept {
-  month_model m;
+// The weekdays by their column, Saturday first.
+constexpr std::array<chrono::weekday, 7> weekday_of_column{
+    chrono::Saturday,  chrono::Sunday,   chrono::Monday, chrono::Tuesday,
+    chrono::Wednesday, chrono::Thursday, chrono::Friday};
+static_assert(weekday_of_column[friday_column] == chrono::Friday);
+
+// Fills m with a month's cells; today, when given, is marked. Counts the
+// columns along rather than dividing for each day's weekday: the year view
+// fills twelve months.
+void fill_model(month_model& m, int year, unsigned month,
+                std::optional<chrono::sys_days> today) noexcept {
   const chrono::sys_days first = year_month_day{year, month, 1};
   // weekday subtraction counts the days forward from Saturday: [0, 6].
   m.first_column = static_cast<unsigned>((chrono::weekday{first} - chrono::Saturday).count());
   m.length = month_length(year, month);
   m.weeks = (m.first_column + m.length + 6) / 7;
+  // Past the month's last day when none is given: no cell is today.
+  const chrono::sys_days marked = today.value_or(first + chrono::days{31});
+  unsigned column = m.first_column;
   for (unsigned d = 0; d < m.length; ++d) {
     day_cell& cell = m.cells[d];  // d < 31
     cell.day = first + chrono::days{d};
     cell.day_of_month = d + 1;
-    cell.weekday = chrono::Saturday + chrono::days{m.first_column + d};
-    cell.today = today == cell.day;
-    cell.friday = cell.weekday == chrono::Friday;
+    cell.weekday = weekday_of_column[column];  // column < 7
+    cell.today = cell.day == marked;
+    cell.friday = column == friday_column;
+    cell.holiday = false;
+    column = column == 6 ? 0 : column + 1;
   }
-  return m;
 }
 
 // A short text made at compile time, with the columns it takes.
@@ -326,11 +339,11 @@ struct row_month {
 void write_row(output_buffer& out, const std::array<row_month, 3>& months, bool titled_by_year,
                const view_style& style) noexcept {
   const language_description& lang = describe(style.lang);
-  std::array<month_model, 3> models{};
+  std::array<month_model, 3> models;
   unsigned weeks = 0;
   for (unsigned i = 0; i < 3; ++i) {
     if (months[i].year != 0) {
-      models[i] = model_of(months[i].year, months[i].month, today_of(style));
+      fill_model(models[i], months[i].year, months[i].month, today_of(style));
       weeks = std::max(weeks, models[i].weeks);
     }
   }
@@ -358,7 +371,8 @@ void write_row(output_buffer& out, const std::array<row_month, 3>& months, bool 
 void write_month_view(output_buffer& out, int year, unsigned month,
                       const view_style& style) noexcept {
   const language_description& lang = describe(style.lang);
-  const month_model model = model_of(year, month, today_of(style));
+  month_model model;
+  fill_model(model, year, month, today_of(style));
   {
     view_line title{out, lang, block_columns};
     write_title(title, lang.names->solar_months[month - 1], static_cast<unsigned>(year));
