@@ -391,17 +391,21 @@ constexpr auto known_words = [] {
   // Within a bucket the plain words first, in the order they were listed
   // (English, Persian, Dari, Pashto, Sorani): they cost a comparison of
   // sizes where the others cost a match_name, and a word of the first
-  // languages is found before the later ones' are looked at. An insertion
-  // sort, stable as std::stable_sort is not at compile time.
-  const auto before = [](const word_entry& a, const word_entry& b) {
-    const unsigned x = bucket_of(a.name);
-    const unsigned y = bucket_of(b.name);
-    return x != y ? x < y : a.plain && !b.plain;
+  // languages is found before the later ones' are looked at. A counting
+  // sort on bucket and plainness, stable and cheap at compile time.
+  const auto key = [](const word_entry& e) {
+    return (2 * bucket_of(e.name)) + (e.plain ? 0U : 1U);  // [0, 512)
   };
-  for (std::size_t i = 1; i < t.size; ++i) {
-    for (std::size_t j = i; j > 0 && before(t.entries.at(j), t.entries.at(j - 1)); --j) {
-      std::swap(t.entries.at(j), t.entries.at(j - 1));
-    }
+  std::array<std::size_t, 513> start{};
+  for (std::size_t i = 0; i < t.size; ++i) {
+    ++start.at(key(t.entries.at(i)) + 1);
+  }
+  for (std::size_t k = 1; k < start.size(); ++k) {
+    start.at(k) += start.at(k - 1);
+  }
+  const std::array<word_entry, listed_words> listed = t.entries;
+  for (std::size_t i = 0; i < t.size; ++i) {
+    t.entries.at(start.at(key(listed.at(i)))++) = listed.at(i);
   }
   mark_buckets(t);
   return t;
