@@ -53,14 +53,7 @@ std::chrono::sys_days fixed_today() noexcept {
 const char* persian_environment(const char* name) noexcept {
   return std::string_view{name} == "LANG" ? "fa_IR.UTF-8" : nullptr;
 }
-// LANG=Locale and no other variable.
-template <const char* Locale>
-const char* speaking(const char* name) noexcept {
-  return std::string_view{name} == "LANG" ? Locale : nullptr;
-}
-constexpr char dari_locale[] = "fa_AF.UTF-8";
-constexpr char pashto_locale[] = "ps_AF.UTF-8";
-constexpr char kurdish_locale[] = "ckb_IR";
+
 constexpr shamsi::surroundings fixed{shamsi::no_variable, shamsi::no_terminal, fixed_today,
                                      fixed_now};
 
@@ -388,10 +381,20 @@ TEST(Moments, DayPeriodsAndDigitsInEveryLanguage) {
     const char* (*getenv)(const char*) noexcept;
     std::string expected;
   };
+  // LANG and no other variable.
   const auto cases = std::to_array<period_case>({
-      {speaking<dari_locale>, "۰۲:۰۰ ب.ظ. ب.ظ.|۱۴|02:00:00 ب.ظ.\n"},
-      {speaking<pashto_locale>, "۰۲:۰۰ PM pm|۱۴|02:00:00 PM\n"},
-      {speaking<kurdish_locale>, "٠٢:٠٠ د.ن د.ن|١٤|02:00:00 د.ن\n"},
+      {[](const char* name) noexcept -> const char* {
+         return std::string_view{name} == "LANG" ? "fa_AF.UTF-8" : nullptr;
+       },
+       "۰۲:۰۰ ب.ظ. ب.ظ.|۱۴|02:00:00 ب.ظ.\n"},
+      {[](const char* name) noexcept -> const char* {
+         return std::string_view{name} == "LANG" ? "ps_AF.UTF-8" : nullptr;
+       },
+       "۰۲:۰۰ PM pm|۱۴|02:00:00 PM\n"},
+      {[](const char* name) noexcept -> const char* {
+         return std::string_view{name} == "LANG" ? "ckb_IR" : nullptr;
+       },
+       "٠٢:٠٠ د.ن د.ن|١٤|02:00:00 د.ن\n"},
   });
   for (const period_case& c : cases) {
     SCOPED_TRACE(c.getenv("LANG"));

@@ -304,12 +304,16 @@ TEST(Names, AreCldr48sAsNodeGivesThem) {
     // CLDR gives none falls back to English's, which it does not list.
     const std::vector<std::string>& days = lists.at("days");
     ASSERT_EQ(days.size(), 5U);
+    const auto day_at = [&](int offset) -> const std::string& {
+      const int index = offset + 2;  // [0, 4]
+      return days.at(static_cast<std::size_t>(index));
+    };
     for (const shamsi::day_word& w : ours.day_words) {
-      EXPECT_EQ(w.word, days.at(static_cast<std::size_t>(w.days_from_today + 2)));
+      EXPECT_EQ(w.word, day_at(w.days_from_today));
     }
     const auto& english_words = shamsi::describe(language::english).day_words;
     for (int offset = -2; offset <= 2; ++offset) {
-      const std::string& word = days.at(static_cast<std::size_t>(offset + 2));
+      const std::string& word = day_at(offset);
       const bool is_word = std::none_of(word.begin(), word.end(), [](char ch) {
         return (ch >= '0' && ch <= '9') || ch == '\xdb' || ch == '\xd9';
       });
