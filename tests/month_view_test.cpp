@@ -686,6 +686,8 @@ TEST(MonthView, ThreeMonths) {
       {"-m", "-3", "1405/1"},
       {"-3g", "2026-04-20"},  // 31 Farvardin 1405
       {"-3", "1404/12/29+1"},
+      {"-3", "05/1"},  // read once, through the two-digit window as 05/1/1 is
+      {"-3", "05/1/1"},
   });
   for (const std::vector<std::string>& args : forms) {
     SCOPED_TRACE(args.back());
