@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <chrono>
@@ -16,10 +17,11 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "batch.hpp"
 #include "dialogue.hpp"
-#include "language/names.hpp"
+#include "language/languages.hpp"
 #include "messages/messages.hpp"
 #include "output/quote.hpp"
 #include "reading/dates.hpp"
@@ -121,14 +123,15 @@ constexpr std::string_view usage_dates =
     "With +FORMAT, write FORMAT for each date instead, its conversions\n"
     "expanded, and for now when no DATE is given. Of the Solar Hijri date:\n";
 constexpr std::string_view usage_end =
-    "E too (%EOx); with Persian names, %p and %P are ق.ظ. and ب.ظ.\n"
+    "(Persian in English), with E too (%EOx); %p and %P are the language's\n"
+    "day periods, ق.ظ. and ب.ظ. in Persian.\n"
     "Between % and a letter may come the flags - (no padding), _ (blanks),\n"
     "0 (zeros) and ^ (upper case), then a width of at most 99 screen columns,\n"
     "in which U+200C and combining marks take none, and for z one or two\n"
     "colons; %% takes no flag or width. Names are Persian when the first of\n"
     "LC_ALL, LC_TIME and LANG that is set names the language fa, such as\n"
     "fa_IR.UTF-8; Dari, whose months are those of Afghanistan (Hamal to Hut),\n"
-    "for fa_AF or prs; else English.\n"
+    "for fa_AF or prs; Pashto for ps; Sorani Kurdish for ckb; else English.\n"
     "\n"
     "Exit status: 0 when every date was answered, 1 when a date was refused or\n"
     "reading or writing failed, 2 for a usage error.\n";
@@ -462,6 +465,11 @@ int show_views(std::span<char* const> operands, const options& chosen, output_bu
     return usage_error(
         err, std::string{option} + " takes no --year: give the year as an operand, such as 1405");
   }
+  // Each operand read once, here, for -3 to refuse a whole year before any
+  // view is shown and for the views to show; today's month when none is
+  // given.
+  std::vector<read_operand> read;
+  read.reserve(std::max<std::size_t>(operands.size(), 1));
   for (const std::string_view operand : operands) {
     if (operand.starts_with('+')) {
       return usage_error(err, std::string{option} + " takes no +FORMAT");
@@ -470,13 +478,15 @@ int show_views(std::span<char* const> operands, const options& chosen, output_bu
       return usage_error(
           err, std::string{option} + " reads no standard input: give its months as operands");
     }
-    if (chosen.three) {
-      const view_operand read = read_view_operand(operand, chosen.kind, around.today);
-      if (read.reading.why == refusal::none && read.month == 0) {
-        return usage_error(err, "--three shows months, not the whole year " + quoted(operand) +
-                                    ": give YEAR/MONTH, such as 1405/10");
-      }
+    read.push_back({operand, read_view_operand(operand, chosen.kind, around.today)});
+    const view_operand& last = read.back().read;
+    if (chosen.three && last.reading.why == refusal::none && last.month == 0) {
+      return usage_error(err, "--three shows months, not the whole year " + quoted(operand) +
+                                  ": give YEAR/MONTH, such as 1405/10");
     }
+  }
+  if (read.empty()) {
+    read.push_back({"today", read_view_operand("today", chosen.kind, around.today)});
   }
   // Asked once, and only here: the other modes need neither.
   view_style style{language_from_environment(around.getenv), false, std::nullopt};
@@ -488,7 +498,7 @@ int show_views(std::span<char* const> operands, const options& chosen, output_bu
     style.today = around.today();
   }
   const view_span span = chosen.three ? view_span::three_months : view_span::month;
-  const bool all_shown = write_views(operands, chosen.kind, span, style, around.today, out, err);
+  const bool all_shown = write_views(read, chosen.kind, span, style, out, err);
   return finish(out, err, !all_shown);
 }
 

@@ -1,9 +1,10 @@
-// The month and year views of the operands of -m and -3: each operand read
-// as a month or a year, then its view written, or a message for a refused
-// one. Above the readers, the view writers and the messages it joins.
+// The month and year views of the operands of -m and -3: each operand, as
+// read, shown as its view, or a message for a refused one. Above the view
+// writers and the messages it joins.
 #pragma once
 
 #include <span>
+#include <string_view>
 
 #include "output/io.hpp"
 #include "values/readings.hpp"
@@ -15,14 +16,21 @@ namespace shamsi {
 // the months before and after it.
 enum class view_span { month, three_months };
 
-// Writes the view of each operand, or of the current month when there is
-// none, one empty line between views; a refused operand gets a message on
-// err and the rest are still shown. A whole YEAR is shown as the year view
-// for view_span::month; for three_months the caller refuses it first.
+// An operand of a view as it was written, for its message, and as it was
+// read, once, by read_view_operand.
+struct read_operand {
+  std::string_view text;
+  view_operand read;
+};
+
+// Writes the view of each operand, one empty line between views; a refused
+// operand gets a message on err and the rest are still shown. A whole YEAR
+// is shown as the year view for view_span::month; for three_months the
+// caller refuses it first. kind is the calendar the operands were read in.
 // Gives true when every operand was shown; a failed write is for the
 // caller to find in out.error().
-[[nodiscard]] bool write_views(std::span<char* const> operands, date_kind kind, view_span span,
-                               const view_style& style, today_source today, output_buffer& out,
+[[nodiscard]] bool write_views(std::span<const read_operand> operands, date_kind kind,
+                               view_span span, const view_style& style, output_buffer& out,
                                output_buffer& err);
 
 }  // namespace shamsi

@@ -24,8 +24,8 @@
 
 #include "cli.hpp"
 #include "fuzz_support.hpp"
+#include "language/languages.hpp"
 #include "memory_io.hpp"
-#include "language/names.hpp"
 #include "writing/format.hpp"
 
 namespace {

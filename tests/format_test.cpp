@@ -263,6 +263,56 @@ TEST_F(Format, DariMonthsUnderALocaleOfAfghanistan) {
   }
 }
 
+// Under a Pashto or a Sorani Kurdish locale the names are CLDR 48's, as
+// node's Intl writes the first days of the months of 1405 (2026-03-21 to
+// 2027-02-20) with ps-AF-u-ca-persian and ps-AF-u-ca-gregory (month long,
+// and short in a date), and the same for ckb-IR; 1 Dey 1405 is درېنۍ ۰۱
+// ۱۴۰۵ and سێشەممە ٠١ ١٤٠٥ in their digits. Sorani's Gregorian months of
+// two words and its 18-byte names are written whole, and a width pads
+// them by their columns: بەفرانبار is 9, پێنجشەممە 9, کانونی یەکەم 12.
+TEST_F(Format, PashtoAndKurdishNames) {
+  struct language_case {
+    std::vector<const char*> locales;
+    std::array<std::string_view, 12> months;  // %B|%EB|%Eb of each month's first day
+    std::string tuesday;                      // +%A|%a|%Od|%OY|%^B of 1405/10/01
+  };
+  const auto cases = std::to_array<language_case>({
+      {{"ps_AF.UTF-8", "ps", "ps@x"},
+       {"وری|مارچ|مارچ", "غویی|اپریل|اپریل", "غبرگولی|مۍ|مۍ", "چنگاښ|جون|جون", "زمری|جولای|جولای",
+        "وږی|اګست|اګست", "تله|سپتمبر|سېپتمبر", "لړم|اکتوبر|اکتوبر", "لیندۍ|نومبر|نومبر",
+        "مرغومی|دسمبر|دسمبر", "سلواغه|جنوري|جنوري", "کب|فېبروري|فبروري"},
+       "درېنۍ|درېنۍ|۰۱|۱۴۰۵|مرغومی\n"},
+      {{"ckb_IR", "ckb_IQ.UTF-8", "ckb"},
+       {"خاکەلێوە|ئازار|ئازار", "گوڵان|نیسان|نیسان", "جۆزەردان|ئایار|ئایار",
+        "پووشپەڕ|حوزەیران|حوزەیران", "گەلاوێژ|تەمووز|تەمووز", "خەرمانان|ئاب|ئاب",
+        "ڕەزبەر|ئەیلوول|ئەیلوول", "گەڵاڕێزان|تشرینی یەکەم|تشرینی یەکەم",
+        "سەرماوەز|تشرینی دووەم|تشرینی دووەم", "بەفرانبار|کانونی یەکەم|کانونی یەکەم",
+        "ڕێبەندان|کانوونی دووەم|کانوونی دووەم", "ڕەشەمە|شوبات|شوبات"},
+       "سێشەممە|سێشەممە|٠١|١٤٠٥|بەفرانبار\n"},
+  });
+  for (const language_case& c : cases) {
+    std::vector<std::string> firsts{"+%B|%EB|%Eb"};
+    std::string expected;
+    for (std::size_t m = 0; m < c.months.size(); ++m) {
+      firsts.push_back("1405/" + std::to_string(m + 1) + "/1");
+      expected += std::string{c.months.at(m)} + "\n";
+    }
+    for (const char* locale : c.locales) {
+      SCOPED_TRACE(locale);
+      speak(locale);
+      EXPECT_EQ(run(firsts).out, expected);
+      const outcome r = run({"+%A|%a|%Od|%OY|%^B", "1405/10/01"});
+      EXPECT_EQ(r.out, c.tuesday);
+      EXPECT_EQ(r.err, "");
+      EXPECT_EQ(r.status, 0);
+    }
+  }
+  speak("ckb_IR");
+  EXPECT_EQ(run({"+[%11B|%-11B|%013EB]", "1405/10/01"}).out,
+            "[  بەفرانبار|بەفرانبار|0کانونی یەکەم]\n");
+  EXPECT_EQ(run({"+[%10A]", "1405/10/03"}).out, "[ پێنجشەممە]\n");
+}
+
 // A width counts the columns a terminal gives a name, as wcswidth does: a
 // letter takes one, U+200C (a format character) and the hamza above U+0654
 // (a combining mark) none. So every Persian weekday under [%10A] lines up
@@ -434,10 +484,10 @@ TEST_F(Format, UsageErrorsComeBeforeAnyDate) {
   }
 }
 
-// Without a FORMAT, a Persian locale changes nothing: the answer line, the
-// reasons and the dialogue stay English.
+// Without a FORMAT, a locale of another language changes nothing: the
+// answer line, the reasons and the dialogue stay English.
 TEST_F(Format, WithoutAFormatTheLocaleChangesNothing) {
-  for (const char* locale : {persian, "fa", "fa_AF.UTF-8", "C"}) {
+  for (const char* locale : {persian, "fa", "fa_AF.UTF-8", "ps_AF.UTF-8", "ckb_IR", "C"}) {
     SCOPED_TRACE(locale);
     speak(locale);
     ::setenv("LC_ALL", locale, 1);

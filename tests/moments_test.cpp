@@ -53,6 +53,7 @@ std::chrono::sys_days fixed_today() noexcept {
 const char* persian_environment(const char* name) noexcept {
   return std::string_view{name} == "LANG" ? "fa_IR.UTF-8" : nullptr;
 }
+
 constexpr shamsi::surroundings fixed{shamsi::no_variable, shamsi::no_terminal, fixed_today,
                                      fixed_now};
 
@@ -368,6 +369,39 @@ TEST(Moments, NowIsTheClocksInstantAndFormatAloneMeansNow) {
   EXPECT_EQ(run({"+%OH:%OM %p %P|%Ol|%r"}, {}, persian).out, "۱۴:۰۰ ب.ظ. ب.ظ.| ۲|02:00:00 ب.ظ.\n");
   EXPECT_EQ(run({"+%OH:%OM %p", "@1797895800"}, {}, persian).out, "۰۳:۰۰ ق.ظ.\n");
   EXPECT_EQ(run({"+%C %EC %OC"}, {}, fixed).out, "14 20 ۱۴\n");
+}
+
+// The day period and the O digits of each language, as node's Intl (CLDR
+// 48) writes 14:00 in Tehran on 1 Dey 1405 with a 12-hour clock: fa-AF
+// "۰۲:۰۰ ب.ظ." as fa-IR, ps-AF "۰۲:۰۰ PM", ckb-IR "٠٢:٠٠ د.ن". %P is
+// lower case where the period has case, as the C locale's pm.
+TEST(Moments, DayPeriodsAndDigitsInEveryLanguage) {
+  const scoped_tz tz{"Asia/Tehran"};
+  struct period_case {
+    const char* (*getenv)(const char*) noexcept;
+    std::string expected;
+  };
+  // LANG and no other variable.
+  const auto cases = std::to_array<period_case>({
+      {[](const char* name) noexcept -> const char* {
+         return std::string_view{name} == "LANG" ? "fa_AF.UTF-8" : nullptr;
+       },
+       "۰۲:۰۰ ب.ظ. ب.ظ.|۱۴|02:00:00 ب.ظ.\n"},
+      {[](const char* name) noexcept -> const char* {
+         return std::string_view{name} == "LANG" ? "ps_AF.UTF-8" : nullptr;
+       },
+       "۰۲:۰۰ PM pm|۱۴|02:00:00 PM\n"},
+      {[](const char* name) noexcept -> const char* {
+         return std::string_view{name} == "LANG" ? "ckb_IR" : nullptr;
+       },
+       "٠٢:٠٠ د.ن د.ن|١٤|02:00:00 د.ن\n"},
+  });
+  for (const period_case& c : cases) {
+    SCOPED_TRACE(c.getenv("LANG"));
+    shamsi::surroundings speaker = fixed;
+    speaker.getenv = c.getenv;
+    EXPECT_EQ(run({"+%OI:%OM %p %P|%OH|%r"}, {}, speaker).out, c.expected);
+  }
 }
 
 // The program as it runs: now and +%s with no date are the system's

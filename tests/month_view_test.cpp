@@ -203,6 +203,53 @@ TEST(MonthView, PersianOnlyWhenTheLocaleIsFa) {
   EXPECT_EQ(run({"-m", "1405/10"}, {.lang = ""}).out, dey_1405);
 }
 
+// ASCII digits as Arabic-Indic ones (U+0660 to U+0669), the rest as it is.
+std::string arabic_indic_digits(std::string_view text) {
+  std::string out;
+  for (const char c : text) {
+    if (c >= '0' && c <= '9') {
+      out += "\xd9";
+      out += static_cast<char>(0xa0 + (c - '0'));
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+// Pashto and Sorani Kurdish read right to left as Persian does, each with
+// its own digits: Pashto Persian ones, Sorani Arabic-Indic ones (CLDR's
+// numbering systems arabext and arab). Dey is CLDR's مرغومی and
+// بەفرانبار; Pashto's heads are the first two letters of CLDR's weekday
+// names (اونۍ, يونۍ, دونۍ, درېنۍ, څلرنۍ, پينځنۍ, جمعه), Sorani's CLDR's
+// narrow weekdays. Titles are centred by columns: 11 and 14 of them.
+TEST(MonthView, PashtoAndKurdishReadRightToLeft) {
+  for (const char* lang : {"ps_AF.UTF-8", "ps", "ps_PK@x"}) {
+    SCOPED_TRACE(lang);
+    EXPECT_EQ(run({"-m", "1405/10"}, {.lang = lang}).out,
+              right_to_left("    مرغومی ۱۴۰۵\n"
+                            "او يو دو در څل پي جم\n" +
+                                persian_digits(dey_1405_weeks),
+                            20));
+  }
+  for (const char* lang : {"ckb_IR", "ckb_IQ.UTF-8", "ckb"}) {
+    SCOPED_TRACE(lang);
+    EXPECT_EQ(run({"-m", "05/10"}, {.lang = lang}).out,
+              right_to_left("   بەفرانبار ١٤٠٥\n"
+                            " ش  ی  د  س  چ  پ  ھ\n" +
+                                arabic_indic_digits(dey_1405_weeks),
+                            20));
+  }
+  // The same in colour: today reversed, Fridays red, in the language's
+  // digits; the year view titled in Arabic-Indic digits.
+  const std::string coloured = run({"--color=always", "-m", "1405/10"}, {.lang = "ckb_IR"}).out;
+  EXPECT_NE(coloured.find("\x1b[7m\u0661\x1b[27m"), std::string::npos);
+  EXPECT_NE(coloured.find("\x1b[31m\u0661\u0661\x1b[39m"), std::string::npos);
+  const std::string year = run({"-m", "1405"}, {.lang = "ckb_IR"}).out;
+  EXPECT_EQ(year.substr(0, year.find('\n') + 1),
+            "\u200f" + std::string(30, ' ') + "١٤٠٥" + std::string(30, ' ') + "\u200f\n");
+}
+
 // Dari names the Solar Hijri months by the signs of the zodiac, as CLDR's
 // fa_AF does: Farvardin is حمل, Shahrivar سنبلهٔ, Dey جدی. Titles are
 // centred by columns, and the hamza above of سنبلهٔ (U+0654) takes none: the
@@ -338,6 +385,12 @@ TEST(MonthView, OperandForms) {
       {"-m", "\u0661\u0664\u0660\u0665-\u0661\u0660"},  // ١٤٠٥-١٠
       {"-m", "1405/10/01"},
       {"-m", "1405-10-30"},
+      // A year of two digits through one window, with or without a day:
+      // 00-49 are 1400-1449.
+      {"-m", "05/10"},
+      {"-m", "05-10"},
+      {"-m", "05/10/01"},
+      {"-m", "\u06f0\u06f5/\u06f1\u06f0"},
       {"-m", "\u06f1\u06f4\u06f0\u06f5/\u06f1\u06f0/\u06f1\u06f5"},
       {"-m", "today"},  // 1 Dey 1405 here
       {"-m"},           // this month, as for today
@@ -633,6 +686,8 @@ TEST(MonthView, ThreeMonths) {
       {"-m", "-3", "1405/1"},
       {"-3g", "2026-04-20"},  // 31 Farvardin 1405
       {"-3", "1404/12/29+1"},
+      {"-3", "05/1"},  // read once, through the two-digit window as 05/1/1 is
+      {"-3", "05/1/1"},
   });
   for (const std::vector<std::string>& args : forms) {
     SCOPED_TRACE(args.back());

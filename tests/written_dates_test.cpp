@@ -16,8 +16,8 @@
 
 #include <shamsi/calendar.hpp>
 
+#include "language/languages.hpp"
 #include "memory_io.hpp"
-#include "language/names.hpp"
 #include "output/io.hpp"
 #include "reading/written_dates.hpp"
 #include "writing/format.hpp"
@@ -96,6 +96,13 @@ constexpr auto dec_22_2026 = chrono::year{2026} / 12 / 22;
 constexpr auto mar_21_2025 = chrono::year{2025} / 3 / 21;
 constexpr auto mar_20_2025 = chrono::year{2025} / 3 / 20;
 constexpr auto mar_21_2023 = chrono::year{2023} / 3 / 21;
+constexpr auto mar_21_2026 = chrono::year{2026} / 3 / 21;
+constexpr auto may_22_2026 = chrono::year{2026} / 5 / 22;
+constexpr auto jun_22_2026 = chrono::year{2026} / 6 / 22;
+constexpr auto oct_23_2026 = chrono::year{2026} / 10 / 23;
+constexpr auto feb_20_2027 = chrono::year{2027} / 2 / 20;
+constexpr auto jan_21_2027 = chrono::year{2027} / 1 / 21;
+constexpr auto aug_23_2026 = chrono::year{2026} / 8 / 23;
 constexpr std::optional<chrono::weekday> unnamed;
 
 // The forms people and other programs write, Solar Hijri: 1 Dey 1405 is
@@ -142,6 +149,26 @@ TEST(WrittenDates, SolarHijriForms) {
       {"۱ جدی ۱۴۰۵", solar, 1405, 10, 1, unnamed, dec_22_2026},
       {"سه‌شنبه ۱ جدی ۱۴۰۵", solar, 1405, 10, 1, chrono::Tuesday, dec_22_2026},
       {"جمعه ۱ حمل ۱۴۰۴", solar, 1404, 1, 1, chrono::Friday, mar_21_2025},
+      // Pashto, as CLDR writes it: 1 Marghumay is 1 Dey; 1 Wray 1405 is
+      // Saturday 21 March 2026, 1 Chungakh (Tir) Monday 22 June 2026, 1 Kab
+      // (Esfand) Saturday 20 February 2027. CLDR writes چنگاښ with the
+      // Persian gaf, Pashto text with its own ګ; ي and ی, ك and ک alike.
+      {"۱ مرغومی ۱۴۰۵", solar, 1405, 10, 1, unnamed, dec_22_2026},
+      {"درېنۍ ۱ مرغومی ۱۴۰۵", solar, 1405, 10, 1, chrono::Tuesday, dec_22_2026},
+      {"درېنۍ، ۱ مرغومي ۱۴۰۵", solar, 1405, 10, 1, chrono::Tuesday, dec_22_2026},
+      {"اونۍ ۱ وری ۱۴۰۵", solar, 1405, 1, 1, chrono::Saturday, mar_21_2026},
+      {"۱ چنگاښ ۱۴۰۵", solar, 1405, 4, 1, unnamed, jun_22_2026},
+      {"دونۍ ۱ چنګاښ ۱۴۰۵", solar, 1405, 4, 1, chrono::Monday, jun_22_2026},
+      {"۱ غبرګولی ۱۴۰۵", solar, 1405, 3, 1, unnamed, may_22_2026},
+      {"اونۍ ۱ كب ۱۴۰۵", solar, 1405, 12, 1, chrono::Saturday, feb_20_2027},
+      // Sorani Kurdish, as CLDR writes it, in Arabic-Indic digits: 1
+      // Befranbar is 1 Dey, 1 Xakelêwe 1 Farvardin, 1 Gelarêzan 1 Aban
+      // (Friday 23 October 2026).
+      {"١ بەفرانبار ١٤٠٥", solar, 1405, 10, 1, unnamed, dec_22_2026},
+      {"سێشەممە، ١ بەفرانبار ١٤٠٥", solar, 1405, 10, 1, chrono::Tuesday, dec_22_2026},
+      {"شەممە ١ خاکەلێوە ١٤٠٥", solar, 1405, 1, 1, chrono::Saturday, mar_21_2026},
+      {"شەممە ١ خاكەلێوە ١٤٠٥", solar, 1405, 1, 1, chrono::Saturday, mar_21_2026},
+      {"ھەینی ١ گەڵاڕێزان ١٤٠٥", solar, 1405, 8, 1, chrono::Friday, oct_23_2026},
       // Marks that Persian text carries between its words.
       {"۱\u200f دی\u200e ۱۴۰۵", solar, 1405, 10, 1, unnamed, dec_22_2026},
       {"سه‌شنبه\u061c ۱ دی\u061c ۱۴۰۵", solar, 1405, 10, 1, chrono::Tuesday,
@@ -177,6 +204,17 @@ TEST(WrittenDates, GregorianForms) {
       // Dari: December is دسمبر, March مارچ.
       {"۲۲ دسمبر ۲۰۲۶", gregorian, 2026, 12, 22, unnamed, dec_22_2026},
       {"جمعه ۲۱ مارچ ۲۰۲۵", gregorian, 2025, 3, 21, chrono::Friday, mar_21_2025},
+      // Pashto: February stand-alone فېبروري, in dates فبروري; August
+      // اګست with Pashto's gaf, or the Persian one.
+      {"۲۰ فېبروري ۲۰۲۷", gregorian, 2027, 2, 20, unnamed, feb_20_2027},
+      {"اونۍ ۲۰ فبروري ۲۰۲۷", gregorian, 2027, 2, 20, chrono::Saturday, feb_20_2027},
+      {"۲۳ اګست ۲۰۲۶", gregorian, 2026, 8, 23, unnamed, aug_23_2026},
+      {"۲۳ اگست ۲۰۲۶", gregorian, 2026, 8, 23, unnamed, aug_23_2026},
+      // Sorani Kurdish: months of two words, read across any blanks.
+      {"٢٢ کانونی یەکەم ٢٠٢٦", gregorian, 2026, 12, 22, unnamed, dec_22_2026},
+      {"سێشەممە ٢٢ کانونی  یەکەم ٢٠٢٦", gregorian, 2026, 12, 22, chrono::Tuesday, dec_22_2026},
+      {"کانوونی دووەم ٢١، ٢٠٢٧", gregorian, 2027, 1, 21, unnamed, jan_21_2027},
+      {"٢٣ ئاب ٢٠٢٦", gregorian, 2026, 8, 23, unnamed, aug_23_2026},
   });
   for (const date_case& c : cases) {
     expect_reads(c);
@@ -274,7 +312,7 @@ std::vector<std::string> icu_names(const char* locale, const char* calendar, boo
 // as its month, and every weekday name in front of a date as its weekday.
 TEST(WrittenDates, EveryNameIcuHasIsRead) {
   using symbols = icu::DateFormatSymbols;
-  for (const char* locale : {"en", "fa", "fa_AF"}) {
+  for (const char* locale : {"en", "fa", "fa_AF", "ps_AF", "ckb_IR"}) {
     for (const symbols::DtContextType context : {symbols::FORMAT, symbols::STANDALONE}) {
       for (const symbols::DtWidthType width : {symbols::WIDE, symbols::ABBREVIATED}) {
         SCOPED_TRACE(std::string{locale} + (context == symbols::FORMAT ? " format" : " alone") +
@@ -349,16 +387,31 @@ TEST(WrittenDates, WordsForDays) {
     std::int64_t days_from_today;
   };
   const auto cases = std::to_array<word_case>({
-      {"today", 0},           {"TODAY", 0},
-      {"Yesterday", -1},      {"tomorrow", 1},
-      {"today+3", 3},         {"today -3", -3},
-      {"tomorrow-10", -9},    {"yesterday + 1", 0},
-      {"امروز", 0},           {"دیروز", -1},
-      {"ديروز", -1},          {"فردا", 1},
-      {"پس‌فردا", 2}, {"پس فردا", 2},
-      {"پریروز", -2},         {"پريروز", -2},
-      {"فردا +۲", 3},         {"امروز-۱۰", -10},
-      {"پس فردا - 2", 0},     {"today+999999999", 999999999},
+      {"today", 0},
+      {"TODAY", 0},
+      {"Yesterday", -1},
+      {"tomorrow", 1},
+      {"today+3", 3},
+      {"today -3", -3},
+      {"tomorrow-10", -9},
+      {"yesterday + 1", 0},
+      {"امروز", 0},
+      {"دیروز", -1},
+      {"ديروز", -1},
+      {"فردا", 1},
+      {"پس‌فردا", 2},
+      {"پس فردا", 2},
+      {"پریروز", -2},
+      {"پريروز", -2},
+      {"فردا +۲", 3},
+      {"امروز-۱۰", -10},
+      {"پس فردا - 2", 0},
+      {"today+999999999", 999999999},
+      // Pashto's, CLDR's: نن today, پرون yesterday, سبا tomorrow.
+      {"نن", 0},
+      {"پرون", -1},
+      {"سبا +۲", 3},
+      {"نن-۱", -1},
   });
   for (const word_case& c : cases) {
     SCOPED_TRACE(std::string{c.text});
@@ -486,17 +539,28 @@ TEST(WrittenDates, TwoDigitYearWindow) {
   }
 }
 
-// What the program itself writes with +%A %-d %B %Y and +%-d %B %Y, in
-// each language it speaks, reads back as the day it was written for: every
-// day of two years, a common year and a leap year, and far years.
+// What the program itself writes with +%A %-d %B %Y and +%-d %B %Y, and
+// their Gregorian twins with E, in each language it speaks, reads back as
+// the day it was written for: every day of two years, a common year and a
+// leap year, and far years.
 TEST(WrittenDates, TheProgramsOwnDatesReadBack) {
-  for (const shamsi::language lang : {shamsi::language::english, shamsi::language::persian}) {
-    for (const std::string_view format : {"%A %-d %B %Y", "%-d %B %Y", "%A %e %B %OY"}) {
+  struct written_as {
+    std::string_view format;
+    date_kind kind;
+  };
+  for (std::size_t index = 0; index < shamsi::language_count; ++index) {
+    const auto lang = static_cast<shamsi::language>(index);
+    SCOPED_TRACE(index);
+    for (const written_as w :
+         {written_as{"%A %-d %B %Y", solar}, written_as{"%-d %B %Y", solar},
+          written_as{"%A %e %B %OY", solar}, written_as{"%A %-Ed %EB %EY", gregorian},
+          written_as{"%-Ed %Eb %OEY", gregorian}}) {
       std::string error;
-      const auto compiled = shamsi::date_format::compile(format, lang, error);
+      const auto compiled = shamsi::date_format::compile(w.format, lang, error);
       ASSERT_TRUE(compiled) << error;
       const auto read_back = [&](chrono::sys_days day) {
         const shamsi::year_month_day solar_date{day};
+        const chrono::year_month_day gregorian_date{day};
         memory::output sink;
         std::array<char, 256> storage{};
         shamsi::output_buffer out{sink, storage};
@@ -506,12 +570,18 @@ TEST(WrittenDates, TheProgramsOwnDatesReadBack) {
         ASSERT_TRUE(line.ends_with('\n'));
         line.remove_suffix(1);
         SCOPED_TRACE(std::string{line});
-        const written_date r = read_written_date(line, solar);
+        const written_date r = read_written_date(line, w.kind);
         ASSERT_EQ(r.why, written_refusal::none);
-        EXPECT_EQ(r.year, static_cast<unsigned>(solar_date.year()));
-        EXPECT_EQ(r.month, solar_date.month());
-        EXPECT_EQ(r.day, solar_date.day());
-        if (format.starts_with("%A")) {
+        if (w.kind == solar) {
+          EXPECT_EQ(r.year, static_cast<unsigned>(solar_date.year()));
+          EXPECT_EQ(r.month, solar_date.month());
+          EXPECT_EQ(r.day, solar_date.day());
+        } else {
+          EXPECT_EQ(r.year, static_cast<unsigned>(static_cast<int>(gregorian_date.year())));
+          EXPECT_EQ(r.month, static_cast<unsigned>(gregorian_date.month()));
+          EXPECT_EQ(r.day, static_cast<unsigned>(gregorian_date.day()));
+        }
+        if (w.format.starts_with("%A")) {
           EXPECT_EQ(r.weekday, chrono::weekday{day});
         }
       };

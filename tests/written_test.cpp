@@ -17,8 +17,8 @@
 
 #include "cli.hpp"
 #include "in_process.hpp"
+#include "language/languages.hpp"
 #include "language_variables.hpp"
-#include "language/names.hpp"
 #include "notes.hpp"
 
 namespace {

@@ -1,7 +1,8 @@
 // The names of months and weekdays in each language the program speaks,
 // as CLDR (the Unicode Common Locale Data Repository, which ICU ships)
 // writes them: the one place the program keeps them. The calendar holds no
-// text; answers, formats and month views take their names from here.
+// text; each language's description (languages.hpp) points at its names,
+// and answers, formats, month views and the readers take them from there.
 #pragma once
 
 #include <array>
@@ -9,16 +10,6 @@
 #include <string_view>
 
 namespace shamsi {
-
-// Dari is Persian as Afghanistan writes it: the same script, digits and
-// weekdays, its own month names.
-enum class language { english, persian, dari };
-
-// Whether a language is written in the Persian script: Persian digits,
-// lines right to left.
-[[nodiscard]] constexpr bool persian_script(language lang) noexcept {
-  return lang != language::english;
-}
 
 struct calendar_names {
   // Solar Hijri months, index month - 1 (0 is Farvardin). CLDR has no
@@ -84,6 +75,45 @@ inline constexpr calendar_names dari_names{
     persian_names.weekday_heads,
 };
 
+// Pashto, as CLDR 48's ps has it (ICU 78): the Solar Hijri months by the
+// signs of the zodiac in Pashto (وری ... کب), with CLDR's Persian gaf
+// (U+06AF) in غبرگولی and چنگاښ where Pashto also writes its own ګ
+// (U+06AB); the Gregorian months stand-alone (فېبروري, سپتمبر) and, as
+// abbreviations, in their format forms (فبروري, سېپتمبر), which CLDR gives
+// in place of shorter ones; the weekdays (Saturday اونۍ) with the Arabic
+// yeh (U+064A) CLDR writes in يونۍ and پينځنۍ. CLDR's Pashto abbreviations
+// of the weekdays are the names, and its narrow ones are Latin letters (S,
+// M, T): a month view's heads are the first two letters of each name
+// instead, which tell all seven apart.
+inline constexpr calendar_names pashto_names{
+    {"وری", "غویی", "غبرگولی", "چنگاښ", "زمری", "وږی", "تله", "لړم", "لیندۍ", "مرغومی", "سلواغه",
+     "کب"},
+    {"جنوري", "فېبروري", "مارچ", "اپریل", "مۍ", "جون", "جولای", "اګست", "سپتمبر", "اکتوبر", "نومبر",
+     "دسمبر"},
+    {"جنوري", "فبروري", "مارچ", "اپریل", "مۍ", "جون", "جولای", "اګست", "سېپتمبر", "اکتوبر", "نومبر",
+     "دسمبر"},
+    {"يونۍ", "دونۍ", "درېنۍ", "څلرنۍ", "پينځنۍ", "جمعه", "اونۍ"},
+    {"يونۍ", "دونۍ", "درېنۍ", "څلرنۍ", "پينځنۍ", "جمعه", "اونۍ"},
+    {"يو", "دو", "در", "څل", "پي", "جم", "او"},
+};
+
+// Sorani Kurdish, as CLDR 48's ckb has it: the Solar Hijri months
+// خاکەلێوە ... ڕەشەمە, the Gregorian months as Iraq's calendar names them,
+// some of two words with a blank between (کانوونی دووەم), with no shorter
+// forms, and the weekdays (Saturday شەممە), abbreviated to themselves. The
+// heads are CLDR's narrow forms, one letter each.
+inline constexpr calendar_names kurdish_names{
+    {"خاکەلێوە", "گوڵان", "جۆزەردان", "پووشپەڕ", "گەلاوێژ", "خەرمانان", "ڕەزبەر", "گەڵاڕێزان",
+     "سەرماوەز", "بەفرانبار", "ڕێبەندان", "ڕەشەمە"},
+    {"کانوونی دووەم", "شوبات", "ئازار", "نیسان", "ئایار", "حوزەیران", "تەمووز", "ئاب", "ئەیلوول",
+     "تشرینی یەکەم", "تشرینی دووەم", "کانونی یەکەم"},
+    {"کانوونی دووەم", "شوبات", "ئازار", "نیسان", "ئایار", "حوزەیران", "تەمووز", "ئاب", "ئەیلوول",
+     "تشرینی یەکەم", "تشرینی دووەم", "کانونی یەکەم"},
+    {"یەکشەممە", "دووشەممە", "سێشەممە", "چوارشەممە", "پێنجشەممە", "ھەینی", "شەممە"},
+    {"یەکشەممە", "دووشەممە", "سێشەممە", "چوارشەممە", "پێنجشەممە", "ھەینی", "شەممە"},
+    {"ی", "د", "س", "چ", "پ", "ھ", "ش"},
+};
+
 // The English spellings of the Solar Hijri months that people and other
 // software write, one row per month (index month - 1), CLDR's first; an
 // empty entry pads a row (written out: GCC 12 does not take an entry left
@@ -119,94 +149,5 @@ static_assert(spellings_start_with_cldrs());
 inline constexpr std::array<std::string_view, 7> persian_weekday_spellings{
     "یک\u200cشنبه",  "دو\u200cشنبه", "سه\u200cشنبه", "چهار\u200cشنبه",
     "پنج\u200cشنبه", "جمعه",         "شنبه"};
-
-// The words for a day around today, and how many days from today each is.
-// A U+200C stands for a U+200C, blanks or nothing, as above (پس فردا).
-struct day_word {
-  std::string_view word;
-  int days_from_today;  // -2 to 2
-};
-inline constexpr std::array<day_word, 8> day_words{{
-    {"today", 0},
-    {"yesterday", -1},
-    {"tomorrow", 1},
-    {"امروز", 0},
-    {"دیروز", -1},
-    {"فردا", 1},
-    {"پس\u200cفردا", 2},
-    {"پریروز", -2},
-}};
-
-[[nodiscard]] constexpr const calendar_names& names_of(language lang) noexcept {
-  return lang == language::dari      ? dari_names
-         : lang == language::persian ? persian_names
-                                     : english_names;
-}
-
-// Whether a locale name is one of Dari: Persian as Afghanistan writes it,
-// "fa_AF", or Dari's own language code prs with any territory ("prs",
-// "prs_AF"), each alone or with a codeset or modifier ("fa_AF.UTF-8",
-// "prs@..."). Other fa locales stay Persian.
-[[nodiscard]] constexpr bool is_dari_locale(std::string_view locale) noexcept {
-  const auto ends_name = [&](std::size_t at) {
-    return locale.size() == at || locale[at] == '.' || locale[at] == '@';
-  };
-  if (locale.starts_with("fa_AF")) {
-    return ends_name(5);
-  }
-  if (locale.starts_with("prs")) {
-    return ends_name(3) || locale[3] == '_';
-  }
-  return false;
-}
-
-// The language of a locale name as the environment gives it: Dari for a
-// locale of Dari, else Persian for "fa" alone or followed by a territory,
-// codeset or modifier ("fa_IR", "fa.UTF-8", "fa@..."), English for
-// anything else.
-[[nodiscard]] constexpr language language_of_locale(std::string_view locale) noexcept {
-  if (is_dari_locale(locale)) {
-    return language::dari;
-  }
-  if (!locale.starts_with("fa")) {
-    return language::english;
-  }
-  return locale.size() == 2 || locale[2] == '_' || locale[2] == '.' || locale[2] == '@'
-             ? language::persian
-             : language::english;
-}
-
-// The language for dates, as date(1) finds it: the first of LC_ALL,
-// LC_TIME and LANG that is set and not empty. getenv is the environment
-// lookup, std::getenv in the program, a stand-in in tests. No locale is
-// set up: the names are the program's own.
-template <class Getenv>
-[[nodiscard]] language language_from_environment(Getenv getenv) noexcept {
-  for (const char* variable : {"LC_ALL", "LC_TIME", "LANG"}) {
-    const char* value = getenv(variable);
-    if (value != nullptr && *value != '\0') {
-      return language_of_locale(value);
-    }
-  }
-  return language::english;
-}
-
-static_assert(is_dari_locale("fa_AF"));
-static_assert(is_dari_locale("fa_AF.UTF-8"));
-static_assert(is_dari_locale("fa_AF@latin"));
-static_assert(is_dari_locale("prs"));
-static_assert(is_dari_locale("prs_AF.UTF-8"));
-static_assert(!is_dari_locale("fa_IR.UTF-8"));
-static_assert(!is_dari_locale("fa"));
-static_assert(!is_dari_locale("fa_AFX"));
-static_assert(!is_dari_locale("prsx"));
-static_assert(!is_dari_locale("pr"));
-
-static_assert(language_of_locale("fa_IR.UTF-8") == language::persian);
-static_assert(language_of_locale("fa") == language::persian);
-static_assert(language_of_locale("fr_FR") == language::english);
-static_assert(language_of_locale("fake") == language::english);
-static_assert(language_of_locale("fa_AF.UTF-8") == language::dari);
-static_assert(language_of_locale("prs_AF") == language::dari);
 
 }  // namespace shamsi

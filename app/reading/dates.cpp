@@ -9,7 +9,7 @@
 
 #include <shamsi/calendar.hpp>
 
-#include "language/names.hpp"
+#include "language/languages.hpp"
 #include "reading/written_dates.hpp"
 #include "text/blanks.hpp"
 #include "text/cursor.hpp"
@@ -55,12 +55,13 @@ struct end_form {
 
 // Reads a date and a count at c, up to what follows them.
 refusal read_end(text_cursor& c, end_form& e, date_kind kind) noexcept {
-  constexpr std::array<std::string_view, 3> words{"yesterday", "today", "tomorrow"};
+  // English's words, read here without the reader of dates in words; the
+  // others' are its.
   const char first = c.peek();
-  for (std::size_t i = 0; i < words.size() && (first == 't' || first == 'y'); ++i) {
-    if (c.take(words[i])) {
+  for (const day_word& w : describe(language::english).day_words) {
+    if (first == w.word[0] && c.take(w.word)) {
       e.word = true;
-      e.word_offset = static_cast<int>(i) - 1;
+      e.word_offset = w.days_from_today;
       break;
     }
   }

@@ -2,7 +2,25 @@
 
 #include <shamsi/calendar.hpp>
 
+#include "reading/written_dates.hpp"
+#include "text/digits.hpp"
+
 namespace shamsi {
+namespace {
+
+// The digits of a text that read_number took as a number, marks and
+// blanks among them aside: [1, text.size()].
+[[nodiscard]] unsigned digits_in(std::string_view text) noexcept {
+  unsigned count = 0;
+  for (std::size_t at = 0; at < text.size();) {
+    const digit_read d = read_digit(text, at);
+    count += d.size != 0 ? 1 : 0;
+    at += d.size != 0 ? d.size : 1;
+  }
+  return count;
+}
+
+}  // namespace
 
 view_operand read_view_operand(std::string_view text, date_kind kind, today_source today) noexcept {
   view_operand operand;
@@ -25,6 +43,13 @@ view_operand read_view_operand(std::string_view text, date_kind kind, today_sour
                               : read_number(text, numbers.year);
   if (!read) {
     return operand;  // not a date, nor a month or a year
+  }
+  // The year of YEAR/MONTH through the same window as that of a full
+  // date: 05/10 is Dey 1405, as 05/10/01 is its first day. A bare YEAR
+  // is the year itself, as cal(1) reads one.
+  if (has_month) {
+    numbers.year =
+        year_as_meant(numbers.year, digits_in(text.substr(0, separator)), date_kind::solar_hijri);
   }
   if (numbers.year < unsigned{min_year} || numbers.year > unsigned{max_year}) {
     numbers.why = refusal::unsupported_year;

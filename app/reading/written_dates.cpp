@@ -7,7 +7,7 @@
 #include <string_view>
 #include <utility>
 
-#include "language/names.hpp"
+#include "language/languages.hpp"
 #include "text/blanks.hpp"
 #include "text/columns.hpp"
 #include "text/digits.hpp"
@@ -23,9 +23,10 @@ constexpr char32_t hamza_above = U'\u0654';
 constexpr char32_t heh_with_hamza = U'\u06c0';
 
 // A character of a name or a text as the names are compared: ASCII letters
-// in lower case, and the Arabic yeh, kaf and teh marbuta as the Persian
-// yeh, keheh and heh they stand for. length is its UTF-8 length, 1 for a
-// byte that starts no character (read as U+FFFD).
+// in lower case, the Arabic yeh, kaf and teh marbuta as the Persian yeh,
+// keheh and heh they stand for, and Pashto's gaf with a ring (ګ) as the
+// Persian gaf (گ), which CLDR's Pashto names and Pashto text write alike. length is its UTF-8
+// length, 1 for a byte that starts no character (read as U+FFFD).
 struct folded_char {
   char32_t code;
   std::size_t length;
@@ -42,6 +43,8 @@ struct folded_char {
       return U'\u06a9';
     case U'\u0629':  // ة
       return U'\u0647';
+    case U'\u06ab':  // ګ
+      return U'\u06af';
     default:
       return c;
   }
@@ -151,9 +154,9 @@ void match_same_bytes(std::string_view text, std::size_t& i, std::string_view na
 
 // Where a name written at text[at] ends, or no_match. Both sides are
 // compared folded. A U+200C in the text is passed over; one in the name
-// stands for a U+200C, blanks or nothing. A hamza above in the name may be
-// left out, and one may follow it in the text; ۀ stands for ه and a hamza.
-// The name must end a word.
+// stands for a U+200C, blanks or nothing, and a blank in it for blanks. A hamza above in the name
+// may be left out, and one may follow it in the text; ۀ stands for ه and a hamza. The name must end
+// a word.
 [[nodiscard]] std::size_t match_name(std::string_view text, std::size_t at,
                                      std::string_view name) noexcept {
   std::size_t i = at;
@@ -164,11 +167,24 @@ void match_same_bytes(std::string_view text, std::size_t& i, std::string_view na
     j = name.size();
   }
   for (match_same_bytes(text, i, name, j); j < name.size(); match_same_bytes(text, i, name, j)) {
+    if (j > 0 && name[j - 1] == ' ' && blank_at(text, i) != 0) {
+      i += blank_at(text, i);  // more blanks where the name has one
+      continue;
+    }
     const folded_char n = folded_at(name, j);
     const folded_char t = i < text.size() ? folded_at(text, i) : folded_char{0, 0};
     if (t.code == zero_width_non_joiner) {
       i += t.length;
     } else if (n.code == zero_width_non_joiner) {
+      j += n.length;
+      for (std::size_t b = 0; (b = blank_at(text, i)) != 0;) {
+        i += b;
+      }
+    } else if (n.code == U' ') {
+      // A blank between a name's two words stands for any blanks.
+      if (blank_at(text, i) == 0) {
+        return no_match;
+      }
       j += n.length;
       for (std::size_t b = 0; (b = blank_at(text, i)) != 0;) {
         i += b;
@@ -203,8 +219,9 @@ struct word_entry {
   std::string_view name;
   word_kind kind = word_kind::solar_month;
   int value = 0;  // month 1 to 12, weekday 0 (Sunday) to 6, or days from today: -2 to 2
-  // Without a U+200C or a hamza above: a text's word can match it only
-  // with as many bytes, since its folded letters are as long as theirs.
+  // Without a U+200C, a blank or a hamza above: a text's word can match
+  // it only with as many bytes, since its folded letters are as long as
+  // theirs.
   bool plain = true;
 };
 
@@ -223,8 +240,8 @@ struct word_entry {
     return folded_at(name, at).code & 0xFFU;
   }
   const unsigned code = ((c & 0x1FU) << 6U) | (byte_at(name, at + 1) & 0x3FU);
-  // The Arabic yeh, kaf and teh marbuta in the buckets of their Persian
-  // twins, as folded does.
+  // The Arabic yeh, kaf and teh marbuta and Pashto's ګ in the buckets of
+  // their Persian twins, as folded does.
   switch (code) {
     case 0x64A:
       return 0xCC;
@@ -232,12 +249,15 @@ struct word_entry {
       return 0xA9;
     case 0x629:
       return 0x47;
+    case 0x6AB:
+      return 0xAF;
     default:
       return code & 0xFFU;
   }
 }
 static_assert(bucket_of("ي") == bucket_of("ی") && bucket_of("ك") == bucket_of("ک"));
 static_assert(bucket_of("ة") == bucket_of("ه") && bucket_of("Dey") == bucket_of("dey"));
+static_assert(bucket_of("ګ") == bucket_of("گ"));
 
 // The words in the order of their buckets, each once.
 template <std::size_t N>
@@ -246,12 +266,23 @@ struct word_table {
   std::size_t size = 0;
   std::array<std::uint16_t, 257> bucket_start{};  // entries of bucket b: [start[b], start[b + 1])
 
+  // Set when two languages give one name two meanings.
+  bool clash = false;
+
   constexpr void add(std::string_view name, word_kind kind, int value) {
-    if (name.empty() || std::any_of(entries.begin(), entries.begin() + size,
-                                    [&](const word_entry& e) { return e.name == name; })) {
-      return;  // a row's padding, or a name two languages share
+    if (name.empty()) {
+      return;  // a row's padding
     }
-    const bool plain = name.find("\u200c") == std::string_view::npos &&
+    for (std::size_t e = 0; e < size; ++e) {
+      if (entries.at(e).name == name) {  // a name two languages share
+        clash = clash || entries.at(e).kind != kind || entries.at(e).value != value;
+        return;
+      }
+    }
+    // A name of two words (Sorani's کانوونی دووەم) is compared across any
+    // blanks, as one with a U+200C is.
+    const bool plain = name.find(' ') == std::string_view::npos &&
+                       name.find("\u200c") == std::string_view::npos &&
                        name.find("\u0654") == std::string_view::npos;
     entries.at(size++) = {name, kind, value, plain};
   }
@@ -264,12 +295,23 @@ struct word_table {
   }
 };
 
-// Every name counted once per place it is listed (the Gregorian months
-// twice, wide and abbreviated, in three languages); duplicates leave room.
+[[nodiscard]] constexpr std::size_t day_word_count() noexcept {
+  std::size_t count = 0;
+  for (const language_description& d : languages) {
+    count += d.day_words.size();
+  }
+  return count;
+}
+
+// Every name counted once per place it is listed: the English spellings,
+// then of each language its Solar Hijri months, its Gregorian months wide
+// and abbreviated, its weekdays as read and abbreviated, its month word;
+// and the words for days. Duplicates leave room.
 constexpr std::size_t listed_words =
     (solar_month_spellings.size() * solar_month_spellings[0].size()) +
-    (2 * english_names.solar_months.size()) + (6 * english_names.gregorian_months.size()) +
-    (2 * english_names.weekdays.size()) + persian_weekday_spellings.size() + day_words.size() + 1;
+    (language_count *
+     ((3 * english_names.solar_months.size()) + (2 * english_names.weekdays.size()) + 1)) +
+    day_word_count();
 
 // Where each bucket of a table sorted by bucket starts: bucket_start[b]
 // is the first entry of bucket b or above, [0, size]; 256 buckets and the
@@ -291,27 +333,40 @@ constexpr auto known_words = [] {
     t.add_all(solar_month_spellings.at(month), word_kind::solar_month, static_cast<int>(month) + 1,
               0);
   }
-  for (const calendar_names* names : {&persian_names, &dari_names}) {
-    t.add_all(names->solar_months, word_kind::solar_month, 1);
+  for (const language_description& d : languages) {
+    t.add_all(d.names->solar_months, word_kind::solar_month, 1);
+    t.add_all(d.names->gregorian_months, word_kind::gregorian_month, 1);
+    t.add_all(d.names->gregorian_months_abbreviated, word_kind::gregorian_month, 1);
+    t.add_all(*d.weekday_spellings, word_kind::weekday, 0);
+    t.add_all(d.names->weekdays_abbreviated, word_kind::weekday, 0);
+    for (const day_word& word : d.day_words) {
+      t.add(word.word, word_kind::day_word, word.days_from_today);
+    }
+    t.add(d.month_word, word_kind::month_suffix, 0);
   }
-  for (const calendar_names* names : {&english_names, &persian_names, &dari_names}) {
-    t.add_all(names->gregorian_months, word_kind::gregorian_month, 1);
-    t.add_all(names->gregorian_months_abbreviated, word_kind::gregorian_month, 1);
+  // Within a bucket the plain words first, in the order they were listed
+  // (English, Persian, Dari, Pashto, Sorani): they cost a comparison of
+  // sizes where the others cost a match_name, and a word of the first
+  // languages is found before the later ones' are looked at. A counting
+  // sort on bucket and plainness, stable and cheap at compile time.
+  const auto key = [](const word_entry& e) {
+    return (2 * bucket_of(e.name)) + (e.plain ? 0U : 1U);  // [0, 512)
+  };
+  std::array<std::size_t, 513> start{};
+  for (std::size_t i = 0; i < t.size; ++i) {
+    ++start.at(key(t.entries.at(i)) + 1);
   }
-  t.add_all(english_names.weekdays, word_kind::weekday, 0);
-  t.add_all(english_names.weekdays_abbreviated, word_kind::weekday, 0);
-  t.add_all(persian_weekday_spellings, word_kind::weekday, 0);
-  for (const day_word& word : day_words) {
-    t.add(word.word, word_kind::day_word, word.days_from_today);
+  for (std::size_t k = 1; k < start.size(); ++k) {
+    start.at(k) += start.at(k - 1);
   }
-  t.add("ماه", word_kind::month_suffix, 0);
-  std::sort(t.entries.begin(), t.entries.begin() + t.size,
-            [](const word_entry& a, const word_entry& b) {
-              return bucket_of(a.name) < bucket_of(b.name);
-            });
+  const std::array<word_entry, listed_words> listed = t.entries;
+  for (std::size_t i = 0; i < t.size; ++i) {
+    t.entries.at(start.at(key(listed.at(i)))++) = listed.at(i);
+  }
   mark_buckets(t);
   return t;
 }();
+static_assert(!known_words.clash, "two languages give a word two meanings");
 
 // The Solar Hijri month names of known_words without a U+200C or a hamza
 // above, in its order and its buckets: the few a word of a line in words
@@ -355,8 +410,8 @@ struct text_word {
 }
 
 // Whether the character whose first or second byte is text[at] is one that
-// folded or match_name reads as another: ي ك ة (D9 8A, D9 83, D8 A9) or ۀ
-// (DB 80). Where a name's bytes and a word's part elsewhere, they differ.
+// folded or match_name reads as another: ي ك ة (D9 8A, D9 83, D8 A9), ګ
+// (DA AB) or ۀ (DB 80). Where a name's bytes and a word's part elsewhere, they differ.
 [[nodiscard]] bool folds_to_other(std::string_view text, std::size_t at) noexcept {
   if (at + 1 >= text.size()) {
     return false;
@@ -364,7 +419,7 @@ struct text_word {
   const unsigned lead = byte_at(text, at);
   const unsigned next = byte_at(text, at + 1);
   return (lead == 0xD9 && (next == 0x8A || next == 0x83)) || (lead == 0xD8 && next == 0xA9) ||
-         (lead == 0xDB && next == 0x80);
+         (lead == 0xDA && next == 0xAB) || (lead == 0xDB && next == 0x80);
 }
 
 // Compares a text's word, of the given bytes up to its first break (a

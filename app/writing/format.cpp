@@ -35,17 +35,43 @@ constexpr std::array<padded_name, N> padded(const std::array<std::string_view, N
   return table;
 }
 
+// The most bytes of any name: longer than a padded name holds, a name is
+// written from its own text (Sorani's کانوونی دووەم has 25 bytes).
+constexpr std::size_t long_name_room = 32;
+
 template <std::size_t N>
 constexpr bool fit(const std::array<std::string_view, N>& names) {
-  return std::all_of(names.begin(), names.end(),
-                     [](std::string_view name) { return !name.empty() && name.size() <= 16; });
+  return std::all_of(names.begin(), names.end(), [](std::string_view name) {
+    // A name too long for a padded one has no ASCII letter, which ^
+    // would upper-case in the padded copy alone.
+    return !name.empty() && name.size() <= long_name_room &&
+           (name.size() <= name_room || std::none_of(name.begin(), name.end(), [](char c) {
+              return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+            }));
+  });
 }
-constexpr bool fit(const calendar_names& n) {
+constexpr bool fit(const language_description& d) {
+  const calendar_names& n = *d.names;
   return fit(n.solar_months) && fit(n.gregorian_months) && fit(n.gregorian_months_abbreviated) &&
-         fit(n.weekdays) && fit(n.weekdays_abbreviated);
+         fit(n.weekdays) && fit(n.weekdays_abbreviated) && fit(d.periods) && fit(d.periods_lower);
 }
-static_assert(fit(english_names) && fit(persian_names) && fit(dari_names),
-              "a name is longer than a padded name");
+static_assert(std::all_of(languages.begin(), languages.end(),
+                          [](const language_description& d) { return fit(d); }),
+              "a name is longer than long_name_room");
+
+// A list of names as a step writes them: padded, and the names themselves
+// where one of them is longer than a padded name holds.
+struct name_table {
+  const padded_name* padded;
+  const std::string_view* full;  // nullptr when every name fits a padded one
+};
+
+template <std::size_t N>
+constexpr const std::string_view* long_names(const std::array<std::string_view, N>& names) {
+  const bool any = std::any_of(names.begin(), names.end(),
+                               [](std::string_view name) { return name.size() > name_room; });
+  return any ? names.data() : nullptr;
+}
 
 struct name_tables {
   std::array<padded_name, 12> solar_months;  // index month - 1
@@ -53,35 +79,37 @@ struct name_tables {
   std::array<padded_name, 12> gregorian_months_abbreviated;
   std::array<padded_name, 7> weekdays;  // index: 0 Sunday to 6 Saturday
   std::array<padded_name, 7> weekdays_abbreviated;
+  std::array<padded_name, 2> periods;  // index 0 before noon
+  std::array<padded_name, 2> periods_lower;
 };
 
-constexpr name_tables tables_of(const calendar_names& n, bool upper) {
-  return {padded(n.solar_months, upper), padded(n.gregorian_months, upper),
-          padded(n.gregorian_months_abbreviated, upper), padded(n.weekdays, upper),
-          padded(n.weekdays_abbreviated, upper)};
+constexpr name_tables tables_of(const language_description& d, bool upper) {
+  const calendar_names& n = *d.names;
+  // ^ leaves %p and %P as they are, as GNU date has it.
+  return {padded(n.solar_months, upper),
+          padded(n.gregorian_months, upper),
+          padded(n.gregorian_months_abbreviated, upper),
+          padded(n.weekdays, upper),
+          padded(n.weekdays_abbreviated, upper),
+          padded(d.periods, false),
+          padded(d.periods_lower, false)};
 }
 
-// Index 2 x language (english 0, persian 1, dari 2) + upper.
-constexpr std::array<name_tables, 6> all_tables{
-    tables_of(english_names, false), tables_of(english_names, true),
-    tables_of(persian_names, false), tables_of(persian_names, true),
-    tables_of(dari_names, false),    tables_of(dari_names, true)};
-static_assert(all_tables[1].weekdays[2].size == 7 && all_tables[1].weekdays[2].text[1] == 'U');
+// Each language's tables, index [language][upper].
+constexpr auto all_tables = [] {
+  std::array<std::array<name_tables, 2>, language_count> tables{};
+  for (std::size_t i = 0; i < language_count; ++i) {
+    tables[i] = {tables_of(languages[i], false), tables_of(languages[i], true)};
+  }
+  return tables;
+}();
+static_assert(all_tables[0][1].weekdays[2].size == 7 &&
+              all_tables[0][1].weekdays[2].text[1] == 'U');
 // سه‌شنبه: six letters of two bytes, and the non-joiner of three after سه,
 // which takes no column.
-static_assert(all_tables[2].weekdays[2].size == 15 && all_tables[2].weekdays[2].columns == 6);
-
-// The day periods of %p and %P, index 0 before noon: in English as the C
-// locale writes them, and CLDR's abbreviated Persian ones, قبل‌ازظهر and
-// بعدازظهر shortened, for both.
-constexpr std::array<std::string_view, 2> periods_upper{"AM", "PM"};
-constexpr std::array<std::string_view, 2> periods_lower{"am", "pm"};
-constexpr std::array<std::string_view, 2> periods_persian{"ق.ظ.", "ب.ظ."};
-// Index 2 x persian + lower.
-constexpr std::array<std::array<padded_name, 2>, 4> all_periods{
-    padded(periods_upper, false), padded(periods_lower, false), padded(periods_persian, false),
-    padded(periods_persian, false)};
-static_assert(all_periods[2][1].size == 6 && all_periods[2][1].columns == 4);
+static_assert(all_tables[1][0].weekdays[2].size == 15 && all_tables[1][0].weekdays[2].columns == 6);
+// ب.ظ.: two letters of two bytes and two points.
+static_assert(all_tables[1][0].periods[1].size == 6 && all_tables[1][0].periods[1].columns == 4);
 
 // Days of the Solar Hijri year before a month, as the calendar counts them.
 using detail::days_before;
@@ -93,10 +121,10 @@ static_assert(days_before(12) + 30 == 366);
 namespace {
 
 // A number: value in its digits, after width minus their count of the step's
-// pad, and in Persian digits where the step says so; a zero pad is then
-// Persian zeros too. value < 10000 for every field here.
-char* put_number(char* out, unsigned value, std::uint8_t width, char pad, bool persian) noexcept {
-  const digit_script script = persian ? digit_script::persian : digit_script::ascii;
+// pad, in the script's digits; a zero pad is then of the script's zeros
+// too. value < 10000 for every field here.
+char* put_number(char* out, unsigned value, std::uint8_t width, char pad,
+                 digit_script script) noexcept {
   std::array<unsigned char, 10> digits{};  // lowest first; an unsigned has at most 10
   std::size_t count = 0;
   do {
@@ -105,7 +133,7 @@ char* put_number(char* out, unsigned value, std::uint8_t width, char pad, bool p
   } while (value != 0);
   if (width > count) {
     const std::size_t fill = width - count;
-    if (persian && pad == '0') {
+    if (script != digit_script::ascii && pad == '0') {
       for (std::size_t i = 0; i < fill; ++i) {
         out = put_digit(out, 0, script);
       }
@@ -132,11 +160,23 @@ char* put_name(char* out, const padded_name& name, std::uint8_t width, char pad)
   return out + name.size;
 }
 
+// The same for a name longer than a padded one holds, from its own text.
+char* put_long_name(char* out, const padded_name& name, std::string_view text, std::uint8_t width,
+                    char pad) noexcept {
+  if (width > name.columns) {
+    const std::size_t fill = width - name.columns;
+    std::memset(out, pad, fill);
+    out += fill;
+  }
+  std::memcpy(out, text.data(), text.size());
+  return out + text.size();
+}
+
 // The nanoseconds' first width digits, zeros after the ninth; pad '-'
 // leaves off the zeros at the end and ' ' makes them blanks, as GNU date
 // does, keeping the first digit.
 char* put_fraction(char* out, unsigned nanoseconds, std::uint8_t width, char pad,
-                   bool persian) noexcept {
+                   digit_script script) noexcept {
   std::array<char, 99> digits{};
   const std::size_t count = width == 0 ? 9 : width;
   for (std::size_t i = 0, scale = 100'000'000; i < count; ++i, scale /= 10) {
@@ -146,7 +186,6 @@ char* put_fraction(char* out, unsigned nanoseconds, std::uint8_t width, char pad
   while (pad != '0' && kept > 1 && digits[kept - 1] == 0) {
     --kept;
   }
-  const digit_script script = persian ? digit_script::persian : digit_script::ascii;
   for (std::size_t i = 0; i < kept; ++i) {
     out = put_digit(out, static_cast<unsigned>(digits[i]), script);
   }
@@ -236,16 +275,19 @@ std::size_t date_format::conversion_room(const step& s) noexcept {
     case writer::name:
     case writer::padded_name:
       return std::size_t{s.width} + name_room;
+    case writer::long_name:
+      return std::size_t{s.width} + long_name_room;
     case writer::of_instant:
     case writer::fraction:
     case writer::epoch:
     case writer::offset:
     case writer::zone_name:
       // At most 20 characters (a sign and 19 digits), or width; two
-      // bytes a digit in Persian digits.
+      // bytes a digit in Persian or Arabic-Indic digits.
       return 2 * std::max(std::size_t{s.width}, std::size_t{20});
     default:
-      // At most 4 digits, or width; two bytes each in Persian digits.
+      // At most 4 digits, or width; two bytes each in Persian or
+      // Arabic-Indic digits.
       return 2 * std::max(std::size_t{s.width}, std::size_t{4});
   }
 }
@@ -264,6 +306,8 @@ std::size_t date_format::conversion_room(const step& s) noexcept {
     }
     case writer::padded_name:
       return put_name(out, s.names[value], s.width, s.pad);
+    case writer::long_name:
+      return put_long_name(out, s.names[value], s.full_names[value], s.width, s.pad);
     case writer::pair: {                          // a field below 100 in two digits
       std::memcpy(out, s.pairs->pair(value), 4);  // within the table's slack
       return out + s.pairs->pair_size;
@@ -288,7 +332,7 @@ std::size_t date_format::conversion_room(const step& s) noexcept {
       return out + t.pair_size;
     }
     case writer::number:
-      return put_number(out, value, s.width, s.pad, s.persian_digits);
+      return put_number(out, value, s.width, s.pad, s.digits);
     default:
       return write_of_instant(s, v, at, out);
   }
@@ -300,7 +344,7 @@ std::size_t date_format::conversion_room(const step& s) noexcept {
   switch (s.instant_how) {
     case writer::fraction:
       return put_fraction(out, v[static_cast<std::size_t>(field::nanoseconds)], s.width, s.pad,
-                          s.persian_digits);
+                          s.digits);
     case writer::epoch:
       return put_epoch(out, at.when.seconds, s.width, s.pad);
     case writer::offset:
@@ -484,7 +528,7 @@ struct written_conversion {
   bool upper = false;           // ^
   int width = -1;               // -1: none given; saturates at 1000
   bool other_calendar = false;  // E
-  bool persian_digits = false;  // O
+  bool own_digits = false;      // O
   bool repeated = false;        // E or O written twice
   int colons = 0;               // the colons of %:z and %::z, [0, 3]
   char letter = 0;
@@ -513,7 +557,7 @@ bool read_conversion(std::string_view text, std::size_t start, written_conversio
     }
   }
   for (; i < text.size() && (text[i] == 'E' || text[i] == 'O'); ++i) {
-    bool& modifier = text[i] == 'E' ? w.other_calendar : w.persian_digits;
+    bool& modifier = text[i] == 'E' ? w.other_calendar : w.own_digits;
     w.repeated = w.repeated || modifier;
     modifier = true;
   }
@@ -604,7 +648,7 @@ std::string date_format::help() {
          " takes them of the Gregorian date instead,\n"
          "and %Ex is the Gregorian date as %EF, but a width pads it whole.\n"
          "O before " +
-         letters_taking(&conversion::takes_o) + " writes Persian digits, with\n";
+         letters_taking(&conversion::takes_o) + " writes the language's digits\n";
 }
 
 namespace {
@@ -622,7 +666,7 @@ std::string fault_of(const written_conversion& w, const date_format::conversion*
   if (w.other_calendar && !c->takes_e) {
     return named() + ": E goes only with " + letters_taking(&date_format::conversion::takes_e);
   }
-  if (w.persian_digits && !c->takes_o) {
+  if (w.own_digits && !c->takes_o) {
     return named() + ": O goes only with " + letters_taking(&date_format::conversion::takes_o);
   }
   if (w.width > 99) {
@@ -693,7 +737,9 @@ class date_format::compiler {
   // A step, with the writer that its names, width and pad call for.
   void add(step s) {
     end_literal();
-    if (s.names != nullptr) {
+    if (s.full_names != nullptr) {
+      s.how = writer::long_name;
+    } else if (s.names != nullptr) {
       s.how = s.width == 0 ? writer::name : writer::padded_name;
     } else if (s.width <= 2 && s.what != field::year && s.what != field::day_of_year &&
                s.what != field::gregorian_year && s.what != field::gregorian_day_of_year) {
@@ -701,10 +747,10 @@ class date_format::compiler {
       // or, without a width of two, not at all.
       s.how = s.width == 2 && s.pad == '0' ? writer::pair : writer::short_pair;
       s.pad = s.width < 2 ? '\0' : s.pad;
-      s.pairs = &pairs_of(s.persian_digits ? digit_script::persian : digit_script::ascii);
+      s.pairs = &pairs_of(s.digits);
     } else if (s.width == 4 && s.pad == '0') {
       s.how = writer::quad;  // every field is below 10000
-      s.pairs = &pairs_of(s.persian_digits ? digit_script::persian : digit_script::ascii);
+      s.pairs = &pairs_of(s.digits);
     } else {
       s.how = writer::number;
     }
@@ -783,7 +829,7 @@ class date_format::compiler {
       pending_ += ' ';
       step period;
       period.what = field::period;
-      period.names = all_periods[lang_ == language::persian ? 2 : 0].data();
+      period.names = all_tables[static_cast<std::size_t>(lang_)][0].periods.data();
       add(period);
     }
   }
@@ -792,7 +838,7 @@ class date_format::compiler {
   void add_of_instant(shape how, const written_conversion& w) {
     end_literal();
     step s;
-    s.persian_digits = w.persian_digits;
+    s.digits = digits_of(w);
     const int width = w.flag == '-' ? -1 : w.width;
     switch (how) {
       case shape::fraction:
@@ -836,52 +882,63 @@ class date_format::compiler {
     s.what = what;
     s.width = static_cast<std::uint8_t>(w.flag == '-' ? 0 : w.width >= 0 ? w.width : digits);
     s.pad = w.flag == '_' ? ' ' : w.flag == '0' ? '0' : fill;
-    s.persian_digits = w.persian_digits;
+    s.digits = digits_of(w);
     add(s);
   }
 
-  // The table of a name conversion, in the FORMAT's language and case.
-  [[nodiscard]] const padded_name* names_of(name_list list,
-                                            const written_conversion& w) const noexcept {
-    const name_tables& names = all_tables[2 * static_cast<std::size_t>(lang_) + (w.upper ? 1 : 0)];
-    switch (list) {
-      case name_list::months:
-        return w.other_calendar ? names.gregorian_months.data() : names.solar_months.data();
-      case name_list::months_abbreviated:
-        // CLDR has no abbreviations of the Solar Hijri months: the names.
-        return w.other_calendar ? names.gregorian_months_abbreviated.data()
-                                : names.solar_months.data();
-      case name_list::weekdays:
-        return names.weekdays.data();
-      case name_list::periods:
-      case name_list::periods_lower:
-        // ^ leaves %P as it is, as GNU date has it.
-        return all_periods[2 * (lang_ == language::persian ? 1U : 0U) +
-                           (list == name_list::periods_lower ? 1 : 0)]
-            .data();
-      default:
-        return names.weekdays_abbreviated.data();
-    }
+  // The digits of a number as written: O for the language's own.
+  [[nodiscard]] digit_script digits_of(const written_conversion& w) const noexcept {
+    return w.own_digits ? describe(lang_).o_digits : digit_script::ascii;
   }
 
-  void add_name(field what, const padded_name* table, const written_conversion& w) {
+  // The table of a name conversion, in the FORMAT's language and case.
+  [[nodiscard]] name_table names_of(name_list list, const written_conversion& w) const noexcept {
+    const name_tables& t = all_tables[static_cast<std::size_t>(lang_)][w.upper ? 1 : 0];
+    const calendar_names& n = names_of_language();
+    const language_description& d = describe(lang_);
+    switch (list) {
+      case name_list::months:
+        return w.other_calendar
+                   ? name_table{t.gregorian_months.data(), long_names(n.gregorian_months)}
+                   : name_table{t.solar_months.data(), long_names(n.solar_months)};
+      case name_list::months_abbreviated:
+        // CLDR has no abbreviations of the Solar Hijri months: the names.
+        return w.other_calendar ? name_table{t.gregorian_months_abbreviated.data(),
+                                             long_names(n.gregorian_months_abbreviated)}
+                                : name_table{t.solar_months.data(), long_names(n.solar_months)};
+      case name_list::weekdays:
+        return {t.weekdays.data(), long_names(n.weekdays)};
+      case name_list::periods:
+        return {t.periods.data(), long_names(d.periods)};
+      case name_list::periods_lower:
+        return {t.periods_lower.data(), long_names(d.periods_lower)};
+      default:
+        return {t.weekdays_abbreviated.data(), long_names(n.weekdays_abbreviated)};
+    }
+  }
+  [[nodiscard]] const calendar_names& names_of_language() const noexcept {
+    return *describe(lang_).names;
+  }
+
+  void add_name(field what, name_table table, const written_conversion& w) {
     step s;
     s.what = what;
     s.width = static_cast<std::uint8_t>(w.flag == '-' || w.width < 0 ? 0 : w.width);
     s.pad = w.flag == '0' ? '0' : ' ';
-    s.names = table;
+    s.names = table.padded;
+    s.full_names = table.full;
     add(s);
   }
 
   // Text of a fixed number of characters, padded to the width as a whole;
-  // with O, a zero pad is of Persian zeros, as a number's is.
+  // with O, a zero pad is of the language's zeros, as a number's is.
   void pad_to_width(int characters, const written_conversion& w) {
     if (w.flag == '-' || w.width <= characters) {
       return;
     }
     const auto fill = static_cast<std::size_t>(w.width - characters);
-    if (w.flag == '0' && w.persian_digits) {
-      const digit_zero zero = zero_of(digit_script::persian);
+    if (w.flag == '0' && w.own_digits) {
+      const digit_zero zero = zero_of(describe(lang_).o_digits);
       for (std::size_t i = 0; i < fill; ++i) {
         pending_.append(zero.bytes.data(), zero.size);
       }
@@ -897,7 +954,7 @@ class date_format::compiler {
     step s;
     s.what = e ? field::gregorian_year : field::year;
     s.pad = w.flag == '_' ? ' ' : '0';
-    s.persian_digits = w.persian_digits;
+    s.digits = digits_of(w);
     if (w.flag == 0 && w.width < 0) {
       s.width = 4;
     } else {
@@ -908,7 +965,7 @@ class date_format::compiler {
     step two;
     two.width = 2;
     two.pad = '0';
-    two.persian_digits = w.persian_digits;
+    two.digits = digits_of(w);
     two.what = e ? field::gregorian_month : field::month;
     add(two);
     pending_ += '-';
@@ -924,7 +981,7 @@ class date_format::compiler {
     step s;
     s.pad = '0';
     s.width = 4;
-    s.persian_digits = w.persian_digits;
+    s.digits = digits_of(w);
     s.what = e ? field::gregorian_year : field::year;
     add(s);
     const char separator = e ? '-' : '/';

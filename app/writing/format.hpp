@@ -1,6 +1,6 @@
 // +FORMAT: a day written as date(1) writes one, with the conversions of
 // strftime for the Solar Hijri date, E for the Gregorian date beside it and
-// O for Persian digits. A FORMAT is compiled once and then expanded for
+// O for the language's digits (Persian in English). A FORMAT is compiled once and then expanded for
 // each day straight into the output buffer.
 #pragma once
 
@@ -15,7 +15,7 @@
 
 #include <shamsi/calendar.hpp>
 
-#include "language/names.hpp"
+#include "language/languages.hpp"
 #include "output/io.hpp"
 #include "text/digits.hpp"
 #include "time/zone.hpp"
@@ -23,7 +23,9 @@
 namespace shamsi {
 
 // A name as a FORMAT writes it, in 16 bytes so that one fixed copy moves
-// any of them: the longest, اردیبهشت and چهارشنبه, are 16 bytes of UTF-8.
+// any of them: Persian's longest, اردیبهشت and چهارشنبه, are 16 bytes of
+// UTF-8. A longer one (Sorani's) is written from its own text, and its
+// padded copy gives its columns.
 struct padded_name {
   std::array<char, 16> text;  // the name, then zero bytes
   std::uint8_t size;          // [1, 16]: bytes
@@ -110,7 +112,7 @@ class date_format {
     weekdays,              // %A
     weekdays_abbreviated,  // %a
     periods,               // %p: AM and PM
-    periods_lower,         // %P: am and pm; the Persian day periods for both
+    periods_lower,         // %P: am and pm; the same as %p where the language has no case
   };
   // One conversion of a FORMAT, as compile() reads and builds it and as
   // --help tells it.
@@ -125,7 +127,7 @@ class date_format {
     char text;              // for a fixed text: '\n', '\t' or '%'
     bool takes_flags;       // the flags - _ 0 ^ and a width
     bool takes_e;           // E: of the Gregorian date
-    bool takes_o;           // O: in Persian digits
+    bool takes_o;           // O: in the language's digits
     std::string_view help;  // its entry in --help; empty where another's names it
   };
   // Every conversion, in the order of --help.
@@ -159,6 +161,7 @@ class date_format {
     literal,
     name,
     padded_name,
+    long_name,  // a name of a list with one too long for a padded name
     pair,
     short_pair,
     quad,
@@ -180,12 +183,13 @@ class date_format {
     char pad = ' ';          // what fills them: ' ' or '0'; none: '\0' for a short pair, '-' for %N
     writer instant_how = writer::fraction;                  // of_instant: which of the four
     offset_style offset_how = offset_style::hours_minutes;  // offset: %z, %:z or %::z
-    bool persian_digits = false;                            // O: U+06F0 to U+06F9
-    const padded_name* names = nullptr;       // name: its table, in its language and case
-    const digit_pair_table* pairs = nullptr;  // pair, quad: 00 to 99 in its digits
-    std::uint32_t size = 0;                   // the length of the text after it
-    std::uint32_t offset = 0;                 // where that text is in literals_
-    std::array<char, 16> text{};              // the text, when 16 bytes hold it
+    digit_script digits = digit_script::ascii;              // O: the language's own
+    const padded_name* names = nullptr;            // name: its table, in its language and case
+    const std::string_view* full_names = nullptr;  // long_name: the names themselves
+    const digit_pair_table* pairs = nullptr;       // pair, quad: 00 to 99 in its digits
+    std::uint32_t size = 0;                        // the length of the text after it
+    std::uint32_t offset = 0;                      // where that text is in literals_
+    std::array<char, 16> text{};                   // the text, when 16 bytes hold it
   };
   using values = std::array<unsigned, field_count>;
 

@@ -52,50 +52,73 @@ static_assert(std::size_t{2} * year_columns + 3 * mark_room + 2 * right_to_left_
     return name.size() <= 2 * static_cast<std::size_t>(screen_columns(name)) + mark_room;
   });
 }
-static_assert(at_most_two_bytes_a_column(english_names) &&
-              at_most_two_bytes_a_column(persian_names) && at_most_two_bytes_a_column(dari_names));
+static_assert(std::ranges::all_of(languages, [](const language_description& d) {
+  return at_most_two_bytes_a_column(*d.names);
+}));
 
 // Digits of a number in [0, 9999]: [1, 4].
 [[nodiscard]] constexpr int digit_count(unsigned v) noexcept {
   return v < 10 ? 1 : v < 100 ? 2 : v < 1000 ? 3 : 4;
 }
 
-// A month as its grid shows it.
-struct month_grid {
-  unsigned length;        // [29, 31]
-  unsigned first_column;  // of day 1: [0, 6], 0 being Saturday
-  unsigned weeks;         // lines of days: [5, 6]
-  unsigned marked;        // the day in reverse video, 0 for none
-  bool red_fridays;       // whether in colour
-};
-
 // The column of Fridays, counted from Saturday's 0.
 constexpr unsigned friday_column = 6;
 static_assert((chrono::Saturday + chrono::days{friday_column}) == chrono::Friday);
 
-[[nodiscard]] month_grid grid_of(int year, unsigned month, const view_style& style) noexcept {
+// One day of a month as a view shows it, before any text is written.
+// Left unset until fill_model sets it: a year view fills 36 months' cells.
+struct day_cell {
+  chrono::sys_days day;
+  unsigned day_of_month;  // [1, 31]
+  chrono::weekday weekday;
+  bool today;
+  bool friday;   // the weekend in Iran and Afghanistan
+  bool holiday;  // no holidays are known yet: always false
+};
+
+// A month as its grid shows it: its cells, index day - 1, and where they
+// fall, filled before a line is written.
+struct month_model {
+  unsigned length = 0;             // [29, 31]
+  unsigned first_column = 0;       // of day 1: [0, 6], 0 being Saturday
+  unsigned weeks = 0;              // lines of days: [5, 6]; 0 for a block left blank
+  std::array<day_cell, 31> cells;  // the first length are set
+};
+
+// The weekdays by their column, Saturday first.
+constexpr std::array<chrono::weekday, 7> weekday_of_column{
+    chrono::Saturday,  chrono::Sunday,   chrono::Monday, chrono::Tuesday,
+    chrono::Wednesday, chrono::Thursday, chrono::Friday};
+static_assert(weekday_of_column[friday_column] == chrono::Friday);
+
+// Fills m with a month's cells; today, when given, is marked. Counts the
+// columns along rather than dividing for each day's weekday: the year view
+// fills twelve months.
+void fill_model(month_model& m, int year, unsigned month,
+                std::optional<chrono::sys_days> today) noexcept {
   const chrono::sys_days first = year_month_day{year, month, 1};
   // weekday subtraction counts the days forward from Saturday: [0, 6].
-  const auto column = static_cast<unsigned>((chrono::weekday{first} - chrono::Saturday).count());
-  const unsigned length = month_length(year, month);
-  unsigned marked = 0;
-  if (style.colour && style.today) {
-    const year_month_day today{*style.today};
-    if (today.year() == year && today.month() == month) {
-      marked = today.day();
-    }
+  m.first_column = static_cast<unsigned>((chrono::weekday{first} - chrono::Saturday).count());
+  m.length = month_length(year, month);
+  m.weeks = (m.first_column + m.length + 6) / 7;
+  // Past the month's last day when none is given: no cell is today.
+  const chrono::sys_days marked = today.value_or(first + chrono::days{31});
+  unsigned column = m.first_column;
+  for (unsigned d = 0; d < m.length; ++d) {
+    day_cell& cell = m.cells[d];  // d < 31
+    cell.day = first + chrono::days{d};
+    cell.day_of_month = d + 1;
+    cell.weekday = weekday_of_column[column];  // column < 7
+    cell.today = cell.day == marked;
+    cell.friday = column == friday_column;
+    cell.holiday = false;
+    column = column == 6 ? 0 : column + 1;
   }
-  return {length, column, (column + length + 6) / 7, marked, style.colour};
-}
-
-// The digits of a language: Persian in the Persian script.
-[[nodiscard]] constexpr digit_script script_of(language lang) noexcept {
-  return persian_script(lang) ? digit_script::persian : digit_script::ascii;
 }
 
 // A short text made at compile time, with the columns it takes.
 struct fixed_text {
-  std::array<char, 32> bytes{};
+  std::array<char, 48> bytes{};
   std::size_t size = 0;
   int columns = 0;
 
@@ -105,9 +128,8 @@ struct fixed_text {
     }
     columns += screen_columns(s);
   }
-  constexpr void add_digit(language lang, unsigned digit) noexcept {
-    size = static_cast<std::size_t>(put_digit(bytes.data() + size, digit, script_of(lang)) -
-                                    bytes.data());
+  constexpr void add_digit(digit_script script, unsigned digit) noexcept {
+    size = static_cast<std::size_t>(put_digit(bytes.data() + size, digit, script) - bytes.data());
     ++columns;
   }
   [[nodiscard]] constexpr std::string_view view() const noexcept { return {bytes.data(), size}; }
@@ -115,23 +137,26 @@ struct fixed_text {
 
 // Each day's cell, right-aligned in its 2 columns, index day - 1 for days
 // 1 to 31: " 1" to "31", or in Persian digits, " ۱" (3 bytes) to "۳۱" (4).
-[[nodiscard]] constexpr std::array<fixed_text, 31> day_cells(language lang) noexcept {
+[[nodiscard]] constexpr std::array<fixed_text, 31> day_cells(digit_script script) noexcept {
   std::array<fixed_text, 31> cells{};
   for (unsigned d = 1; d <= 31; ++d) {
     fixed_text& cell = cells[d - 1];
     if (d < 10) {
       cell.add(" ");
     } else {
-      cell.add_digit(lang, d / 10);
+      cell.add_digit(script, d / 10);
     }
-    cell.add_digit(lang, d % 10);
+    cell.add_digit(script, d % 10);
   }
   return cells;
 }
-constexpr std::array<std::array<fixed_text, 31>, 2> cells_by_language{day_cells(language::english),
-                                                                      day_cells(language::persian)};
-static_assert(cells_by_language[0][30].view() == "31" && cells_by_language[0][0].view() == " 1");
-static_assert(cells_by_language[1][0].view() == " \u06f1" && cells_by_language[1][0].columns == 2);
+// Index digit_script.
+constexpr std::array<std::array<fixed_text, 31>, 3> cells_by_script{
+    day_cells(digit_script::ascii), day_cells(digit_script::persian),
+    day_cells(digit_script::arabic_indic)};
+static_assert(cells_by_script[0][30].view() == "31" && cells_by_script[0][0].view() == " 1");
+static_assert(cells_by_script[1][0].view() == " \u06f1" && cells_by_script[1][0].columns == 2);
+static_assert(cells_by_script[2][30].view() == "\u0663\u0661");
 
 // The line of weekday heads, Saturday first, each right-aligned in 2
 // columns: "Sa Su Mo Tu We Th Fr", or " ش  ی  د  س  چ  پ  ج".
@@ -150,15 +175,17 @@ static_assert(cells_by_language[1][0].view() == " \u06f1" && cells_by_language[1
   }
   return line;
 }
-constexpr std::array<fixed_text, 2> heads_by_language{heads_line(english_names),
-                                                      heads_line(persian_names)};
+// Index language.
+constexpr auto heads_by_language = [] {
+  std::array<fixed_text, language_count> heads{};
+  for (std::size_t i = 0; i < language_count; ++i) {
+    heads[i] = heads_line(*languages[i].names);
+  }
+  return heads;
+}();
 static_assert(heads_by_language[0].view() == "Sa Su Mo Tu We Th Fr");
-static_assert(heads_by_language[0].columns == block_columns &&
-              heads_by_language[1].columns == block_columns);
-
-[[nodiscard]] constexpr std::size_t index_of(language lang) noexcept {
-  return persian_script(lang) ? 1 : 0;
-}
+static_assert(std::ranges::all_of(heads_by_language,
+                                  [](const fixed_text& t) { return t.columns == block_columns; }));
 
 // One line of a view, written into the output buffer's room and counted
 // in columns. A Persian line is one right-to-left run of the block's full
@@ -167,21 +194,21 @@ static_assert(heads_by_language[0].columns == block_columns &&
 class view_line {
  public:
   // width: the block's columns, 20 for a month, 64 for a row of three.
-  view_line(output_buffer& out, language lang, int width) noexcept
+  view_line(output_buffer& out, const language_description& lang, int width) noexcept
       : out_{&out},
         start_{out.reserve(line_room)},
         at_{start_},
-        lang_{lang},
+        lang_{&lang},
         width_{width},
-        cells_{&cells_by_language[index_of(lang)]} {
-    if (persian_script(lang_)) {
+        cells_{&cells_by_script[static_cast<std::size_t>(lang.digits)]} {
+    if (lang_->right_to_left) {
       escape(right_to_left_mark);
     }
   }
   view_line(const view_line&) = delete;
   view_line& operator=(const view_line&) = delete;
   ~view_line() {
-    if (persian_script(lang_)) {
+    if (lang_->right_to_left) {
       pad_to(width_);
       escape(right_to_left_mark);
     } else {
@@ -215,10 +242,9 @@ class view_line {
     at_ += s.size();
   }
 
-  // A number in [0, 9999], in the digits of the language: ASCII, or
-  // Persian.
+  // A number in [0, 9999], in the digits of the language.
   void number(unsigned v) noexcept {
-    at_ = put_decimal(at_, v, script_of(lang_));
+    at_ = put_decimal(at_, v, lang_->digits);
     columns_ += digit_count(v);
   }
 
@@ -259,26 +285,33 @@ class view_line {
   char* start_;
   char* at_;
   int columns_ = 0;
-  language lang_;
+  const language_description* lang_;
   int width_;
   const std::array<fixed_text, 31>* cells_;
 };
 
-// Week line week ([0, grid.weeks)) of a month: blank cells under the
-// weekdays before day 1, nothing after the last day.
-void write_week(view_line& line, const month_grid& grid, unsigned week) noexcept {
+// Week line week ([0, model.weeks)) of a month: blank cells under the
+// weekdays before day 1, nothing after the last day; in colour, today in
+// reverse video and Fridays in red.
+void write_week(view_line& line, const month_model& model, unsigned week, bool colour) noexcept {
   // A blank cell and the blank after it take 3 columns; only the first
   // week has them.
-  unsigned column = week == 0 ? grid.first_column : 0;
+  unsigned column = week == 0 ? model.first_column : 0;
   line.blanks(static_cast<int>(3 * column));
-  unsigned d = 7 * week + column + 1 - grid.first_column;  // [1, 31]
+  unsigned d = 7 * week + column + 1 - model.first_column;  // [1, 31]
   for (;;) {
-    line.day(d, d == grid.marked, grid.red_fridays && column == friday_column);
-    if (++column == 7 || ++d > grid.length) {
+    const day_cell& cell = model.cells[d - 1];
+    line.day(cell.day_of_month, colour && cell.today, colour && cell.friday);
+    if (++column == 7 || ++d > model.length) {
       break;
     }
     line.blanks(1);
   }
+}
+
+// Today, for a view in colour: the day a cell is marked today.
+[[nodiscard]] std::optional<chrono::sys_days> today_of(const view_style& style) noexcept {
+  return style.colour ? style.today : std::nullopt;
 }
 
 // A month's name, and its year when year is not 0, centred over the
@@ -305,29 +338,29 @@ struct row_month {
 // lines as the tallest month has.
 void write_row(output_buffer& out, const std::array<row_month, 3>& months, bool titled_by_year,
                const view_style& style) noexcept {
-  const calendar_names& names = names_of(style.lang);
-  std::array<month_grid, 3> grids{};
+  const language_description& lang = describe(style.lang);
+  std::array<month_model, 3> models;
   unsigned weeks = 0;
   for (unsigned i = 0; i < 3; ++i) {
     if (months[i].year != 0) {
-      grids[i] = grid_of(months[i].year, months[i].month, style);
-      weeks = std::max(weeks, grids[i].weeks);
+      fill_model(models[i], months[i].year, months[i].month, today_of(style));
+      weeks = std::max(weeks, models[i].weeks);
     }
   }
   for (unsigned at = 0; at < 2 + weeks; ++at) {
-    view_line line{out, style.lang, year_columns};
+    view_line line{out, lang, year_columns};
     for (unsigned i = 0; i < 3; ++i) {
       if (months[i].year == 0) {
         continue;
       }
       line.pad_to(static_cast<int>(i) * (block_columns + block_gap));
       if (at == 0) {
-        write_title(line, names.solar_months[months[i].month - 1],
+        write_title(line, lang.names->solar_months[months[i].month - 1],
                     titled_by_year ? static_cast<unsigned>(months[i].year) : 0);
       } else if (at == 1) {
-        line.text(heads_by_language[index_of(style.lang)]);
-      } else if (at - 2 < grids[i].weeks) {
-        write_week(line, grids[i], at - 2);
+        line.text(heads_by_language[static_cast<std::size_t>(style.lang)]);
+      } else if (at - 2 < models[i].weeks) {
+        write_week(line, models[i], at - 2, style.colour);
       }
     }
   }
@@ -337,24 +370,26 @@ void write_row(output_buffer& out, const std::array<row_month, 3>& months, bool 
 
 void write_month_view(output_buffer& out, int year, unsigned month,
                       const view_style& style) noexcept {
-  const month_grid grid = grid_of(year, month, style);
+  const language_description& lang = describe(style.lang);
+  month_model model;
+  fill_model(model, year, month, today_of(style));
   {
-    view_line title{out, style.lang, block_columns};
-    write_title(title, names_of(style.lang).solar_months[month - 1], static_cast<unsigned>(year));
+    view_line title{out, lang, block_columns};
+    write_title(title, lang.names->solar_months[month - 1], static_cast<unsigned>(year));
   }
   {
-    view_line heads{out, style.lang, block_columns};
-    heads.text(heads_by_language[index_of(style.lang)]);
+    view_line heads{out, lang, block_columns};
+    heads.text(heads_by_language[static_cast<std::size_t>(style.lang)]);
   }
-  for (unsigned week = 0; week < grid.weeks; ++week) {
-    view_line line{out, style.lang, block_columns};
-    write_week(line, grid, week);
+  for (unsigned week = 0; week < model.weeks; ++week) {
+    view_line line{out, lang, block_columns};
+    write_week(line, model, week, style.colour);
   }
 }
 
 void write_year_view(output_buffer& out, int year, const view_style& style) noexcept {
   {
-    view_line title{out, style.lang, year_columns};
+    view_line title{out, describe(style.lang), year_columns};
     title.blanks((year_columns - digit_count(static_cast<unsigned>(year))) / 2);
     title.number(static_cast<unsigned>(year));
   }

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "language/names.hpp"
+#include "language/languages.hpp"
 #include "output/io.hpp"
 #include "values/readings.hpp"
 
@@ -56,7 +56,8 @@ static_assert(colours_automatically(true, "", "xterm") &&
 static_assert(!colours_automatically(true, nullptr, "dumb") &&
               !colours_automatically(false, nullptr, "xterm"));
 
-// In Persian, every line of a view but the empty ones starts and ends with
+// In a language written right to left (Persian, Dari, Pashto, Sorani
+// Kurdish), every line of a view but the empty ones starts and ends with
 // U+200F RIGHT-TO-LEFT MARK and is padded with blanks to the block's full
 // width in between: each line is then one right-to-left run of one width,
 // which a terminal applying the Unicode bidi algorithm shows with Saturday
