@@ -225,6 +225,13 @@ struct batch {
     if (kind == date_kind::gregorian && answer_gregorian(y, m, d)) {
       return;
     }
+    answer_checked(y, m, d, begin, end);
+  }
+
+  // The same for numbers the fast paths do not answer: refused with the
+  // general reader's reason, or answered after the note they draw.
+  void answer_checked(unsigned y, unsigned m, unsigned d, const char* begin,
+                      const char* end) noexcept {
     date_reading reading;
     reading.year = y;
     reading.month = m;
@@ -330,6 +337,71 @@ class line_loop {
     return true;
   }
 
+  // Any line the plain reader reads but the run below does not answer, out
+  // of its loop: a Gregorian date, one that is refused or noted, or one
+  // that finds no room left.
+  [[gnu::noinline, gnu::cold]] void answer_other(unsigned y, unsigned m, unsigned d,
+                                                 const char* begin, const char* end, bool ascii,
+                                                 bool room) noexcept {
+    if (room) {
+      b_.answer_checked(y, m, d, begin, end);  // the numbers the run did not take
+    } else {
+      b_.answer(y, m, d, begin, end, ascii);
+    }
+  }
+
+  // The run of plain lines at the front of [at, end), as read_plain_line
+  // reads them, answered without a FORMAT. A real Solar Hijri date of a
+  // year that draws no note is answered here, with the line count and the
+  // room for answers in locals, which no store of an answer's bytes can
+  // change, and committed when the run ends or another line comes; any
+  // other plain line goes to answer_other. Moves at past the run: to the
+  // first line that is not plain or has not all come.
+  [[gnu::always_inline]] void answer_plain_run(const char*& at, const char* end) noexcept {
+    output_buffer& answers = b_.out;
+    char* w = answers.room_begin();
+    char* room_end = answers.room_end();
+    unsigned long line = b_.line;
+    for (;;) {
+      unsigned y = 0;
+      unsigned m = 0;
+      unsigned d = 0;
+      const char* date_begin = nullptr;
+      const char* date_end = nullptr;
+      bool ascii = false;
+      const char* const next = read_plain_line(at, y, m, d, date_begin, date_end, ascii);
+      if (next == nullptr || next > end) {
+        break;
+      }
+      ++line;
+      const bool room = room_end - w >= std::ptrdiff_t{answer_room};
+      if (room && y - min_year < max_year && !looks_gregorian(y) && m - 1 < 12 &&
+          d - 1 < month_length(static_cast<int>(y), m)) [[likely]] {
+        if (ascii && date_end - date_begin == 10) [[likely]] {
+          std::memcpy(w, date_begin, 10);  // the year's digits as they came
+          w[4] = '/';                      // the copy's separators may be '-'
+          w[7] = '/';
+        } else {
+          put_date(w, y, m, d, '/');
+        }
+        w += 10 + write_answer_tail(year_month_day{static_cast<int>(y), m, d}, w + 10);
+        at = next;
+        continue;
+      }
+      answers.commit(static_cast<std::size_t>(w - answers.room_begin()));
+      b_.line = line;
+      answer_other(y, m, d, date_begin, date_end, ascii, room);
+      at = next;
+      if (b_.write_failed) [[unlikely]] {
+        return;
+      }
+      w = answers.room_begin();
+      room_end = answers.room_end();
+    }
+    answers.commit(static_cast<std::size_t>(w - answers.room_begin()));
+    b_.line = line;
+  }
+
   // Answers the whole lines of [p, end), moving p past them; false once a
   // write has failed.
   bool answer_held(const char*& p, const char* end) noexcept {
@@ -351,13 +423,21 @@ class line_loop {
       const char* date_begin = nullptr;
       const char* date_end = nullptr;
       bool ascii = false;
-      const char* next =
-          overlong ? nullptr : read_plain_line(at, year, month, day, date_begin, date_end, ascii);
-      if (next != nullptr && next <= end) {
-        ++b_.line;
-        b_.answer(year, month, day, date_begin, date_end, ascii);
-        at = next;
-        continue;
+      const char* next = nullptr;
+      if (!formatted && !overlong && b_.kind == date_kind::solar_hijri) {
+        answer_plain_run(at, end);
+        if (b_.write_failed) [[unlikely]] {
+          return done(false);
+        }
+      } else {
+        next =
+            overlong ? nullptr : read_plain_line(at, year, month, day, date_begin, date_end, ascii);
+        if (next != nullptr && next <= end) {
+          ++b_.line;
+          b_.answer(year, month, day, date_begin, date_end, ascii);
+          at = next;
+          continue;
+        }
       }
       if (!overlong && b_.kind == date_kind::solar_hijri) {
         if (next = b_.answer_plain_words(at, end); next != nullptr) {
@@ -434,9 +514,10 @@ class line_loop {
 };
 
 template <bool formatted>
-batch_outcome read_lines(byte_input& in, output_buffer& out, output_buffer& err,
-                         const moment_context& context, std::span<char> block, answer_style style,
-                         run_notes& notes, std::optional<std::string_view> placeholder) noexcept {
+[[gnu::noinline]] batch_outcome read_lines(byte_input& in, output_buffer& out, output_buffer& err,
+                                           const moment_context& context, std::span<char> block,
+                                           answer_style style, run_notes& notes,
+                                           std::optional<std::string_view> placeholder) noexcept {
   return line_loop<formatted>{out, err, context, block, style, notes, placeholder}.run(in);
 }
 

@@ -123,6 +123,11 @@ class output_buffer {
     return size <= size_ - used_ ? data_ + used_ : make_room();
   }
   void commit(std::size_t size) noexcept { used_ += size; }
+  // The room after what the buffer holds, [room_begin(), room_end()), for
+  // a writer that writes many pieces there and commits them at once. Not
+  // for a buffer that has joined another.
+  [[nodiscard]] char* room_begin() const noexcept { return data_ + used_; }
+  [[nodiscard]] char* room_end() const noexcept { return data_ + size_; }
   // Whether reserve(size) would find room without writing out.
   [[nodiscard]] bool has_room(std::size_t size) const noexcept { return size <= size_ - used_; }
   // Writes out all that is held; false when this or an earlier write failed,
