@@ -13,6 +13,7 @@
 #include <shamsi/calendar.hpp>
 
 #include "cli.hpp"
+#include "fixtures.hpp"
 #include "in_process.hpp"
 #include "memory_io.hpp"
 #include "notes.hpp"
@@ -26,32 +27,14 @@ using in_process::argv_of;
 using in_process::lines_case;
 using in_process::outcome;
 
-// Runs the program in this process on args, with input handed out in
-// reads of chunk bytes.
-outcome run(std::vector<std::string> args, std::string input = {},
-            std::size_t chunk = std::string::npos) {
-  return in_process::run(std::move(args), {std::move(input), chunk});
-}
-
-struct operand_case {
-  std::vector<std::string> args;
-  std::string out;
-  std::string err;
-  int status;
-};
-
-void expect_run(const operand_case& c) {
-  SCOPED_TRACE(c.args.back());
-  const outcome r = run(c.args);
-  EXPECT_EQ(r.out, c.out);
-  EXPECT_EQ(r.err, c.err);
-  EXPECT_EQ(r.status, c.status);
-}
+using fixtures::expect_run;
+using fixtures::run;
+using fixtures::run_case;
 
 // Days from published tables and calendars, in every form a date may take.
 TEST(CommandLine, DateOperands) {
   const std::string tuesday = "1405/10/01 Tuesday 2026-12-22\n";
-  const auto cases = std::to_array<operand_case>({
+  const auto cases = std::to_array<run_case>({
       {{"1405/10/01"}, tuesday, "", 0},
       {{"1405/10/1"}, tuesday, "", 0},
       {{"1405-10-01"}, tuesday, "", 0},
@@ -82,13 +65,13 @@ TEST(CommandLine, DateOperands) {
       {{"2026-12-22", "-g", "2025-03-21"}, tuesday + "1404/01/01 Friday 2025-03-21\n", "", 0},
       {{"--", "1402/1/1"}, "1402/01/01 Tuesday 2023-03-21\n", "", 0},
   });
-  for (const operand_case& c : cases) {
+  for (const run_case& c : cases) {
     expect_run(c);
   }
 }
 
 TEST(CommandLine, RefusedOperandsSayWhyAndTheRestAreAnswered) {
-  const auto cases = std::to_array<operand_case>({
+  const auto cases = std::to_array<run_case>({
       {{"1404/12/30"},
        "",
        "shamsi-weekday: 1404/12/30: no such date: Esfand 1404 has 29 days\n",
@@ -160,7 +143,7 @@ TEST(CommandLine, RefusedOperandsSayWhyAndTheRestAreAnswered) {
        "shamsi-weekday: 2026-13-01: no such month: 13; months are 1 to 12\n",
        1},
   });
-  for (const operand_case& c : cases) {
+  for (const run_case& c : cases) {
     expect_run(c);
   }
 

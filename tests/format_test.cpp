@@ -25,6 +25,7 @@
 
 #include "child.hpp"
 #include "cli.hpp"
+#include "fixtures.hpp"
 #include "in_process.hpp"
 #include "language_variables.hpp"
 #include "memory_io.hpp"
@@ -39,21 +40,9 @@ namespace chrono = std::chrono;
 using in_process::lines_case;
 using in_process::outcome;
 
-chrono::sys_days tuesday_22_december_2026() noexcept {
-  return chrono::year{2026} / chrono::December / 22;
-}
-
 // This process's own variables, which the fixture sets for the language,
-// and today 2026-12-22.
-shamsi::surroundings around() {
-  return {[](const char* name) noexcept -> const char* { return std::getenv(name); },
-          shamsi::no_terminal, tuesday_22_december_2026};
-}
-
-// Runs the program in this process on args, in those surroundings.
-outcome run(std::vector<std::string> args, std::string input = {}) {
-  return in_process::run(std::move(args), {std::move(input)}, around());
-}
+// and the fixed today, 1 Dey 1405.
+constexpr fixtures::runner run{fixtures::own_language};
 
 // Every test of FORMAT starts in English, LANG=C.
 class Format : public language_variables {
@@ -360,7 +349,7 @@ TEST_F(Format, StandardInputTodayAndGregorianDates) {
   });
   speak(persian);
   for (const lines_case& c : cases) {
-    in_process::expect_lines(c, around());
+    in_process::expect_lines(c, fixtures::own_language);
   }
 }
 

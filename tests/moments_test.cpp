@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "child.hpp"
+#include "fixtures.hpp"
 #include "gnu_date.hpp"
 #include "in_process.hpp"
 
@@ -47,14 +48,11 @@ std::string lines_text(const std::vector<std::string>& lines) {
 
 // A fixed clock: 2026-12-22 10:30:00.25 UTC, the Tuesday that is 1 Dey 1405.
 shamsi::instant fixed_now() noexcept { return {1'797'935'400, 250'000'000}; }
-std::chrono::sys_days fixed_today() noexcept {
-  return std::chrono::sys_days{std::chrono::year{2026} / 12 / 22};
-}
 const char* persian_environment(const char* name) noexcept {
   return std::string_view{name} == "LANG" ? "fa_IR.UTF-8" : nullptr;
 }
-constexpr shamsi::surroundings fixed{shamsi::no_variable, shamsi::no_terminal, fixed_today,
-                                     fixed_now};
+constexpr shamsi::surroundings fixed{shamsi::no_variable, shamsi::no_terminal,
+                                     fixtures::fixed_today, fixed_now};
 
 // Every form of an instant names 1 Dey 1405, Tuesday 2026-12-22 (a known
 // fact); its time and offset are GNU date's for the same instant in Tehran.
