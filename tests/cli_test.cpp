@@ -479,6 +479,173 @@ TEST(CommandLine, DatesFromStandardInput) {
   }
 }
 
+// The digits a date may be written in.
+enum class digits { ascii, persian, arabic_indic, mixed };
+
+// An ASCII date in the given digits: each digit, and ':' for the character
+// one past nine in that kind (':' is '9' + 1; U+06FA after ۹ U+06F9, U+066A
+// after ٩ U+0669), in that kind; mixed takes ASCII, Persian and
+// Arabic-Indic in turn, character by character. The rest stays as it is.
+std::string in_digits(std::string_view ascii, digits kind) {
+  std::string out;
+  constexpr std::array turns{digits::ascii, digits::persian, digits::arabic_indic};
+  std::size_t turn = 0;
+  for (const char c : ascii) {
+    if (c < '0' || c > ':') {
+      out += c;
+      continue;
+    }
+    const auto value = static_cast<unsigned char>(c - '0');  // [0, 10]
+    const digits here = kind == digits::mixed ? turns[turn++ % turns.size()] : kind;
+    switch (here) {
+      case digits::persian:  // U+06F0 + value: DB B0 + value
+        out += "\xdb";
+        out += static_cast<char>(0xb0 + value);
+        break;
+      case digits::arabic_indic:  // U+0660 + value: D9 A0 + value
+        out += "\xd9";
+        out += static_cast<char>(0xa0 + value);
+        break;
+      default:
+        out += c;
+    }
+  }
+  return out;
+}
+
+struct refused_date {
+  std::string text;    // ASCII, written in each kind of digits
+  std::string reason;  // after "TEXT: "
+};
+
+// A date refused as an operand (shamsi-weekday DATE) and as a line of -
+// (shamsi-weekday - <<<DATE): the same reason and status 1 both ways, the
+// line's message with its number in front. The line is run alone, in
+// every way its bytes may come (whole, a byte at a time, across a
+// block's end), and as the second line, after an answered one, between
+// blanks and before a carriage return. Each date, padded and unpadded,
+// in ASCII, Persian, Arabic-Indic and mixed digits, since the common
+// line of - is read by a reader of its own.
+void expect_same_refusal(const std::vector<std::string>& options, const refused_date& c,
+                         digits kind, const std::string& answered_line, const std::string& answer) {
+  const std::string text = in_digits(c.text, kind);
+  SCOPED_TRACE(text);
+  std::vector<std::string> args = options;
+  args.insert(args.end(), {"--", text});
+  const outcome operand = run(args);
+  EXPECT_EQ(operand.out, "");
+  EXPECT_EQ(operand.err, "shamsi-weekday: " + text + ": " + c.reason + "\n");
+  EXPECT_EQ(operand.status, 1);
+  std::vector<std::string> dash = options;
+  dash.emplace_back("-");
+  in_process::expect_lines({"alone", dash, text + "\n", "",
+                            "shamsi-weekday: line 1: " + text + ": " + c.reason + "\n", 1},
+                           fixtures::fixed);
+  in_process::expect_lines({"second", dash, answered_line + "\n \t" + text + " \t\r\n", answer,
+                            "shamsi-weekday: line 2: " + text + ": " + c.reason + "\n", 1},
+                           fixtures::fixed);
+}
+
+constexpr std::array all_digits{digits::ascii, digits::persian, digits::arabic_indic,
+                                digits::mixed};
+
+TEST(CommandLine, LinesOfDashRefuseWhatOperandsRefuse) {
+  const std::string not_a_date = "not a date: give YEAR/MONTH/DAY, such as 1405/10/01";
+  const std::string day_0 = "no such date: days start at 1";
+  const std::string month_0 = "no such month: 0; months are 1 to 12";
+  const std::string month_13 = "no such month: 13; months are 1 to 12";
+  const std::string no_count = "not a count of days: give DATE+N or DATE-N, such as 1405/10/01+40";
+  const auto cases = std::to_array<refused_date>({
+      {"1405/10/00", day_0},
+      {"1405/10/0", day_0},
+      {"1405/1/0", day_0},
+      {"1405-10-00", day_0},
+      {"1405/00/01", month_0},
+      {"1405/0/1", month_0},
+      {"1405-00-01", month_0},
+      {"1405/13/01", month_13},
+      {"1405/13/1", month_13},
+      {"1405-13-01", month_13},
+      {"1405/99/99", "no such month: 99; months are 1 to 12"},
+      {"1405/07/31", "no such date: Mehr 1405 has 30 days"},
+      {"1405/12/30", "no such date: Esfand 1405 has 29 days"},  // 1405 is a common year
+      {"0000/01/01", "year 0 is outside the supported years 1 to 3177"},
+      {"3178/01/01", "year 3178 is outside the supported years 1 to 3177"},
+      // The separators: the same one twice.
+      {"1405-10/01", not_a_date},
+      {"1405/10-01", not_a_date},
+      {"1405-1/1", not_a_date},
+      {"1405/1-01", not_a_date},
+      // One past nine, or a letter, where a digit is due.
+      {"140:/01/01", not_a_date},
+      {":405/01/01", not_a_date},
+      {"1405/1:/01", not_a_date},
+      {"1405/:/1", not_a_date},
+      {"1405/10/0:", not_a_date},
+      {"1405/1/:", not_a_date},
+      {"140a/01/01", not_a_date},
+      {"1405/1a/01", not_a_date},
+      {"1405/10/a1", not_a_date},
+      {"1405/10/0a", not_a_date},
+      // A separator at the end, or two together.
+      {"1405/10/01/", not_a_date},
+      {"1405/10/", not_a_date},
+      {"1405/10/1/", not_a_date},
+      {"1405//10/01", not_a_date},
+      {"1405/10//01", not_a_date},
+      {"1405--10--01", not_a_date},
+      // After a day, '-' or '+' is a count's sign, which wants its count.
+      {"1405-10-01-", no_count},
+      {"1405/10/01+", no_count},
+  });
+  for (const digits kind : all_digits) {
+    for (const refused_date& c : cases) {
+      expect_same_refusal({}, c, kind, "1405/10/01", "1405/10/01 Tuesday 2026-12-22\n");
+    }
+  }
+  // An ASCII ':' among Persian or Arabic-Indic digits.
+  for (const std::string text : {"\u06f1\u06f4\u06f0:/\u06f1\u06f0/\u06f0\u06f1",
+                                 "\u0661\u0664\u0660\u0665/\u0661:/\u0660\u0661",
+                                 "\u06f1\u06f4\u06f0\u06f5/\u06f1\u06f0/\u06f0:"}) {
+    expect_same_refusal({}, {text, not_a_date}, digits::ascii, "1405/10/01",
+                        "1405/10/01 Tuesday 2026-12-22\n");
+  }
+}
+
+// With -g the same, of Gregorian dates.
+TEST(CommandLine, GregorianLinesOfDashRefuseWhatOperandsRefuse) {
+  const std::string not_a_date = "not a date: give YEAR-MONTH-DAY, such as 2026-12-22";
+  const std::string day_0 = "no such date: days start at 1";
+  const std::string outside = "outside the supported days 0622-03-22 to 3799-03-19";
+  const auto cases = std::to_array<refused_date>({
+      {"2026/12/00", day_0},
+      {"2026-12-0", day_0},
+      {"2026/00/22", "no such month: 0; months are 1 to 12"},
+      {"2026/0/22", "no such month: 0; months are 1 to 12"},
+      {"2026-13-22", "no such month: 13; months are 1 to 12"},
+      {"2026/13/2", "no such month: 13; months are 1 to 12"},
+      {"2026/02/29", "no such date: February 2026 has 28 days"},
+      {"2026/04/31", "no such date: April 2026 has 30 days"},
+      {"0622/03/21", outside},  // the day before 1/1/1
+      {"3799-03-20", outside},  // the day after 3177/12/29
+      {"2026-12/22", not_a_date},
+      {"2026/12-22", not_a_date},
+      {"202:/12/22", not_a_date},
+      {"2026/1:/22", not_a_date},
+      {"2026/12/2:", not_a_date},
+      {"2026/12/2a", not_a_date},
+      {"2026/12/22/", not_a_date},
+      {"2026-12-", not_a_date},
+      {"2026//12/22", not_a_date},
+      {"2026-12--22", not_a_date},
+  });
+  for (const digits kind : all_digits) {
+    for (const refused_date& c : cases) {
+      expect_same_refusal({"-g"}, c, kind, "2026-12-22", "1405/10/01 Tuesday 2026-12-22\n");
+    }
+  }
+}
+
 // Every day of the supported range through standard input, as a Solar
 // Hijri date and as a Gregorian one: each line gets the answer made here
 // from a walk of the days and std::chrono, both ways.
