@@ -272,6 +272,7 @@ TEST(CommandLine, OperandsAreShownAsLsShowsAFileName) {
       {"a[b", "'a[b'"},
       {"a=b", "'a=b'"},
       {"a!b", "'a!b'"},
+      {"\u06f1\u06f4\u06f0\u06f5!", "'\u06f1\u06f4\u06f0\u06f5!'"},  // ۱۴۰۵!
       {"a^b", "'a^b'"},
       {"#ab", "'#ab'"},
       {"~ab", "'~ab'"},
@@ -685,6 +686,25 @@ TEST(CommandLine, EveryDayOfTheRangeBothWays) {
   EXPECT_EQ(gregorian.status, 0);
   EXPECT_EQ(gregorian.err, "");
   EXPECT_TRUE(gregorian.out == answers) << "Gregorian lines: answers differ";
+}
+
+// -3 of the second month of the year 1: all three months are served, the
+// first among them Farvardin 1, which is blank only beside Farvardin 1
+// itself. 1/1/1 is Friday 22 March 622; Farvardin and Ordibehesht have
+// 31 days each, so Ordibehesht 1 begins on a Monday and Khordad 1 on a
+// Thursday.
+TEST(CommandLine, ThreeMonthsBesideTheFirstServedMonth) {
+  expect_run({{"-3", "1/2"},
+              "    Farvardin 1          Ordibehesht 1           Khordad 1\n"
+              "Sa Su Mo Tu We Th Fr  Sa Su Mo Tu We Th Fr  Sa Su Mo Tu We Th Fr\n"
+              "                   1         1  2  3  4  5                  1  2\n"
+              " 2  3  4  5  6  7  8   6  7  8  9 10 11 12   3  4  5  6  7  8  9\n"
+              " 9 10 11 12 13 14 15  13 14 15 16 17 18 19  10 11 12 13 14 15 16\n"
+              "16 17 18 19 20 21 22  20 21 22 23 24 25 26  17 18 19 20 21 22 23\n"
+              "23 24 25 26 27 28 29  27 28 29 30 31        24 25 26 27 28 29 30\n"
+              "30 31                                       31\n",
+              "",
+              0});
 }
 
 struct dialogue_case {

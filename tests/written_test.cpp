@@ -168,6 +168,8 @@ TEST(WrittenForms, RefusalsSayWhatToMend) {
             "unknown month name: months are Farvardin to Esfand, or in Persian"},
            {{}, "1 Dey", "'1 Dey'", "no year: give D MONTH YEAR, such as 1 Dey 1405"},
            {{}, "Dey 1405", "'Dey 1405'", "no day: give D MONTH YEAR, such as 1 Dey 1405"},
+           // A number of three digits is a year (the year 405), never a day.
+           {{}, "Dey 405", "'Dey 405'", "no day: give D MONTH YEAR, such as 1 Dey 1405"},
            {{},
             "Tuesday",
             "Tuesday",
@@ -268,12 +270,15 @@ TEST(TwoDigitYears, DayFirstDatesAreRefused) {
            {{}, "10/01/1405", "10/01/1405", solar},
            {{}, "1/10/1405", "1/10/1405", solar},
            {{}, "01-10-1405", "01-10-1405", solar},
+           {{}, "10/01/140", "10/01/140", solar},  // three digits after: a year, last
+           {{}, "1/1/100", "1/1/100", solar},
            {{},
             "\u06f1\u06f0/\u06f0\u06f1/\u06f1\u06f4\u06f0\u06f5",
             "\u06f1\u06f0/\u06f0\u06f1/\u06f1\u06f4\u06f0\u06f5",
             solar},
            {{"-g"}, "22/12/2026", "22/12/2026", gregorian},
            {{"-g"}, "22-12-2026", "22-12-2026", gregorian},
+           {{"-g"}, "22/12/202", "22/12/202", gregorian},
        })) {
     SCOPED_TRACE(c.text);
     std::vector<std::string> args = c.options;
