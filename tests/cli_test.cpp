@@ -524,26 +524,30 @@ struct refused_date {
 // line's message with its number in front. The line is run alone, in
 // every way its bytes may come (whole, a byte at a time, across a
 // block's end), and as the second line, after an answered one, between
-// blanks and before a carriage return. Each date, padded and unpadded,
-// in ASCII, Persian, Arabic-Indic and mixed digits, since the common
-// line of - is read by a reader of its own.
+// blanks and before a carriage return. The common lines of -, a date in
+// numbers or D MONTH YEAR, are read by readers of their own, which pass
+// anything they do not answer to the general one: so each date comes in
+// ASCII, Persian, Arabic-Indic and mixed digits (each way of those
+// readers), and the reasons are the general reader's, as the operand's.
 void expect_same_refusal(const std::vector<std::string>& options, const refused_date& c,
                          digits kind, const std::string& answered_line, const std::string& answer) {
   const std::string text = in_digits(c.text, kind);
   SCOPED_TRACE(text);
+  // With a blank in it, the text is quoted as a shell word.
+  const std::string shown = text.find(' ') == std::string::npos ? text : "'" + text + "'";
   std::vector<std::string> args = options;
   args.insert(args.end(), {"--", text});
   const outcome operand = run(args);
   EXPECT_EQ(operand.out, "");
-  EXPECT_EQ(operand.err, "shamsi-weekday: " + text + ": " + c.reason + "\n");
+  EXPECT_EQ(operand.err, "shamsi-weekday: " + shown + ": " + c.reason + "\n");
   EXPECT_EQ(operand.status, 1);
   std::vector<std::string> dash = options;
   dash.emplace_back("-");
   in_process::expect_lines({"alone", dash, text + "\n", "",
-                            "shamsi-weekday: line 1: " + text + ": " + c.reason + "\n", 1},
+                            "shamsi-weekday: line 1: " + shown + ": " + c.reason + "\n", 1},
                            fixtures::fixed);
   in_process::expect_lines({"second", dash, answered_line + "\n \t" + text + " \t\r\n", answer,
-                            "shamsi-weekday: line 2: " + text + ": " + c.reason + "\n", 1},
+                            "shamsi-weekday: line 2: " + shown + ": " + c.reason + "\n", 1},
                            fixtures::fixed);
 }
 
@@ -556,6 +560,7 @@ TEST(CommandLine, LinesOfDashRefuseWhatOperandsRefuse) {
   const std::string month_0 = "no such month: 0; months are 1 to 12";
   const std::string month_13 = "no such month: 13; months are 1 to 12";
   const std::string no_count = "not a count of days: give DATE+N or DATE-N, such as 1405/10/01+40";
+  const std::string more_after_words = "more after the date: give D MONTH YEAR, such as 1 Dey 1405";
   const auto cases = std::to_array<refused_date>({
       {"1405/10/00", day_0},
       {"1405/10/0", day_0},
@@ -598,6 +603,17 @@ TEST(CommandLine, LinesOfDashRefuseWhatOperandsRefuse) {
       // After a day, '-' or '+' is a count's sign, which wants its count.
       {"1405-10-01-", no_count},
       {"1405/10/01+", no_count},
+      // The common line in words, D MONTH YEAR, has a reader of its own too.
+      {"0 Dey 1405", day_0},
+      {"00 Dey 1405", day_0},
+      {"32 Dey 1405", "no such date: Dey 1405 has 30 days"},
+      {"30 Esfand 1405", "no such date: Esfand 1405 has 29 days"},
+      {"1 Dey 0000", "year 0 is outside the supported years 1 to 3177"},
+      {"1 Dey 3178", "year 3178 is outside the supported years 1 to 3177"},
+      {"1 Dye 1405", "unknown month name: months are Farvardin to Esfand, or in Persian"},
+      {": Dey 1405", not_a_date},
+      {"1 Dey 14a5", more_after_words},
+      {"1 Dey 1405/", more_after_words},
   });
   for (const digits kind : all_digits) {
     for (const refused_date& c : cases) {
