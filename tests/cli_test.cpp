@@ -13,6 +13,7 @@
 #include <shamsi/calendar.hpp>
 
 #include "cli.hpp"
+#include "fixtures.hpp"
 #include "in_process.hpp"
 #include "memory_io.hpp"
 #include "notes.hpp"
@@ -26,32 +27,14 @@ using in_process::argv_of;
 using in_process::lines_case;
 using in_process::outcome;
 
-// Runs the program in this process on args, with input handed out in
-// reads of chunk bytes.
-outcome run(std::vector<std::string> args, std::string input = {},
-            std::size_t chunk = std::string::npos) {
-  return in_process::run(std::move(args), {std::move(input), chunk});
-}
-
-struct operand_case {
-  std::vector<std::string> args;
-  std::string out;
-  std::string err;
-  int status;
-};
-
-void expect_run(const operand_case& c) {
-  SCOPED_TRACE(c.args.back());
-  const outcome r = run(c.args);
-  EXPECT_EQ(r.out, c.out);
-  EXPECT_EQ(r.err, c.err);
-  EXPECT_EQ(r.status, c.status);
-}
+using fixtures::expect_run;
+using fixtures::run;
+using fixtures::run_case;
 
 // Days from published tables and calendars, in every form a date may take.
 TEST(CommandLine, DateOperands) {
   const std::string tuesday = "1405/10/01 Tuesday 2026-12-22\n";
-  const auto cases = std::to_array<operand_case>({
+  const auto cases = std::to_array<run_case>({
       {{"1405/10/01"}, tuesday, "", 0},
       {{"1405/10/1"}, tuesday, "", 0},
       {{"1405-10-01"}, tuesday, "", 0},
@@ -82,13 +65,13 @@ TEST(CommandLine, DateOperands) {
       {{"2026-12-22", "-g", "2025-03-21"}, tuesday + "1404/01/01 Friday 2025-03-21\n", "", 0},
       {{"--", "1402/1/1"}, "1402/01/01 Tuesday 2023-03-21\n", "", 0},
   });
-  for (const operand_case& c : cases) {
+  for (const run_case& c : cases) {
     expect_run(c);
   }
 }
 
 TEST(CommandLine, RefusedOperandsSayWhyAndTheRestAreAnswered) {
-  const auto cases = std::to_array<operand_case>({
+  const auto cases = std::to_array<run_case>({
       {{"1404/12/30"},
        "",
        "shamsi-weekday: 1404/12/30: no such date: Esfand 1404 has 29 days\n",
@@ -160,7 +143,7 @@ TEST(CommandLine, RefusedOperandsSayWhyAndTheRestAreAnswered) {
        "shamsi-weekday: 2026-13-01: no such month: 13; months are 1 to 12\n",
        1},
   });
-  for (const operand_case& c : cases) {
+  for (const run_case& c : cases) {
     expect_run(c);
   }
 
@@ -289,6 +272,7 @@ TEST(CommandLine, OperandsAreShownAsLsShowsAFileName) {
       {"a[b", "'a[b'"},
       {"a=b", "'a=b'"},
       {"a!b", "'a!b'"},
+      {"\u06f1\u06f4\u06f0\u06f5!", "'\u06f1\u06f4\u06f0\u06f5!'"},  // ۱۴۰۵!
       {"a^b", "'a^b'"},
       {"#ab", "'#ab'"},
       {"~ab", "'~ab'"},
@@ -496,6 +480,189 @@ TEST(CommandLine, DatesFromStandardInput) {
   }
 }
 
+// The digits a date may be written in.
+enum class digits { ascii, persian, arabic_indic, mixed };
+
+// An ASCII date in the given digits: each digit, and ':' for the character
+// one past nine in that kind (':' is '9' + 1; U+06FA after ۹ U+06F9, U+066A
+// after ٩ U+0669), in that kind; mixed takes ASCII, Persian and
+// Arabic-Indic in turn, character by character. The rest stays as it is.
+std::string in_digits(std::string_view ascii, digits kind) {
+  std::string out;
+  constexpr std::array turns{digits::ascii, digits::persian, digits::arabic_indic};
+  std::size_t turn = 0;
+  for (const char c : ascii) {
+    if (c < '0' || c > ':') {
+      out += c;
+      continue;
+    }
+    const auto value = static_cast<unsigned char>(c - '0');  // [0, 10]
+    const digits here = kind == digits::mixed ? turns[turn++ % turns.size()] : kind;
+    switch (here) {
+      case digits::persian:  // U+06F0 + value: DB B0 + value
+        out += "\xdb";
+        out += static_cast<char>(0xb0 + value);
+        break;
+      case digits::arabic_indic:  // U+0660 + value: D9 A0 + value
+        out += "\xd9";
+        out += static_cast<char>(0xa0 + value);
+        break;
+      default:
+        out += c;
+    }
+  }
+  return out;
+}
+
+struct refused_date {
+  std::string text;    // ASCII, written in each kind of digits
+  std::string reason;  // after "TEXT: "
+};
+
+// A date refused as an operand (shamsi-weekday DATE) and as a line of -
+// (shamsi-weekday - <<<DATE): the same reason and status 1 both ways, the
+// line's message with its number in front. The line is run alone, in
+// every way its bytes may come (whole, a byte at a time, across a
+// block's end), and as the second line, after an answered one, between
+// blanks and before a carriage return. The common lines of -, a date in
+// numbers or D MONTH YEAR, are read by readers of their own, which pass
+// anything they do not answer to the general one: so each date comes in
+// ASCII, Persian, Arabic-Indic and mixed digits (each way of those
+// readers), and the reasons are the general reader's, as the operand's.
+void expect_same_refusal(const std::vector<std::string>& options, const refused_date& c,
+                         digits kind, const std::string& answered_line, const std::string& answer) {
+  const std::string text = in_digits(c.text, kind);
+  SCOPED_TRACE(text);
+  // With a blank in it, the text is quoted as a shell word.
+  const std::string shown = text.find(' ') == std::string::npos ? text : "'" + text + "'";
+  std::vector<std::string> args = options;
+  args.insert(args.end(), {"--", text});
+  const outcome operand = run(args);
+  EXPECT_EQ(operand.out, "");
+  EXPECT_EQ(operand.err, "shamsi-weekday: " + shown + ": " + c.reason + "\n");
+  EXPECT_EQ(operand.status, 1);
+  std::vector<std::string> dash = options;
+  dash.emplace_back("-");
+  in_process::expect_lines({"alone", dash, text + "\n", "",
+                            "shamsi-weekday: line 1: " + shown + ": " + c.reason + "\n", 1},
+                           fixtures::fixed);
+  in_process::expect_lines({"second", dash, answered_line + "\n \t" + text + " \t\r\n", answer,
+                            "shamsi-weekday: line 2: " + shown + ": " + c.reason + "\n", 1},
+                           fixtures::fixed);
+}
+
+constexpr std::array all_digits{digits::ascii, digits::persian, digits::arabic_indic,
+                                digits::mixed};
+
+TEST(CommandLine, LinesOfDashRefuseWhatOperandsRefuse) {
+  const std::string not_a_date = "not a date: give YEAR/MONTH/DAY, such as 1405/10/01";
+  const std::string day_0 = "no such date: days start at 1";
+  const std::string month_0 = "no such month: 0; months are 1 to 12";
+  const std::string month_13 = "no such month: 13; months are 1 to 12";
+  const std::string no_count = "not a count of days: give DATE+N or DATE-N, such as 1405/10/01+40";
+  const std::string more_after_words = "more after the date: give D MONTH YEAR, such as 1 Dey 1405";
+  const auto cases = std::to_array<refused_date>({
+      {"1405/10/00", day_0},
+      {"1405/10/0", day_0},
+      {"1405/1/0", day_0},
+      {"1405-10-00", day_0},
+      {"1405/00/01", month_0},
+      {"1405/0/1", month_0},
+      {"1405-00-01", month_0},
+      {"1405/13/01", month_13},
+      {"1405/13/1", month_13},
+      {"1405-13-01", month_13},
+      {"1405/99/99", "no such month: 99; months are 1 to 12"},
+      {"1405/07/31", "no such date: Mehr 1405 has 30 days"},
+      {"1405/12/30", "no such date: Esfand 1405 has 29 days"},  // 1405 is a common year
+      {"0000/01/01", "year 0 is outside the supported years 1 to 3177"},
+      {"3178/01/01", "year 3178 is outside the supported years 1 to 3177"},
+      // The separators: the same one twice.
+      {"1405-10/01", not_a_date},
+      {"1405/10-01", not_a_date},
+      {"1405-1/1", not_a_date},
+      {"1405/1-01", not_a_date},
+      // One past nine, or a letter, where a digit is due.
+      {"140:/01/01", not_a_date},
+      {":405/01/01", not_a_date},
+      {"1405/1:/01", not_a_date},
+      {"1405/:/1", not_a_date},
+      {"1405/10/0:", not_a_date},
+      {"1405/1/:", not_a_date},
+      {"140a/01/01", not_a_date},
+      {"1405/1a/01", not_a_date},
+      {"1405/10/a1", not_a_date},
+      {"1405/10/0a", not_a_date},
+      // A separator at the end, or two together.
+      {"1405/10/01/", not_a_date},
+      {"1405/10/", not_a_date},
+      {"1405/10/1/", not_a_date},
+      {"1405//10/01", not_a_date},
+      {"1405/10//01", not_a_date},
+      {"1405--10--01", not_a_date},
+      // After a day, '-' or '+' is a count's sign, which wants its count.
+      {"1405-10-01-", no_count},
+      {"1405/10/01+", no_count},
+      // The common line in words, D MONTH YEAR, has a reader of its own too.
+      {"0 Dey 1405", day_0},
+      {"00 Dey 1405", day_0},
+      {"32 Dey 1405", "no such date: Dey 1405 has 30 days"},
+      {"30 Esfand 1405", "no such date: Esfand 1405 has 29 days"},
+      {"1 Dey 0000", "year 0 is outside the supported years 1 to 3177"},
+      {"1 Dey 3178", "year 3178 is outside the supported years 1 to 3177"},
+      {"1 Dye 1405", "unknown month name: months are Farvardin to Esfand, or in Persian"},
+      {": Dey 1405", not_a_date},
+      {"1 Dey 14a5", more_after_words},
+      {"1 Dey 1405/", more_after_words},
+  });
+  for (const digits kind : all_digits) {
+    for (const refused_date& c : cases) {
+      expect_same_refusal({}, c, kind, "1405/10/01", "1405/10/01 Tuesday 2026-12-22\n");
+    }
+  }
+  // An ASCII ':' among Persian or Arabic-Indic digits.
+  for (const std::string text : {"\u06f1\u06f4\u06f0:/\u06f1\u06f0/\u06f0\u06f1",
+                                 "\u0661\u0664\u0660\u0665/\u0661:/\u0660\u0661",
+                                 "\u06f1\u06f4\u06f0\u06f5/\u06f1\u06f0/\u06f0:"}) {
+    expect_same_refusal({}, {text, not_a_date}, digits::ascii, "1405/10/01",
+                        "1405/10/01 Tuesday 2026-12-22\n");
+  }
+}
+
+// With -g the same, of Gregorian dates.
+TEST(CommandLine, GregorianLinesOfDashRefuseWhatOperandsRefuse) {
+  const std::string not_a_date = "not a date: give YEAR-MONTH-DAY, such as 2026-12-22";
+  const std::string day_0 = "no such date: days start at 1";
+  const std::string outside = "outside the supported days 0622-03-22 to 3799-03-19";
+  const auto cases = std::to_array<refused_date>({
+      {"2026/12/00", day_0},
+      {"2026-12-0", day_0},
+      {"2026/00/22", "no such month: 0; months are 1 to 12"},
+      {"2026/0/22", "no such month: 0; months are 1 to 12"},
+      {"2026-13-22", "no such month: 13; months are 1 to 12"},
+      {"2026/13/2", "no such month: 13; months are 1 to 12"},
+      {"2026/02/29", "no such date: February 2026 has 28 days"},
+      {"2026/04/31", "no such date: April 2026 has 30 days"},
+      {"0622/03/21", outside},  // the day before 1/1/1
+      {"3799-03-20", outside},  // the day after 3177/12/29
+      {"2026-12/22", not_a_date},
+      {"2026/12-22", not_a_date},
+      {"202:/12/22", not_a_date},
+      {"2026/1:/22", not_a_date},
+      {"2026/12/2:", not_a_date},
+      {"2026/12/2a", not_a_date},
+      {"2026/12/22/", not_a_date},
+      {"2026-12-", not_a_date},
+      {"2026//12/22", not_a_date},
+      {"2026-12--22", not_a_date},
+  });
+  for (const digits kind : all_digits) {
+    for (const refused_date& c : cases) {
+      expect_same_refusal({"-g"}, c, kind, "2026-12-22", "1405/10/01 Tuesday 2026-12-22\n");
+    }
+  }
+}
+
 // Every day of the supported range through standard input, as a Solar
 // Hijri date and as a Gregorian one: each line gets the answer made here
 // from a walk of the days and std::chrono, both ways.
@@ -624,6 +791,25 @@ TEST(CommandLine, YearsThatLookLikeTheOtherCalendarsAreNoted) {
     EXPECT_EQ(r.err, c.err);
     EXPECT_EQ(r.status, 0);
   }
+}
+
+// -3 of the second month of the year 1: all three months are served, the
+// first among them Farvardin 1, which is blank only beside Farvardin 1
+// itself. 1/1/1 is Friday 22 March 622; Farvardin and Ordibehesht have
+// 31 days each, so Ordibehesht 1 begins on a Monday and Khordad 1 on a
+// Thursday.
+TEST(CommandLine, ThreeMonthsBesideTheFirstServedMonth) {
+  expect_run({{"-3", "1/2"},
+              "    Farvardin 1          Ordibehesht 1           Khordad 1\n"
+              "Sa Su Mo Tu We Th Fr  Sa Su Mo Tu We Th Fr  Sa Su Mo Tu We Th Fr\n"
+              "                   1         1  2  3  4  5                  1  2\n"
+              " 2  3  4  5  6  7  8   6  7  8  9 10 11 12   3  4  5  6  7  8  9\n"
+              " 9 10 11 12 13 14 15  13 14 15 16 17 18 19  10 11 12 13 14 15 16\n"
+              "16 17 18 19 20 21 22  20 21 22 23 24 25 26  17 18 19 20 21 22 23\n"
+              "23 24 25 26 27 28 29  27 28 29 30 31        24 25 26 27 28 29 30\n"
+              "30 31                                       31\n",
+              "",
+              0});
 }
 
 struct dialogue_case {

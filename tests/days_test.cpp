@@ -16,6 +16,7 @@
 
 #include "child.hpp"
 #include "cli.hpp"
+#include "fixtures.hpp"
 #include "in_process.hpp"
 #include "memory_io.hpp"
 #include "notes.hpp"
@@ -28,12 +29,7 @@ namespace chrono = std::chrono;
 using in_process::lines_case;
 using in_process::outcome;
 
-// Runs the program in this process on args, input handed out in reads of
-// chunk bytes, standard output taking room bytes before it fails.
-outcome run(std::vector<std::string> args, std::string input = {},
-            std::size_t chunk = std::string::npos, std::size_t room = std::string::npos) {
-  return in_process::run(std::move(args), {std::move(input), chunk, room});
-}
+using fixtures::run;
 
 struct form_case {
   std::vector<std::string> args;
@@ -230,10 +226,10 @@ TEST(DayCounts, RefusalsNameTheOperandAndTheRestAnswer) {
 // A range stops when its output cannot be written: the write error is the
 // one message, and no more writes are tried.
 TEST(DayCounts, ARangeStopsAtAFailedWrite) {
-  const outcome r = run({"1/1/1..3177/12/29", "1405/10/01"}, {}, std::string::npos, 100);
+  const outcome r =
+      in_process::run({"1/1/1..3177/12/29", "1405/10/01"}, {.room = 100}, fixtures::fixed);
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err,
-            "shamsi-weekday: write error: No space left on device\n");
+  EXPECT_EQ(r.err, "shamsi-weekday: write error: No space left on device\n");
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(r.out_writes, 1);
 }
@@ -290,9 +286,6 @@ TEST(DayCounts, LinesOfStandardInputTakeTheSameForms) {
   }
 }
 
-// The words, against a fixed today: 1405/10/01, Tuesday 2026-12-22.
-chrono::sys_days fixed_today() noexcept { return chrono::year{2026} / chrono::December / 22; }
-
 struct word_case {
   std::string_view text;
   chrono::sys_days first;
@@ -300,6 +293,7 @@ struct word_case {
   bool range;
 };
 
+// The words, against the fixed today: 1405/10/01, Tuesday 2026-12-22.
 TEST(DayCounts, WordsCountFromToday) {
   using chrono::December;
   using chrono::year;
@@ -323,7 +317,7 @@ TEST(DayCounts, WordsCountFromToday) {
   for (const word_case& c : cases) {
     SCOPED_TRACE(c.text);
     const shamsi::days_reading r =
-        shamsi::read_days(c.text, shamsi::date_kind::solar_hijri, fixed_today);
+        shamsi::read_days(c.text, shamsi::date_kind::solar_hijri, fixtures::fixed_today);
     EXPECT_EQ(r.why, shamsi::refusal::none);
     EXPECT_EQ(r.first, c.first);
     EXPECT_EQ(r.last, c.last);

@@ -25,6 +25,7 @@
 
 #include "child.hpp"
 #include "cli.hpp"
+#include "fixtures.hpp"
 #include "in_process.hpp"
 #include "language_variables.hpp"
 #include "memory_io.hpp"
@@ -39,21 +40,9 @@ namespace chrono = std::chrono;
 using in_process::lines_case;
 using in_process::outcome;
 
-chrono::sys_days tuesday_22_december_2026() noexcept {
-  return chrono::year{2026} / chrono::December / 22;
-}
-
 // This process's own variables, which the fixture sets for the language,
-// and today 2026-12-22.
-shamsi::surroundings around() {
-  return {[](const char* name) noexcept -> const char* { return std::getenv(name); },
-          shamsi::no_terminal, tuesday_22_december_2026};
-}
-
-// Runs the program in this process on args, in those surroundings.
-outcome run(std::vector<std::string> args, std::string input = {}) {
-  return in_process::run(std::move(args), {std::move(input)}, around());
-}
+// and the fixed today, 1 Dey 1405.
+constexpr fixtures::runner run{fixtures::own_language};
 
 // Every test of FORMAT starts in English, LANG=C.
 class Format : public language_variables {
@@ -101,7 +90,8 @@ TEST_F(Format, ConversionsForDatesInBothLanguages) {
        "0622 22 مارس مارس 081 0622-03-22 0622-03-22 622 ۰۶۲۲\n"},
       {{"+%x %j %A %B %EF %Ej %u %w %Oy", "3177/12/29"},
        "3177/12/29 365 Tuesday Esfand 3799-03-19 078 2 2 ۷۷\n",
-       "3177/12/29 365 سه‌شنبه اسفند 3799-03-19 078 2 2 ۷۷\n", ""},
+       "3177/12/29 365 سه‌شنبه اسفند 3799-03-19 078 2 2 ۷۷\n",
+       ""},
       // Esfand 30 of a leap year is its day 366.
       {{"+%A %d %B %Y %j %Oj %EF %Ej %EB", "1403/12/30"},
        "Thursday 30 Esfand 1403 366 ۳۶۶ 2025-03-20 079 March\n",
@@ -409,7 +399,7 @@ TEST_F(Format, StandardInputTodayAndGregorianDates) {
   });
   speak(persian);
   for (const lines_case& c : cases) {
-    in_process::expect_lines(c, around());
+    in_process::expect_lines(c, fixtures::own_language);
   }
 }
 

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "child.hpp"
+#include "fixtures.hpp"
 #include "gnu_date.hpp"
 #include "in_process.hpp"
 
@@ -47,15 +48,12 @@ std::string lines_text(const std::vector<std::string>& lines) {
 
 // A fixed clock: 2026-12-22 10:30:00.25 UTC, the Tuesday that is 1 Dey 1405.
 shamsi::instant fixed_now() noexcept { return {1'797'935'400, 250'000'000}; }
-std::chrono::sys_days fixed_today() noexcept {
-  return std::chrono::sys_days{std::chrono::year{2026} / 12 / 22};
-}
 const char* persian_environment(const char* name) noexcept {
   return std::string_view{name} == "LANG" ? "fa_IR.UTF-8" : nullptr;
 }
 
-constexpr shamsi::surroundings fixed{shamsi::no_variable, shamsi::no_terminal, fixed_today,
-                                     fixed_now};
+constexpr shamsi::surroundings fixed{shamsi::no_variable, shamsi::no_terminal,
+                                     fixtures::fixed_today, fixed_now};
 
 // Every form of an instant names 1 Dey 1405, Tuesday 2026-12-22 (a known
 // fact); its time and offset are GNU date's for the same instant in Tehran.
@@ -147,7 +145,7 @@ TEST(Moments, EachTimeConversionAgreesWithDate) {
       "%R",    "%r",   "%s",  "%z",   "%:z",    "%::z",   "%Z",    "%-H",  "%_M",  "%-k",
       "%-I",   "%_l",  "%5H", "%3N",  "%12N",   "%-N",    "%_3N",  "%^p",  "%10s", "%012s",
       "%_12s", "%-z",  "%_z", "%10z", "%_10:z", "%10::z", "%-::z", "%5:z", "%10Z", "%12T",
-      "%012T", "%10R", "%5p", "%05p", "%EC",    "%-EC"};
+      "%012T", "%10R", "%5p", "%05p", "%EC",    "%-EC",   "%-6N",  "%-3N"};
   const std::vector<std::string> zones = {
       "Asia/Tehran",       "Asia/Kabul",          "UTC",
       "America/New_York",  "Australia/Lord_Howe", "Pacific/Chatham",
@@ -160,7 +158,10 @@ TEST(Moments, EachTimeConversionAgreesWithDate) {
   std::mt19937_64 random{1404};
   std::uniform_int_distribution<std::int64_t> seconds{-2'208'988'800, 2'208'988'800};
   std::uniform_int_distribution<int> nanoseconds{0, 999'999'999};
-  std::vector<std::string> instants = {"@0", "@-1.000000001", "@1797935400.05", "@1797978599"};
+  // @1.5 under %-6N is 5: the six digits 500000, their trailing zeros
+  // dropped, as date writes it.
+  std::vector<std::string> instants = {"@0", "@-1.000000001", "@1797935400.05", "@1797978599",
+                                       "@1.5"};
   for (int i = 0; i < 20; ++i) {
     std::array<char, 16> fraction{};
     std::snprintf(fraction.data(), fraction.size(), ".%09d", nanoseconds(random));
@@ -294,6 +295,10 @@ TEST(Moments, RefusalsSayWhy) {
       {{"now..1405/1/1"}, "now..1405/1/1: " + day_due, 1},
       {{"1405/1/1..@0"}, "1405/1/1..@0: " + day_due, 1},
       {{"@5-2"}, "@5-2: " + day_due, 1},
+      // 18 digits of seconds, far outside the days served: still the count
+      // is what is refused.
+      {{"@100000000000000000+1"}, "@100000000000000000+1: " + day_due, 1},
+      {{"@100000000000000000..1405/1/1"}, "@100000000000000000..1405/1/1: " + day_due, 1},
       {{"--between", "now", "1405/1/1"}, "now: " + day_due, 2},
       {{"1405/1/1 24:00"}, "'1405/1/1 24:00': no such time: hours are 0 to 23", 1},
       {{"2026-12-22T10:60Z"}, "2026-12-22T10:60Z: no such time: minutes are 0 to 59", 1},
@@ -322,6 +327,10 @@ TEST(Moments, RefusalsSayWhy) {
        "2025-02-29T10:00Z: no such date in the Gregorian calendar: give YYYY-MM-DDTHH:MM:SS",
        1},
       {{"1404/12/30 10:00"}, "'1404/12/30 10:00': no such date: Esfand 1404 has 29 days", 1},
+      // A time after a range: the time is of one date.
+      {{"1405/10/01..1405/10/02 10:00"},
+       "'1405/10/01..1405/10/02 10:00': a range where one date is due",
+       1},
   };
   for (const refusal_case& c : cases) {
     SCOPED_TRACE(c.args.back());
@@ -329,6 +338,38 @@ TEST(Moments, RefusalsSayWhy) {
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err.substr(0, r.err.find('\n') + 1), "shamsi-weekday: " + c.err + "\n");
     EXPECT_EQ(r.status, c.status);
+  }
+}
+
+// The days served end where the local day does, not the instant's own
+// date: in UTC, 0622-03-21T23:00:00-03:00 is 0622-03-22 02:00, on 1/1/1
+// (Friday 22 March 622), and 0622-03-22T02:00:00+03:30 is 0622-03-21
+// 22:30, the day before. Times and offsets are date's for the same text.
+TEST(Moments, TheServedDaysEndWithTheLocalDay) {
+  const scoped_tz tz{"UTC"};
+  struct served_case {
+    std::string operand;
+    std::string solar;       // the answer line's Solar Hijri date and weekday
+    std::string date_input;  // the same instant as date -d reads it
+  };
+  for (const served_case& c : std::to_array<served_case>({
+           {"0622-03-21T23:00:00-03:00", "0001/01/01 Friday", "0622-03-21 23:00:00 -0300"},
+           {"1/1/1 00:00", "0001/01/01 Friday", "0622-03-22 00:00"},
+           {"3799-03-19T23:59:59Z", "3177/12/29 Tuesday", "3799-03-19 23:59:59Z"},
+       })) {
+    SCOPED_TRACE(c.operand);
+    const in_process::outcome r = run({c.operand}, {}, fixed);
+    EXPECT_EQ(r.out, c.solar + " " + date_of("UTC", c.date_input, "+%F %T %:z") + "\n");
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.status, 0);
+  }
+  for (const std::string operand : {"0622-03-22T02:00:00+03:30", "3799-03-19T20:00-05:00"}) {
+    SCOPED_TRACE(operand);
+    const in_process::outcome r = run({operand}, {}, fixed);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "shamsi-weekday: " + operand +
+                         ": the instant is outside the supported days 1/1/1 to 3177/12/29\n");
+    EXPECT_EQ(r.status, 1);
   }
 }
 

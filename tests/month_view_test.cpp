@@ -15,6 +15,7 @@
 
 #include "child.hpp"
 #include "cli.hpp"
+#include "fixtures.hpp"
 #include "in_process.hpp"
 #include "memory_io.hpp"
 
@@ -47,12 +48,11 @@ const char* test_getenv(const char* name) noexcept {
                            : nullptr;
 }
 bool test_terminal() noexcept { return current.terminal; }
-chrono::sys_days dey_first() noexcept { return chrono::year{2026} / chrono::December / 22; }
-
 outcome run(std::vector<std::string> args, const setting& how = {},
             std::size_t room = std::string::npos) {
   current = how;
-  return in_process::run(std::move(args), {.room = room}, {test_getenv, test_terminal, dey_first});
+  return in_process::run(std::move(args), {.room = room},
+                         {test_getenv, test_terminal, fixtures::fixed_today});
 }
 
 constexpr setting persian{.lang = "fa_IR.UTF-8"};
@@ -935,7 +935,7 @@ TEST(MonthView, MessagesStandBetweenTheViews) {
   memory::input in{""};
   memory::output both;
   EXPECT_EQ(shamsi::run(static_cast<int>(args.size()), argv.data(), in, both, both,
-                        {test_getenv, test_terminal, dey_first}),
+                        {test_getenv, test_terminal, fixtures::fixed_today}),
             1);
   EXPECT_EQ(
       both.text,

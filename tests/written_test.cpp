@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "cli.hpp"
+#include "fixtures.hpp"
 #include "in_process.hpp"
 #include "language/languages.hpp"
 #include "language_variables.hpp"
@@ -32,19 +33,9 @@ const std::string farvardin_1_1404 = "1404/01/01 Friday 2025-03-21\n";
 const std::string farvardin_1_1402 = "1402/01/01 Tuesday 2023-03-21\n";
 const std::string esfand_30_1403 = "1403/12/30 Thursday 2025-03-20\n";
 
-chrono::sys_days tuesday_22_december_2026() noexcept {
-  return chrono::year{2026} / chrono::December / 22;
-}
-
-// This process's own variables, for the language, and today 2026-12-22.
-shamsi::surroundings around() {
-  return {[](const char* name) noexcept -> const char* { return std::getenv(name); },
-          shamsi::no_terminal, tuesday_22_december_2026};
-}
-
-outcome run(std::vector<std::string> args, std::string input = {}) {
-  return in_process::run(std::move(args), {std::move(input)}, around());
-}
+// This process's own variables, which the fixture sets for the language,
+// and the fixed today, 1 Dey 1405.
+constexpr fixtures::runner run{fixtures::own_language};
 
 struct form_case {
   std::vector<std::string> options;  // before the date: -g or none
@@ -177,6 +168,8 @@ TEST(WrittenForms, RefusalsSayWhatToMend) {
             "unknown month name: months are Farvardin to Esfand, or in Persian"},
            {{}, "1 Dey", "'1 Dey'", "no year: give D MONTH YEAR, such as 1 Dey 1405"},
            {{}, "Dey 1405", "'Dey 1405'", "no day: give D MONTH YEAR, such as 1 Dey 1405"},
+           // A number of three digits is a year (the year 405), never a day.
+           {{}, "Dey 405", "'Dey 405'", "no day: give D MONTH YEAR, such as 1 Dey 1405"},
            {{},
             "Tuesday",
             "Tuesday",
@@ -277,12 +270,15 @@ TEST(TwoDigitYears, DayFirstDatesAreRefused) {
            {{}, "10/01/1405", "10/01/1405", solar},
            {{}, "1/10/1405", "1/10/1405", solar},
            {{}, "01-10-1405", "01-10-1405", solar},
+           {{}, "10/01/140", "10/01/140", solar},  // three digits after: a year, last
+           {{}, "1/1/100", "1/1/100", solar},
            {{},
             "\u06f1\u06f0/\u06f0\u06f1/\u06f1\u06f4\u06f0\u06f5",
             "\u06f1\u06f0/\u06f0\u06f1/\u06f1\u06f4\u06f0\u06f5",
             solar},
            {{"-g"}, "22/12/2026", "22/12/2026", gregorian},
            {{"-g"}, "22-12-2026", "22-12-2026", gregorian},
+           {{"-g"}, "22/12/202", "22/12/202", gregorian},
        })) {
     SCOPED_TRACE(c.text);
     std::vector<std::string> args = c.options;
@@ -347,7 +343,7 @@ TEST(NumericLines, EveryDigitPaddingAndBlanks) {
                             "1404/01/01 Friday 2025-03-21\n1404/01/01 Friday 2025-03-21\n",
                             "",
                             0},
-                           around());
+                           fixtures::own_language);
   in_process::expect_lines({"digits, padding, blanks",
                             {"-"},
                             "1361/7/17\n" + persian + "\n" + arabic_indic + "\n" + mixed +
@@ -355,7 +351,7 @@ TEST(NumericLines, EveryDigitPaddingAndBlanks) {
                             mehr + mehr + mehr + mehr + mehr + mehr + mehr,
                             "",
                             0},
-                           around());
+                           fixtures::own_language);
   // A Persian year and a refused month: the line is shown as it came.
   in_process::expect_lines({"a refused line in Persian digits",
                             {"-"},
@@ -364,7 +360,7 @@ TEST(NumericLines, EveryDigitPaddingAndBlanks) {
                             "shamsi-weekday: line 1: " + persian.substr(0, 9) +
                                 "\u06f1\u06f3/\u06f1: no such month: 13; months are 1 to 12\n",
                             1},
-                           around());
+                           fixtures::own_language);
 }
 
 // Unpadded ASCII lines of each shape, short month, short day or both, are
@@ -379,7 +375,7 @@ TEST(NumericLines, UnpaddedShapesAnsweredPadded) {
                             "1402/01/01 Tuesday 2023-03-21\n1404/01/01 Friday 2025-03-21\n",
                             "",
                             0},
-                           around());
+                           fixtures::own_language);
 }
 
 // Padded lines in Persian or Arabic-Indic digits: all of one kind, or
@@ -403,7 +399,7 @@ TEST(NumericLines, PaddedWideDigits) {
                             "shamsi-weekday: line 4: " + separators_differ + not_a_date +
                                 "shamsi-weekday: line 5: " + past_nine + not_a_date,
                             1},
-                           around());
+                           fixtures::own_language);
 }
 
 // The first day of each month of 1405 in words, as a line of standard
@@ -465,7 +461,7 @@ TEST(WrittenLines, RefusedAndNotedAmongAnswered) {
        "shamsi-weekday: line 8: '1 Dye 1405': unknown month name: months are Farvardin to "
        "Esfand, or in Persian\n",
        1},
-      around());
+      fixtures::own_language);
   in_process::expect_lines(
       {"Gregorian",
        {"-g", "-"},
@@ -473,7 +469,7 @@ TEST(WrittenLines, RefusedAndNotedAmongAnswered) {
        "1405/10/01 Tuesday 2026-12-22\n",
        "shamsi-weekday: line 1: '1 Dey 1405': a Solar Hijri month: -g asks for Gregorian dates\n",
        1},
-      around());
+      fixtures::own_language);
 }
 
 // The bidirectional controls reorder what a terminal shows of the rest of
