@@ -1,0 +1,388 @@
+#include "time/tzif.hpp"
+
+#include <fcntl.h>   // open, POSIX
+#include <unistd.h>  // read and close, POSIX
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+
+namespace shamsi {
+namespace {
+
+constexpr std::int64_t earliest = std::numeric_limits<std::int64_t>::min();
+constexpr std::int64_t latest = std::numeric_limits<std::int64_t>::max();
+
+// The big-endian integers of a TZif file, read within its bytes.
+class reader {
+ public:
+  explicit reader(std::span<const unsigned char> bytes) noexcept : bytes_{bytes} {}
+
+  [[nodiscard]] bool has(std::uint64_t n) const noexcept { return n <= bytes_.size() - at_; }
+  [[nodiscard]] std::size_t at() const noexcept { return at_; }
+  [[nodiscard]] std::span<const unsigned char> take(std::size_t n) noexcept {
+    const std::span<const unsigned char> s = bytes_.subspan(at_, n);
+    at_ += n;
+    return s;
+  }
+  [[nodiscard]] std::uint64_t unsigned_of(std::size_t n) noexcept {
+    std::uint64_t v = 0;
+    for (const unsigned char b : take(n)) {
+      v = v << 8U | b;
+    }
+    return v;
+  }
+  // Two's complement of n bytes, sign-extended.
+  [[nodiscard]] std::int64_t signed_of(std::size_t n) noexcept {
+    const std::uint64_t v = unsigned_of(n);
+    const unsigned bits = static_cast<unsigned>(n) * 8U;
+    const std::uint64_t sign = std::uint64_t{1} << (bits - 1);
+    return bits == 64 ? static_cast<std::int64_t>(v)
+                      : static_cast<std::int64_t>(v ^ sign) - static_cast<std::int64_t>(sign);
+  }
+
+ private:
+  std::span<const unsigned char> bytes_;
+  std::size_t at_ = 0;
+};
+
+// The counts of a header, each checked against the bytes that follow it.
+struct header {
+  char version = 0;
+  std::uint64_t isut = 0, isstd = 0, leaps = 0, times = 0, types = 0, chars = 0;
+
+  [[nodiscard]] std::uint64_t data_size(std::uint64_t time_size) const noexcept {
+    return times * (time_size + 1) + types * 6 + chars + leaps * (time_size + 4) + isstd + isut;
+  }
+};
+
+[[nodiscard]] std::optional<header> read_header(reader& r) noexcept {
+  if (!r.has(44)) {
+    return std::nullopt;
+  }
+  const std::span<const unsigned char> magic = r.take(5);
+  if (std::memcmp(magic.data(), "TZif", 4) != 0) {
+    return std::nullopt;
+  }
+  header h;
+  h.version = static_cast<char>(magic[4]);
+  if (h.version != '\0' && (h.version < '2' || h.version > '4')) {
+    return std::nullopt;
+  }
+  (void)r.take(15);
+  for (std::uint64_t* count : {&h.isut, &h.isstd, &h.leaps, &h.times, &h.types, &h.chars}) {
+    *count = r.unsigned_of(4);
+  }
+  // At least one type and one byte of text; the indicators one per type
+  // or none (RFC 8536, 3.1).
+  if (h.types == 0 || h.types > 256 || h.chars == 0 || (h.isut != 0 && h.isut != h.types) ||
+      (h.isstd != 0 && h.isstd != h.types)) {
+    return std::nullopt;
+  }
+  return h;
+}
+
+}  // namespace
+
+std::optional<tz_table> tz_table::from_tzif(std::span<const unsigned char> bytes) {
+  reader r{bytes};
+  std::optional<header> h = read_header(r);
+  if (!h || !r.has(h->data_size(4))) {
+    return std::nullopt;
+  }
+  std::size_t time_size = 4;
+  if (h->version != '\0') {
+    // Past the 32-bit data to the 64-bit header and data.
+    (void)r.take(h->data_size(4));
+    h = read_header(r);
+    if (!h || !r.has(h->data_size(8))) {
+      return std::nullopt;
+    }
+    time_size = 8;
+  }
+  tz_table t;
+  t.transitions_.reserve(h->times);
+  for (std::uint64_t i = 0; i < h->times; ++i) {
+    t.transitions_.push_back(r.signed_of(time_size));
+    if (i > 0 && t.transitions_[i] <= t.transitions_[i - 1]) {
+      return std::nullopt;
+    }
+  }
+  const std::span<const unsigned char> type_index = r.take(h->times);
+  for (const unsigned char i : type_index) {
+    if (i >= h->types) {
+      return std::nullopt;
+    }
+  }
+  t.types_of_.assign(type_index.begin(), type_index.end());
+  struct raw_type {
+    std::int32_t offset;
+    bool dst;
+    std::size_t name;
+  };
+  std::vector<raw_type> raw;
+  for (std::uint64_t i = 0; i < h->types; ++i) {
+    const auto offset = static_cast<std::int32_t>(r.signed_of(4));
+    const std::uint64_t dst = r.unsigned_of(1);
+    const std::uint64_t name = r.unsigned_of(1);
+    if (dst > 1 || name >= h->chars) {
+      return std::nullopt;
+    }
+    raw.push_back({offset, dst == 1, static_cast<std::size_t>(name)});
+  }
+  const std::span<const unsigned char> chars = r.take(h->chars);
+  for (std::uint64_t i = 0; i < h->leaps; ++i) {
+    const std::int64_t at = r.signed_of(time_size);
+    const auto correction = static_cast<std::int32_t>(r.signed_of(4));
+    if (i > 0 && at <= t.leaps_.back().at) {
+      return std::nullopt;
+    }
+    t.leaps_.push_back({at, correction});
+  }
+  (void)r.take(h->isstd + h->isut);
+  // The footer of version 2 and later: the POSIX TZ string between two
+  // newlines, empty when the last type holds for ever.
+  std::span<const unsigned char> footer;
+  if (h->version != '\0') {
+    if (!r.has(1) || r.take(1)[0] != '\n') {
+      return std::nullopt;
+    }
+    std::size_t size = 0;
+    while (r.has(size + 1) && bytes[r.at() + size] != '\n') {
+      ++size;
+    }
+    if (!r.has(size + 1)) {
+      return std::nullopt;
+    }
+    footer = r.take(size);
+  }
+  // One copy of the text, which the abbreviations and rules point into:
+  // the types' text, a NUL, then the footer.
+  t.text_ = std::make_unique<char[]>(chars.size() + 1 + footer.size());
+  char* text = t.text_.get();
+  std::memcpy(text, chars.data(), chars.size());
+  text[chars.size()] = '\0';
+  if (!footer.empty()) {
+    std::memcpy(text + chars.size() + 1, footer.data(), footer.size());
+  }
+  for (const raw_type& type : raw) {
+    const void* nul = std::memchr(text + type.name, '\0', chars.size() - type.name);
+    if (nul == nullptr) {
+      return std::nullopt;
+    }
+    t.types_.push_back({type.offset,
+                        type.dst,
+                        {text + type.name, static_cast<std::size_t>(static_cast<const char*>(nul) -
+                                                                    (text + type.name))}});
+  }
+  if (!footer.empty()) {
+    t.rules_ = parse_posix_tz({text + chars.size() + 1, footer.size()});
+    if (!t.rules_) {
+      return std::nullopt;
+    }
+  }
+  // As glibc: before the first transition, the first type that is not
+  // summer time, or the first when all are.
+  const auto standard = std::find_if(t.types_.begin(), t.types_.end(),
+                                     [](const local_type& type) { return !type.dst; });
+  t.initial_type_ =
+      static_cast<std::uint8_t>(standard == t.types_.end() ? 0 : standard - t.types_.begin());
+  t.finish();
+  return t;
+}
+
+std::optional<tz_table> tz_table::from_posix(std::string_view text) {
+  tz_table t;
+  t.text_ = std::make_unique<char[]>(text.size() + 1);
+  std::memcpy(t.text_.get(), text.data(), text.size());
+  t.rules_ = parse_posix_tz({t.text_.get(), text.size()});
+  if (!t.rules_) {
+    return std::nullopt;
+  }
+  t.rules_everywhere_ = true;
+  t.types_.push_back({t.rules_->std_offset, false, t.rules_->std_name});
+  t.finish();
+  return t;
+}
+
+// The rules' types, and the bounds of offset - leap.
+void tz_table::finish() noexcept {
+  if (rules_) {
+    rule_types_[0] = {rules_->std_offset, false, rules_->std_name};
+    rule_types_[1] = {rules_->dst_offset, true, rules_->dst_name};
+  }
+  std::int64_t least_offset = latest;
+  std::int64_t greatest_offset = earliest;
+  const auto weigh = [&](const local_type& type) {
+    least_offset = std::min<std::int64_t>(least_offset, type.offset);
+    greatest_offset = std::max<std::int64_t>(greatest_offset, type.offset);
+  };
+  std::for_each(types_.begin(), types_.end(), weigh);
+  if (rules_) {
+    weigh(rule_types_[0]);
+    weigh(rule_types_[1]);
+  }
+  std::int64_t least_leap = 0;
+  std::int64_t greatest_leap = 0;
+  for (const leap_record& l : leaps_) {
+    least_leap = std::min<std::int64_t>(least_leap, l.correction);
+    greatest_leap = std::max<std::int64_t>(greatest_leap, l.correction);
+  }
+  least_shift_ = least_offset - greatest_leap;
+  greatest_shift_ = greatest_offset - least_leap;
+}
+
+tz_state tz_table::rule_state(std::int64_t seconds) const noexcept {
+  const posix_state s = posix_state_at(*rules_, seconds);
+  const local_type& type = rule_types_[s.dst ? 1 : 0];
+  tz_state state{s.begin, s.end, type.offset, 0, false, type.abbreviation};
+  if (!rules_->has_dst()) {
+    state.begin = earliest;
+    state.end = latest;
+  }
+  if (!rules_everywhere_) {
+    state.begin = std::max(state.begin, transitions_.back());
+  }
+  return state;
+}
+
+tz_state tz_table::type_state(std::int64_t seconds) const noexcept {
+  if (rules_everywhere_) {
+    return rule_state(seconds);
+  }
+  if (transitions_.empty() || seconds < transitions_.front()) {
+    const local_type& type = types_[initial_type_];
+    return {earliest,    transitions_.empty() ? latest : transitions_.front(),
+            type.offset, 0,
+            false,       type.abbreviation};
+  }
+  if (rules_ && seconds >= transitions_.back()) {
+    return rule_state(seconds);
+  }
+  // The last transition at or before the second.
+  const std::size_t i =
+      static_cast<std::size_t>(std::upper_bound(transitions_.begin(), transitions_.end(), seconds) -
+                               transitions_.begin() - 1);
+  const local_type& type = types_[types_of_[i]];
+  return {transitions_[i], i + 1 < transitions_.size() ? transitions_[i + 1] : latest,
+          type.offset,     0,
+          false,           type.abbreviation};
+}
+
+tz_state tz_table::state_at(std::int64_t seconds) const noexcept {
+  tz_state s = type_state(seconds);
+  if (leaps_.empty() || seconds < leaps_.front().at) {
+    if (!leaps_.empty()) {
+      s.end = std::min(s.end, leaps_.front().at);
+    }
+    return s;
+  }
+  const auto next = std::upper_bound(leaps_.begin(), leaps_.end(), seconds,
+                                     [](std::int64_t t, const leap_record& l) { return t < l.at; });
+  const leap_record& l = *(next - 1);
+  const std::int32_t before = next - 1 == leaps_.begin() ? 0 : (next - 2)->correction;
+  s.leap = l.correction;
+  // As glibc: the second at which a leap second is inserted shows :60.
+  const bool inserted = l.correction > before;
+  if (inserted && seconds == l.at) {
+    s.leap_hit = true;
+    s.begin = l.at;
+    s.end = l.at + 1;
+    return s;
+  }
+  s.begin = std::max(s.begin, inserted ? l.at + 1 : l.at);
+  if (next != leaps_.end()) {
+    s.end = std::min(s.end, next->at);
+  }
+  return s;
+}
+
+namespace {
+
+// The bytes of a regular file of at most max_size bytes, or none.
+constexpr std::size_t max_size = std::size_t{1} << 20;
+
+[[nodiscard]] std::optional<std::vector<unsigned char>> file_bytes(const char* path) {
+  const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    return std::nullopt;
+  }
+  std::vector<unsigned char> bytes(4096);
+  std::size_t size = 0;
+  for (;;) {
+    if (size == bytes.size()) {
+      if (bytes.size() >= max_size) {
+        ::close(fd);
+        return std::nullopt;
+      }
+      bytes.resize(bytes.size() * 2);
+    }
+    const ssize_t n = ::read(fd, bytes.data() + size, bytes.size() - size);
+    if (n < 0) {
+      ::close(fd);
+      return std::nullopt;
+    }
+    if (n == 0) {
+      break;
+    }
+    size += static_cast<std::size_t>(n);
+  }
+  ::close(fd);
+  bytes.resize(size);
+  return bytes;
+}
+
+// Whether a relative name climbs out of its directory.
+[[nodiscard]] bool climbs(std::string_view name) noexcept {
+  for (std::size_t from = 0; from <= name.size();) {
+    const std::size_t slash = std::min(name.find('/', from), name.size());
+    if (name.substr(from, slash - from) == "..") {
+      return true;
+    }
+    from = slash + 1;
+  }
+  return false;
+}
+
+[[nodiscard]] std::optional<tz_table> zone_file(const char* path) {
+  const std::optional<std::vector<unsigned char>> bytes = file_bytes(path);
+  return bytes ? tz_table::from_tzif(*bytes) : std::nullopt;
+}
+
+}  // namespace
+
+std::optional<tz_table> load_tz(const char* tz) {
+  if (tz == nullptr) {
+    return zone_file("/etc/localtime");
+  }
+  // As glibc: "" is the file Universal, and a leading colon goes.
+  std::string_view name = *tz == '\0' ? "Universal" : tz;
+  if (name.starts_with(':')) {
+    name.remove_prefix(1);
+  }
+  if (name.empty()) {
+    return tz_table::from_posix("UTC0");
+  }
+  std::optional<tz_table> table;
+  if (name.starts_with('/')) {
+    table = zone_file(name.data());
+  } else if (!climbs(name)) {
+    const char* dir = std::getenv("TZDIR");  // NOLINT(concurrency-mt-unsafe): read before threads
+    std::string_view directory = dir != nullptr && *dir != '\0' ? dir : "/usr/share/zoneinfo";
+    std::array<char, 4096> path{};
+    if (directory.size() + 1 + name.size() < path.size()) {
+      std::memcpy(path.data(), directory.data(), directory.size());
+      path[directory.size()] = '/';
+      std::memcpy(path.data() + directory.size() + 1, name.data(), name.size());
+      table = zone_file(path.data());
+    }
+  }
+  if (!table) {
+    table = tz_table::from_posix(name);
+  }
+  return table;
+}
+
+}  // namespace shamsi
