@@ -53,6 +53,13 @@ struct local_time {
   bool leap_second = false;  // written :60
 };
 
+// Whether a local time's offset is not known, a zero one whose
+// abbreviation is "-00" or begins with '-' (as GNU date has it): written
+// -0000.
+[[nodiscard]] inline bool unknown_offset(const local_time& t) noexcept {
+  return t.offset == 0 && t.abbreviation.view().starts_with('-');
+}
+
 // An instant and how the zone shows it: all that its answer writes.
 struct moment {
   instant when{};
