@@ -56,6 +56,7 @@ enum class time_refusal {
   second_too_large,          // a second of 60 or more; :60 is refused, as GNU date does
   too_many_fraction_digits,  // more than 9 digits after the seconds' point
   offset_too_large,          // an offset beyond ±24:00, or its minutes 60 or more
+  malformed_offset,          // a sign after the time not followed by HH, HH:MM or HHMM alone
   not_a_gregorian_day        // the date of a timestamp is not a real Gregorian date
 };
 

@@ -3,6 +3,8 @@
 // days that the day readers read.
 #pragma once
 
+#include <chrono>
+#include <optional>
 #include <string_view>
 
 #include "reading/dates.hpp"
@@ -17,7 +19,8 @@ enum class moment_refusal {
   days,             // as days.why says
   time,             // as time_why says
   instant_for_day,  // an instant where a day is due: now+3, now..1405/1/1
-  outside_days      // an instant whose local day is outside the days served
+  outside_days,     // an instant whose local day is outside the days served
+  day_skipped       // a time asked of a day the zone's clocks skipped whole (days.first)
 };
 
 struct moment_reading {
@@ -35,7 +38,16 @@ struct moment_context {
   today_source today = local_today;
   clock_source now = system_now;
   zone_on_demand* zone = nullptr;
+  // The FORMAT writes a time: each day stands for its first instant, and
+  // a day without one in the zone (Pacific/Apia's 2011-12-30) is refused.
+  bool days_have_times = false;
 };
+
+// The first day of [first, last], either way, that has no instant in the
+// zone, which its clocks skipped whole.
+[[nodiscard]] std::optional<std::chrono::sys_days> skipped_day(std::chrono::sys_days first,
+                                                               std::chrono::sys_days last,
+                                                               zone& zone) noexcept;
 
 // Reads a whole text as an instant or as days. "now" is the clock's
 // instant; @N[.F] seconds since the epoch; YYYY-MM-DDTHH:MM[:SS[.F]][OFFSET]
