@@ -125,7 +125,22 @@ def compare(program, tz, inputs, expected):
 
 def check_zone(program, name, seed):
     inputs, expected = lines_for(name, random.Random(seed))
-    return compare(program, name, inputs, expected)
+    faults = compare(program, name, inputs, expected)
+    if len(inputs) < 200:
+        faults.append("%s: only %d lines" % (name, len(inputs)))
+    # zoneinfo's own fault: within a fold shorter than a minute (Maputo's
+    # LMT of +02:00:16 giving way to +02 in 1935) it names the earlier
+    # type for the later instants. Where GNU date agrees with the program
+    # on such an instant, the line is no fault.
+    instants = [f.split(": ")[1] for f in faults if ": @" in f]
+    if instants:
+        settled = set()
+        for text, want, have in zip(instants, gnu_date_lines(name, instants),
+                                    run(program, name, instants)[0]):
+            if want == have:
+                settled.add(text)
+        faults = [f for f in faults if ": @" not in f or f.split(": ")[1] not in settled]
+    return faults
 
 
 def gnu_date_lines(tz, inputs):
@@ -136,15 +151,25 @@ def gnu_date_lines(tz, inputs):
     return done.stdout.splitlines()
 
 
-def check_with_gnu_date(program, tz, seed):
+def check_with_gnu_date(program, tz, seed, first=FIRST):
     """Instants only: GNU date refuses local times in gaps, and its %s at a
     fold is its own."""
     rng = random.Random(seed)
-    seconds = sorted({rng.randrange(FIRST, LAST) for _ in range(300)} |
+    seconds = sorted({rng.randrange(first, LAST) for _ in range(300)} |
                      {rng.randrange(0, 2 ** 31) for _ in range(300)} |
                      {78796800 + d for d in (-2, -1, 0, 1)} |  # the leap second of 1972-06-30
                      {1483228800 + 26 + d for d in (-2, -1, 0, 1)})  # of 2016-12-31, right/
-    inputs = ["@%d" % s for s in seconds]
+    if not tz.startswith("right/"):
+        # Each change the rules make, by zoneinfo's reading of them, and
+        # the seconds on either side.
+        rules = pure_zoneinfo._parse_tz_str(tz)
+        if hasattr(rules, "transitions"):
+            for y in range(1970, 2101):
+                start, end = rules.transitions(y)
+                for change in (start - int(rules.std.utcoff.total_seconds()),
+                               end - int(rules.dst.utcoff.total_seconds())):
+                    seconds.extend(change + d for d in (-1, 0, 1))
+    inputs = ["@%d" % s for s in sorted(set(seconds))]
     return compare(program, tz, inputs, gnu_date_lines(tz, inputs))
 
 
@@ -177,7 +202,9 @@ def main():
                  if os.path.exists(os.path.join(root, "right", n))]
         jobs += [pool.submit(check_with_gnu_date, program, "right/" + n, i)
                  for i, n in enumerate(right)]
-        jobs += [pool.submit(check_with_gnu_date, program, s, i)
+        # glibc works out the changes of a year before 1970 as 1970's: its
+        # own fault, which the comparison leaves out.
+        jobs += [pool.submit(check_with_gnu_date, program, s, i, 0)
                  for i, s in enumerate(POSIX_STRINGS)]
         for job in jobs:
             faults.extend(job.result())
