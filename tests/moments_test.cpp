@@ -142,15 +142,17 @@ TEST(Moments, TheAnswerLineAgreesWithDateInZonesOfEveryKind) {
 // fields are the calendar's own.
 TEST(Moments, EachTimeConversionAgreesWithDate) {
   const std::vector<std::string> conversions = {
-      "%H",    "%k",   "%I",  "%l",   "%M",     "%S",     "%N",    "%p",   "%P",   "%T",
-      "%R",    "%r",   "%s",  "%z",   "%:z",    "%::z",   "%Z",    "%-H",  "%_M",  "%-k",
-      "%-I",   "%_l",  "%5H", "%3N",  "%12N",   "%-N",    "%_3N",  "%^p",  "%10s", "%012s",
-      "%_12s", "%-z",  "%_z", "%10z", "%_10:z", "%10::z", "%-::z", "%5:z", "%10Z", "%12T",
-      "%012T", "%10R", "%5p", "%05p", "%EC",    "%-EC"};
+      "%H", "%k", "%I", "%l", "%M", "%S", "%N", "%p", "%P", "%T", "%R", "%r", "%s", "%z", "%:z",
+      "%::z", "%Z", "%-H", "%_M", "%-k", "%-I", "%_l", "%5H", "%3N", "%12N", "%-N", "%_3N", "%^p",
+      "%10s", "%012s", "%_12s", "%-z", "%_z", "%10z", "%_10:z", "%10::z", "%-::z", "%5:z", "%10Z",
+      "%12T", "%012T", "%10R", "%5p", "%05p", "%EC", "%-EC",
+      // %r padded as a whole, %N's zeros blanked without a width.
+      "%15r", "%_15r", "%015r", "%-15r", "%_N", "%_12N"};
   const std::vector<std::string> zones = {
-      "Asia/Tehran",       "Asia/Kabul",          "UTC",
-      "America/New_York",  "Australia/Lord_Howe", "Pacific/Chatham",
-      "America/Sao_Paulo", "Europe/London"};
+      "Asia/Tehran", "Asia/Kabul", "UTC", "America/New_York", "Australia/Lord_Howe",
+      "Pacific/Chatham", "America/Sao_Paulo", "Europe/London",
+      // Leap seconds counted; an offset not known, -00 (Troll's before 2005).
+      "right/Asia/Tehran", "Antarctica/Troll", "Factory"};
   std::string format = "+";
   for (const std::string& c : conversions) {
     format += c;
