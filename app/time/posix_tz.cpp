@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <limits>
 
 namespace shamsi {
 namespace {
@@ -198,9 +199,16 @@ std::optional<posix_tz> parse_posix_tz(std::string_view text) noexcept {
 
 posix_state posix_state_at(const posix_tz& tz, std::int64_t seconds) noexcept {
   constexpr std::int64_t reach = std::int64_t{1} << 40;
-  seconds = seconds < -reach ? -reach : seconds > reach ? reach : seconds;
   if (!tz.has_dst()) {
-    return {-reach, reach + 1, false};
+    return {std::numeric_limits<std::int64_t>::min(), std::numeric_limits<std::int64_t>::max(),
+            false};
+  }
+  // Beyond the reach, the state of its last second holds for ever.
+  if (seconds < -reach || seconds > reach) {
+    posix_state s = posix_state_at(tz, seconds < 0 ? -reach : reach);
+    (seconds < 0 ? s.begin : s.end) = seconds < 0 ? std::numeric_limits<std::int64_t>::min()
+                                                  : std::numeric_limits<std::int64_t>::max();
+    return s;
   }
   const std::int64_t days = seconds / day_seconds - (seconds % day_seconds < 0 ? 1 : 0);
   const std::int32_t y = static_cast<int>(year_month_day{sys_days{std::chrono::days{days}}}.year());

@@ -40,8 +40,9 @@ struct posix_tz {
 [[nodiscard]] std::optional<posix_tz> parse_posix_tz(std::string_view text) noexcept;
 
 // The seconds [begin, end) around an instant in which the rules keep one
-// state, and whether it is summer time. Bounded by the instant's UTC year,
-// [-2^40 s, 2^40 s] (about 34,800 years each way) asked.
+// state, and whether it is summer time: bounded by the instant's UTC year
+// within 2^40 s of the epoch (about 34,800 years each way), beyond which
+// the state at 2^40 s holds for ever.
 struct posix_state {
   std::int64_t begin = 0;
   std::int64_t end = 0;

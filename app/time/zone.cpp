@@ -122,6 +122,12 @@ zone::zone(zone_mode mode) noexcept : mode_{mode} {
   }
 }
 
+zone::zone(tz_table table) noexcept
+    : mode_{zone_mode::system},
+      table_{std::move(table)},
+      least_shift_{table_->least_shift()},
+      greatest_shift_{table_->greatest_shift()} {}
+
 zone_span zone::find(std::int64_t seconds) const noexcept {
   if (mode_ == zone_mode::utc) {
     return utc_span();

@@ -90,6 +90,8 @@ class zone {
  public:
   // Reads the zone TZ names in zone_mode::system.
   explicit zone(zone_mode mode) noexcept;
+  // The zone of a table already read.
+  explicit zone(tz_table table) noexcept;
 
   // The span that holds the second.
   [[nodiscard]] const zone_span& span_at(std::int64_t seconds) noexcept {
