@@ -197,34 +197,20 @@ std::optional<posix_tz> parse_posix_tz(std::string_view text) noexcept {
   return tz;
 }
 
-posix_state posix_state_at(const posix_tz& tz, std::int64_t seconds) noexcept {
-  constexpr std::int64_t reach = std::int64_t{1} << 40;
-  if (!tz.has_dst()) {
-    return {std::numeric_limits<std::int64_t>::min(), std::numeric_limits<std::int64_t>::max(),
-            false};
-  }
-  // Beyond the reach, the state of its last second holds for ever.
-  if (seconds < -reach || seconds > reach) {
-    posix_state s = posix_state_at(tz, seconds < 0 ? -reach : reach);
-    (seconds < 0 ? s.begin : s.end) = seconds < 0 ? std::numeric_limits<std::int64_t>::min()
-                                                  : std::numeric_limits<std::int64_t>::max();
-    return s;
-  }
-  const std::int64_t days = seconds / day_seconds - (seconds % day_seconds < 0 ? 1 : 0);
-  const std::int32_t y = static_cast<int>(year_month_day{sys_days{std::chrono::days{days}}}.year());
-  const std::int64_t year_begin =
-      sys_days{year{y} / January / 1}.time_since_epoch().count() * day_seconds;
-  const std::int64_t year_end =
-      sys_days{year{y + 1} / January / 1}.time_since_epoch().count() * day_seconds;
-  const std::int64_t start = day_of(tz.start, y) * day_seconds + tz.start.time - tz.std_offset;
-  const std::int64_t end = day_of(tz.end, y) * day_seconds + tz.end.time - tz.dst_offset;
+posix_year posix_year_of(const posix_tz& tz, std::int32_t y) noexcept {
+  return {sys_days{year{y} / January / 1}.time_since_epoch().count() * day_seconds,
+          sys_days{year{y + 1} / January / 1}.time_since_epoch().count() * day_seconds,
+          day_of(tz.start, y) * day_seconds + tz.start.time - tz.std_offset,
+          day_of(tz.end, y) * day_seconds + tz.end.time - tz.dst_offset};
+}
+
+posix_state posix_state_in(const posix_year& y, std::int64_t seconds) noexcept {
   // As glibc: summer time between the two changes of the instant's UTC
   // year, or outside them when the end comes first.
-  const auto dst_at = [&](std::int64_t t) {
-    return start > end ? (t < end || t >= start) : (t >= start && t < end);
-  };
-  posix_state s{year_begin, year_end, dst_at(seconds)};
-  for (const std::int64_t cut : {start, end}) {
+  const bool dst = y.start > y.end ? (seconds < y.end || seconds >= y.start)
+                                   : (seconds >= y.start && seconds < y.end);
+  posix_state s{y.begin, y.next, dst};
+  for (const std::int64_t cut : {y.start, y.end}) {
     if (cut > s.begin && cut <= seconds) {
       s.begin = cut;
     } else if (cut > seconds && cut < s.end) {
@@ -232,6 +218,26 @@ posix_state posix_state_at(const posix_tz& tz, std::int64_t seconds) noexcept {
     }
   }
   return s;
+}
+
+std::int32_t utc_year_of(std::int64_t seconds) noexcept {
+  const std::int64_t days = seconds / day_seconds - (seconds % day_seconds < 0 ? 1 : 0);
+  return static_cast<int>(year_month_day{sys_days{std::chrono::days{days}}}.year());
+}
+
+posix_state posix_state_at(const posix_tz& tz, std::int64_t seconds) noexcept {
+  if (!tz.has_dst()) {
+    return {std::numeric_limits<std::int64_t>::min(), std::numeric_limits<std::int64_t>::max(),
+            false};
+  }
+  // Beyond the reach, the state of its last second holds for ever.
+  if (seconds < -posix_reach || seconds > posix_reach) {
+    posix_state s = posix_state_at(tz, seconds < 0 ? -posix_reach : posix_reach);
+    (seconds < 0 ? s.begin : s.end) = seconds < 0 ? std::numeric_limits<std::int64_t>::min()
+                                                  : std::numeric_limits<std::int64_t>::max();
+    return s;
+  }
+  return posix_state_in(posix_year_of(tz, utc_year_of(seconds)), seconds);
 }
 
 }  // namespace shamsi

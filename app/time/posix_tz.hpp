@@ -50,4 +50,20 @@ struct posix_state {
 };
 [[nodiscard]] posix_state posix_state_at(const posix_tz& tz, std::int64_t seconds) noexcept;
 
+inline constexpr std::int64_t posix_reach = std::int64_t{1} << 40;
+
+// A year of the rules: its first second and the next year's (UTC), and the
+// instants of its two changes, which may lie outside it.
+struct posix_year {
+  std::int64_t begin = 0;
+  std::int64_t next = 0;
+  std::int64_t start = 0;  // of summer time
+  std::int64_t end = 0;    // of summer time
+};
+[[nodiscard]] posix_year posix_year_of(const posix_tz& tz, std::int32_t year) noexcept;
+// The state of a second of the year, as posix_state_at gives it.
+[[nodiscard]] posix_state posix_state_in(const posix_year& year, std::int64_t seconds) noexcept;
+// The UTC year of a second, within posix_reach.
+[[nodiscard]] std::int32_t utc_year_of(std::int64_t seconds) noexcept;
+
 }  // namespace shamsi

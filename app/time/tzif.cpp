@@ -28,9 +28,21 @@ class reader {
     return s;
   }
   [[nodiscard]] std::uint64_t unsigned_of(std::size_t n) noexcept {
+    const unsigned char* p = bytes_.data() + at_;
+    at_ += n;
+    if (n == 8) {
+      std::uint64_t v = 0;
+      std::memcpy(&v, p, 8);
+      return __builtin_bswap64(v);
+    }
+    if (n == 4) {
+      std::uint32_t v = 0;
+      std::memcpy(&v, p, 4);
+      return __builtin_bswap32(v);
+    }
     std::uint64_t v = 0;
-    for (const unsigned char b : take(n)) {
-      v = v << 8U | b;
+    for (std::size_t i = 0; i < n; ++i) {
+      v = v << 8U | p[i];
     }
     return v;
   }
@@ -202,17 +214,32 @@ std::optional<tz_table> tz_table::from_posix(std::string_view text) {
     return std::nullopt;
   }
   t.rules_everywhere_ = true;
-  t.types_.push_back({t.rules_->std_offset, false, t.rules_->std_name});
+  t.types_.push_back(
+      {t.rules_->std_offset, false, {t.rules_->std_name.data(), t.rules_->std_name.size()}});
   t.finish();
   return t;
 }
 
-// The rules' types, and the bounds of offset - leap.
-void tz_table::finish() noexcept {
+// The rules' types, the spans before them, and the bounds of offset - leap.
+void tz_table::finish() {
+  const auto abbreviation = [](std::string_view name) {
+    return zone_abbreviation{name.data(), name.size()};
+  };
+  // As glibc: the rules hold from the last transition on; a file without
+  // transitions keeps its one type for ever.
+  rules_from_ = rules_everywhere_                 ? earliest
+                : rules_ && !transitions_.empty() ? transitions_.back()
+                                                  : latest;
   if (rules_) {
-    rule_types_[0] = {rules_->std_offset, false, rules_->std_name};
-    rule_types_[1] = {rules_->dst_offset, true, rules_->dst_name};
+    rule_types_[0] = {rules_->std_offset, false, abbreviation(rules_->std_name)};
+    rule_types_[1] = {rules_->dst_offset, true, abbreviation(rules_->dst_name)};
+    // Years from the rules' first to the last the days served reach,
+    // 3799, and a year on either side.
+    first_rule_year_ =
+        rules_everywhere_ ? 600 : utc_year_of(std::max(rules_from_, -posix_reach)) - 1;
+    rule_year_count_ = rules_->has_dst() && first_rule_year_ < 3801 ? 3801 - first_rule_year_ : 0;
   }
+
   std::int64_t least_offset = latest;
   std::int64_t greatest_offset = earliest;
   const auto weigh = [&](const local_type& type) {
@@ -234,69 +261,205 @@ void tz_table::finish() noexcept {
   greatest_shift_ = greatest_offset - least_leap;
 }
 
+// The spans before the rules, in one pass over the transitions and the
+// leap seconds together.
+void tz_table::build_spans() const {
+  struct leap_event {
+    std::int64_t at;
+    std::int32_t correction;
+    bool hit;  // the inserted second itself
+  };
+  std::vector<leap_event> events;
+  std::int32_t before = 0;
+  for (const leap_record& l : leaps_) {
+    // As glibc: the second at which a leap second is inserted shows :60.
+    const bool inserted = l.correction > before && l.at != latest;
+    events.push_back({l.at, l.correction, inserted});
+    if (inserted) {
+      events.push_back({l.at + 1, l.correction, false});
+    }
+    before = l.correction;
+  }
+  spans_.reserve(transitions_.size() + events.size() + 1);
+  starts_.reserve(transitions_.size() + events.size() + 1);
+  std::size_t i = 0;
+  std::size_t j = 0;
+  std::int64_t begin = earliest;
+  const local_type* type = &types_[initial_type_];
+  std::int32_t correction = 0;
+  bool hit = false;
+  for (;;) {
+    const std::int64_t next = std::min(std::min(i < transitions_.size() ? transitions_[i] : latest,
+                                                j < events.size() ? events[j].at : latest),
+                                       rules_from_);
+    if (next > begin) {
+      spans_.push_back({begin, next, type->offset, correction, hit, type->abbreviation});
+      starts_.push_back(begin);
+    }
+    if (next >= rules_from_ || next == latest) {
+      break;
+    }
+    begin = next;
+    for (; i < transitions_.size() && transitions_[i] == next; ++i) {
+      type = &types_[types_of_[i]];
+    }
+    for (; j < events.size() && events[j].at == next; ++j) {
+      correction = events[j].correction;
+      hit = events[j].hit;
+    }
+  }
+  build_index();
+}
+
+// Buckets of 2^index_shift_ seconds from the first transition to the
+// last span's beginning, each with the span in force at its start: 2^22 s
+// (48.5 days) or more, so that a bucket holds a transition or two and
+// there are at most two buckets a span.
+void tz_table::build_index() const {
+  if (starts_.size() < 2) {
+    return;
+  }
+  index_from_ = starts_[1];
+  const auto range = static_cast<std::uint64_t>(starts_.back() - index_from_);
+  index_shift_ = 22;
+  while (index_shift_ < 63 && (range >> index_shift_) + 1 > 2 * starts_.size()) {
+    ++index_shift_;
+  }
+  index_.resize((range >> index_shift_) + 1);
+  std::size_t i = 1;
+  for (std::size_t bucket = 0; bucket < index_.size(); ++bucket) {
+    const std::int64_t at = index_from_ + static_cast<std::int64_t>(bucket << index_shift_);
+    while (i + 1 < starts_.size() && starts_[i + 1] <= at) {
+      ++i;
+    }
+    index_[bucket] = static_cast<std::uint32_t>(i);
+  }
+}
+
+const posix_year& tz_table::rule_year(std::int32_t year) const noexcept {
+  posix_year& y = rule_years_[static_cast<std::size_t>(year - first_rule_year_)];
+  if (y.begin == y.next) {
+    y = posix_year_of(*rules_, year);
+  }
+  return y;
+}
+
 tz_state tz_table::rule_state(std::int64_t seconds) const noexcept {
-  const posix_state s = posix_state_at(*rules_, seconds);
+  posix_state s{earliest, latest, false};
+  if (rules_->has_dst()) {
+    // The UTC year from the mean Gregorian year of 31,556,952 s, which
+    // misses by a day or two at most; then the year's own bounds.
+    constexpr std::int64_t mean_year = 31'556'952;
+    const std::int64_t guess =
+        1970 + seconds / mean_year - (seconds % mean_year < 0 ? 1 : 0);  // [~-32,900, ~36,800]
+    if (guess > first_rule_year_ && guess + 1 < std::int64_t{first_rule_year_} + rule_year_count_) {
+      if (rule_years_.empty()) {
+        rule_years_.resize(static_cast<std::size_t>(rule_year_count_));
+      }
+      auto year = static_cast<std::int32_t>(guess);
+      const posix_year* y = &rule_year(year);
+      if (seconds < y->begin) {
+        y = &rule_year(--year);
+      } else if (seconds >= y->next) {
+        y = &rule_year(++year);
+      }
+      s = posix_state_in(*y, seconds);
+    } else {
+      s = posix_state_at(*rules_, seconds);
+    }
+  }
   const local_type& type = rule_types_[s.dst ? 1 : 0];
-  tz_state state{s.begin, s.end, type.offset, 0, false, type.abbreviation};
-  if (!rules_->has_dst()) {
-    state.begin = earliest;
-    state.end = latest;
-  }
-  if (!rules_everywhere_) {
-    state.begin = std::max(state.begin, transitions_.back());
-  }
+  tz_state state{std::max(s.begin, rules_from_), s.end, type.offset, 0, false, type.abbreviation};
+  with_leaps(state, seconds);
   return state;
 }
 
-tz_state tz_table::type_state(std::int64_t seconds) const noexcept {
-  if (rules_everywhere_) {
-    return rule_state(seconds);
+// A right/ zone's leap seconds past the last transition: the correction
+// at the second, and the span cut at the leaps around it.
+void tz_table::with_leaps(tz_state& s, std::int64_t seconds) const noexcept {
+  if (leaps_.empty()) {
+    return;
   }
-  if (transitions_.empty() || seconds < transitions_.front()) {
-    const local_type& type = types_[initial_type_];
-    return {earliest,    transitions_.empty() ? latest : transitions_.front(),
-            type.offset, 0,
-            false,       type.abbreviation};
-  }
-  if (rules_ && seconds >= transitions_.back()) {
-    return rule_state(seconds);
-  }
-  // The last transition at or before the second.
-  const std::size_t i =
-      static_cast<std::size_t>(std::upper_bound(transitions_.begin(), transitions_.end(), seconds) -
-                               transitions_.begin() - 1);
-  const local_type& type = types_[types_of_[i]];
-  return {transitions_[i], i + 1 < transitions_.size() ? transitions_[i + 1] : latest,
-          type.offset,     0,
-          false,           type.abbreviation};
-}
-
-tz_state tz_table::state_at(std::int64_t seconds) const noexcept {
-  tz_state s = type_state(seconds);
-  if (leaps_.empty() || seconds < leaps_.front().at) {
-    if (!leaps_.empty()) {
-      s.end = std::min(s.end, leaps_.front().at);
-    }
-    return s;
+  if (seconds < leaps_.front().at) {
+    s.end = std::min(s.end, leaps_.front().at);
+    return;
   }
   const auto next = std::upper_bound(leaps_.begin(), leaps_.end(), seconds,
                                      [](std::int64_t t, const leap_record& l) { return t < l.at; });
   const leap_record& l = *(next - 1);
   const std::int32_t before = next - 1 == leaps_.begin() ? 0 : (next - 2)->correction;
   s.leap = l.correction;
-  // As glibc: the second at which a leap second is inserted shows :60.
-  const bool inserted = l.correction > before;
+  const bool inserted = l.correction > before && l.at != latest;
   if (inserted && seconds == l.at) {
     s.leap_hit = true;
     s.begin = l.at;
     s.end = l.at + 1;
-    return s;
+    return;
   }
   s.begin = std::max(s.begin, inserted ? l.at + 1 : l.at);
   if (next != leaps_.end()) {
     s.end = std::min(s.end, next->at);
   }
+}
+
+// Before the spans are built: the last transition at or before the
+// second, by bisection, and the leap seconds around it.
+tz_state tz_table::bisected_state(std::int64_t seconds) const noexcept {
+  tz_state s;
+  if (transitions_.empty() || seconds < transitions_.front()) {
+    const local_type& type = types_[initial_type_];
+    s = {earliest,    transitions_.empty() ? latest : transitions_.front(),
+         type.offset, 0,
+         false,       type.abbreviation};
+  } else {
+    const auto i = static_cast<std::size_t>(
+        std::upper_bound(transitions_.begin(), transitions_.end(), seconds) - transitions_.begin() -
+        1);
+    const local_type& type = types_[types_of_[i]];
+    s = {transitions_[i], i + 1 < transitions_.size() ? transitions_[i + 1] : latest,
+         type.offset,     0,
+         false,           type.abbreviation};
+  }
+  with_leaps(s, seconds);
   return s;
+}
+
+tz_state tz_table::state_at(std::int64_t seconds) const noexcept {
+  if (seconds >= rules_from_) {
+    return rule_state(seconds);
+  }
+  // A run that asks about a few instants, as `now` does, reads none of
+  // the table but for its bisection; one that asks about more has the
+  // spans built for it, at once.
+  if (spans_.empty()) {
+    if (++bisections_ <= few_bisections) {
+      return bisected_state(seconds);
+    }
+    build_spans();
+  }
+  // The last span that begins at or before the second: starts_[0] is the
+  // least int64, so there is one. From the first span of the second's
+  // bucket, the few after it; a bisection where the buckets would be too
+  // many.
+  std::size_t i = 0;
+  if (seconds >= index_from_ && !index_.empty()) {
+    const auto bucket = static_cast<std::uint64_t>(seconds - index_from_) >> index_shift_;
+    if (bucket < index_.size()) {
+      i = index_[bucket];
+      while (i + 1 < starts_.size() && starts_[i + 1] <= seconds) {
+        ++i;
+      }
+      return spans_[i];
+    }
+  }
+  const std::int64_t* base = starts_.data();
+  std::size_t n = starts_.size();
+  while (n > 1) {
+    const std::size_t half = n / 2;
+    base = base[half] <= seconds ? base + half : base;
+    n -= half;
+  }
+  return spans_[static_cast<std::size_t>(base - starts_.data())];
 }
 
 namespace {

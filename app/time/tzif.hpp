@@ -18,15 +18,31 @@
 
 namespace shamsi {
 
-// The state a zone keeps through one span of instants.
-struct tz_state {
-  std::int64_t begin = 0;         // [begin, end): no change of offset,
-  std::int64_t end = 0;           // abbreviation or leap correction within
-  std::int32_t offset = 0;        // seconds east of UTC, any int32 a file holds
-  std::int32_t leap = 0;          // leap seconds counted before begin, subtracted
-  bool leap_hit = false;          // the span is the one second of a leap, written :60
-  std::string_view abbreviation;  // into the table's own text
+// A zone's abbreviation, such as "+0330", "IRST" or "LMT": a view of text
+// the zone, or the C library, keeps for the whole run.
+struct zone_abbreviation {
+  const char* text = "";
+  std::size_t size = 0;
+
+  [[nodiscard]] std::string_view view() const noexcept { return {text, size}; }
+  friend bool operator==(const zone_abbreviation& a, const zone_abbreviation& b) noexcept {
+    return a.view() == b.view();
+  }
 };
+
+// The seconds [begin, end) in which one offset, abbreviation and leap
+// correction hold: no transition lies between them.
+struct zone_span {
+  std::int64_t begin = 0;
+  std::int64_t end = 0;     // empty when begin == end
+  std::int32_t offset = 0;  // seconds east of UTC
+  std::int32_t leap = 0;    // a right/ zone's leap seconds so far, taken off the local time
+  bool leap_hit = false;    // the one second of a leap, :60
+  zone_abbreviation abbreviation{};
+};
+
+// The state at an instant, as the table gives it.
+using tz_state = zone_span;
 
 class tz_table {
  public:
@@ -57,16 +73,20 @@ class tz_table {
   struct local_type {
     std::int32_t offset = 0;
     bool dst = false;
-    std::string_view abbreviation;
+    zone_abbreviation abbreviation;
   };
   struct leap_record {
     std::int64_t at = 0;
     std::int32_t correction = 0;
   };
 
-  [[nodiscard]] tz_state type_state(std::int64_t seconds) const noexcept;
   [[nodiscard]] tz_state rule_state(std::int64_t seconds) const noexcept;
-  void finish() noexcept;
+  [[nodiscard]] const posix_year& rule_year(std::int32_t year) const noexcept;
+  void with_leaps(tz_state& s, std::int64_t seconds) const noexcept;
+  [[nodiscard]] tz_state bisected_state(std::int64_t seconds) const noexcept;
+  void build_spans() const;
+  void build_index() const;
+  void finish();
 
   std::vector<std::int64_t> transitions_;  // ascending
   std::vector<std::uint8_t> types_of_;     // one per transition, each < types_.size()
@@ -79,6 +99,25 @@ class tz_table {
   std::unique_ptr<char[]> text_;           // the abbreviations and the rules' text
   std::int64_t least_shift_ = 0;
   std::int64_t greatest_shift_ = 0;
+  // The spans before the rules take over, leap seconds cut in, and their
+  // beginnings, for the bisection: the seconds of spans_.front().begin to
+  // rules_from_.
+  // Built when the table has been bisected few_bisections times.
+  static constexpr unsigned few_bisections = 16;
+  mutable unsigned bisections_ = 0;
+  mutable std::vector<tz_state> spans_;
+  mutable std::vector<std::int64_t> starts_;
+  std::int64_t rules_from_ = 0;  // the last transition; the least int64 for a TZ string
+  // For each bucket of 2^index_shift_ seconds from index_from_, the span
+  // in force at its start.
+  mutable std::vector<std::uint32_t> index_;
+  mutable std::int64_t index_from_ = 0;
+  mutable unsigned index_shift_ = 22;  // [22, 63]
+  // The rules' years, [first_rule_year_, first_rule_year_ + rule_years_.size()),
+  // worked out when first asked for (begin == next until then).
+  mutable std::vector<posix_year> rule_years_;
+  std::int32_t first_rule_year_ = 0;
+  std::int32_t rule_year_count_ = 0;  // [0, 3201]
 };
 
 // The zone TZ names, read as glibc reads it: unset, /etc/localtime; ":name"

@@ -95,11 +95,6 @@ constexpr std::int64_t c_library_reach = 26 * 3600;
   return found;
 }
 
-[[nodiscard]] zone_span span_of(const tz_state& s) noexcept {
-  return {s.begin, s.end,      s.offset,
-          s.leap,  s.leap_hit, {s.abbreviation.data(), s.abbreviation.size()}};
-}
-
 [[nodiscard]] instant shifted(const instant& written, std::int64_t seconds) noexcept {
   return {seconds, written.nanoseconds};
 }
@@ -132,14 +127,16 @@ zone_span zone::find(std::int64_t seconds) const noexcept {
   if (mode_ == zone_mode::utc) {
     return utc_span();
   }
-  return table_ ? span_of(table_->state_at(seconds)) : search(seconds);
+  return table_ ? table_->state_at(seconds) : search(seconds);
 }
 
 // The span of a second outside the last one found: the one before it, or
 // one found anew.
 const zone_span& zone::span_elsewhere(std::int64_t seconds) noexcept {
-  std::swap(span_, previous_);
-  if (seconds < span_.begin || seconds >= span_.end) {
+  if (seconds >= previous_.begin && seconds < previous_.end) {
+    std::swap(span_, previous_);
+  } else {
+    previous_ = span_;
     span_ = find(seconds);
   }
   return span_;

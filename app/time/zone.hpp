@@ -20,29 +20,6 @@ enum class zone_mode {
   utc      // UTC for reading and writing, %Z written "UTC", as date -u
 };
 
-// A zone's abbreviation, such as "+0330", "IRST" or "LMT": a view of text
-// the zone, or the C library, keeps for the whole run.
-struct zone_abbreviation {
-  const char* text = "";
-  std::size_t size = 0;
-
-  [[nodiscard]] std::string_view view() const noexcept { return {text, size}; }
-  friend bool operator==(const zone_abbreviation& a, const zone_abbreviation& b) noexcept {
-    return a.view() == b.view();
-  }
-};
-
-// The seconds [begin, end) in which one offset, abbreviation and leap
-// correction hold: no transition lies between them.
-struct zone_span {
-  std::int64_t begin = 0;
-  std::int64_t end = 0;     // empty when begin == end
-  std::int32_t offset = 0;  // seconds east of UTC
-  std::int32_t leap = 0;    // a right/ zone's leap seconds so far, taken off the local time
-  bool leap_hit = false;    // the one second of a leap, :60
-  zone_abbreviation abbreviation{};
-};
-
 // An instant as the zone shows it.
 struct local_time {
   std::chrono::sys_days day{};     // the local date
