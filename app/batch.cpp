@@ -65,6 +65,18 @@ struct batch {
     write_failed = write_failed || out.error() != 0;  // err joined to a failed out
   }
 
+  // A day's first instant, for a FORMAT that writes a time: out of the
+  // line of the days, whose every instruction counts.
+  [[gnu::cold, gnu::noinline]] void answer_first_instant(const year_month_day& solar,
+                                                         std::chrono::sys_days day) noexcept {
+    if (skipped_day(day, day, context.zone->get())) [[unlikely]] {
+      refuse_skipped(solar, day);
+      return;
+    }
+    answer_moment(out, style, style.format->first_instant(day));
+    write_failed = write_failed || out.error() != 0;
+  }
+
   // A day asked with a time that the zone's clocks skipped whole, named as
   // the run's calendar writes it.
   [[gnu::cold]] void refuse_skipped(const year_month_day& solar,
@@ -96,14 +108,10 @@ struct batch {
   void answer_day(const year_month_day& solar, std::chrono::sys_days day) noexcept {
     if constexpr (formatted) {
       if (style.format->writes_time()) [[unlikely]] {
-        if (skipped_day(day, day, context.zone->get())) [[unlikely]] {
-          refuse_skipped(solar, day);
-          return;
-        }
-        answer_moment(out, style, style.format->first_instant(day));  // its first instant
-      } else {
-        style.format->write(solar, day, out);
+        answer_first_instant(solar, day);
+        return;
       }
+      style.format->write(solar, day, out);
       write_failed = write_failed || out.error() != 0;
     } else {
       out.commit(write_answer(solar, day, answer_at()));

@@ -82,7 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   // Instants from the input's own bytes: each 5 bytes, a second of the
   // days served, and the seconds on either side of it.
-  for (std::size_t i = 0; i + 5 <= bytes.size() && i < 5 * 64; i += 5) {
+  for (std::size_t i = 0; i + 5 <= bytes.size() && i < std::size_t{5} * 64; i += 5) {
     std::int64_t t = 0;
     for (std::size_t j = 0; j < 5; ++j) {
       t = t << 8 | bytes[i + j];

@@ -111,8 +111,7 @@ TEST(TzifReader, EachBrokenFieldIsRefused) {
   cases[2].what = "a name beyond the text";
   cases[2].file.types[1].name = 8;
   cases[3].what = "a name without its NUL";
-  cases[3].file.names = "AAA\0BBB";
-  cases[3].file.names[3] = '\0';
+  cases[3].file.names = std::string{"AAA\0BBB", 7};
   cases[4].what = "transitions out of order";
   cases[4].file.times = {10, 5};
   cases[4].file.indices = {0, 1};

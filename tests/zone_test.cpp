@@ -426,7 +426,7 @@ TEST(ZoneAgainstDate, TzStringsWithShortOrFarChanges) {
   for (const sys_days day :
        {sys_days{year{1970} / January / 1}, sys_days{year{1970} / March / 1},
         sys_days{year{2026} / January / 1}, sys_days{year{2026} / March / 1}}) {
-    for (std::int64_t t = -86'400; t <= 2 * 86'400; t += 1800) {
+    for (std::int64_t t = -86'400; t <= std::int64_t{2} * 86'400; t += 1800) {
       seconds.push_back(day.time_since_epoch().count() * 86'400 + t);
     }
   }

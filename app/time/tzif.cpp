@@ -22,6 +22,7 @@ class reader {
 
   [[nodiscard]] bool has(std::uint64_t n) const noexcept { return n <= bytes_.size() - at_; }
   [[nodiscard]] std::size_t at() const noexcept { return at_; }
+  [[nodiscard]] unsigned char peek(std::size_t ahead) const noexcept { return bytes_[at_ + ahead]; }
   [[nodiscard]] std::span<const unsigned char> take(std::size_t n) noexcept {
     const std::span<const unsigned char> s = bytes_.subspan(at_, n);
     at_ += n;
@@ -96,6 +97,54 @@ struct header {
   return h;
 }
 
+// Strictly ascending instants of time_size bytes each, count of them.
+[[nodiscard]] std::optional<std::vector<std::int64_t>> ascending(reader& r, std::uint64_t count,
+                                                                 std::size_t time_size,
+                                                                 std::size_t stride) {
+  std::vector<std::int64_t> at;
+  at.reserve(count);
+  for (std::uint64_t i = 0; i < count; ++i) {
+    at.push_back(r.signed_of(time_size));
+    if (i > 0 && at[i] <= at[i - 1]) {
+      return std::nullopt;
+    }
+    (void)r.take(stride);
+  }
+  return at;
+}
+
+using raw_type = tz_table::file_type;
+
+[[nodiscard]] std::optional<std::vector<raw_type>> types_of(reader& r, const header& h) {
+  std::vector<raw_type> raw;
+  for (std::uint64_t i = 0; i < h.types; ++i) {
+    const auto offset = static_cast<std::int32_t>(r.signed_of(4));
+    const std::uint64_t dst = r.unsigned_of(1);
+    const std::uint64_t name = r.unsigned_of(1);
+    if (dst > 1 || name >= h.chars) {
+      return std::nullopt;
+    }
+    raw.push_back({offset, dst == 1, static_cast<std::size_t>(name)});
+  }
+  return raw;
+}
+
+// The footer of version 2 and later: the POSIX TZ string between two
+// newlines, empty when the last type holds for ever.
+[[nodiscard]] std::optional<std::span<const unsigned char>> footer_of(reader& r) {
+  if (!r.has(1) || r.take(1)[0] != '\n') {
+    return std::nullopt;
+  }
+  std::size_t size = 0;
+  while (r.has(size + 1) && r.peek(size) != '\n') {
+    ++size;
+  }
+  if (!r.has(size + 1)) {
+    return std::nullopt;
+  }
+  return r.take(size);
+}
+
 }  // namespace
 
 std::optional<tz_table> tz_table::from_tzif(std::span<const unsigned char> bytes) {
@@ -115,85 +164,38 @@ std::optional<tz_table> tz_table::from_tzif(std::span<const unsigned char> bytes
     time_size = 8;
   }
   tz_table t;
-  t.transitions_.reserve(h->times);
-  for (std::uint64_t i = 0; i < h->times; ++i) {
-    t.transitions_.push_back(r.signed_of(time_size));
-    if (i > 0 && t.transitions_[i] <= t.transitions_[i - 1]) {
-      return std::nullopt;
-    }
-  }
+  std::optional<std::vector<std::int64_t>> transitions = ascending(r, h->times, time_size, 0);
   const std::span<const unsigned char> type_index = r.take(h->times);
-  for (const unsigned char i : type_index) {
-    if (i >= h->types) {
-      return std::nullopt;
-    }
+  const std::optional<std::vector<raw_type>> raw = types_of(r, *h);
+  if (!transitions || !raw ||
+      std::any_of(type_index.begin(), type_index.end(),
+                  [&](unsigned char i) { return i >= h->types; })) {
+    return std::nullopt;
   }
+  t.transitions_ = std::move(*transitions);
   t.types_of_.assign(type_index.begin(), type_index.end());
-  struct raw_type {
-    std::int32_t offset;
-    bool dst;
-    std::size_t name;
-  };
-  std::vector<raw_type> raw;
-  for (std::uint64_t i = 0; i < h->types; ++i) {
-    const auto offset = static_cast<std::int32_t>(r.signed_of(4));
-    const std::uint64_t dst = r.unsigned_of(1);
-    const std::uint64_t name = r.unsigned_of(1);
-    if (dst > 1 || name >= h->chars) {
-      return std::nullopt;
-    }
-    raw.push_back({offset, dst == 1, static_cast<std::size_t>(name)});
-  }
   const std::span<const unsigned char> chars = r.take(h->chars);
-  for (std::uint64_t i = 0; i < h->leaps; ++i) {
-    const std::int64_t at = r.signed_of(time_size);
-    const auto correction = static_cast<std::int32_t>(r.signed_of(4));
-    if (i > 0 && at <= t.leaps_.back().at) {
-      return std::nullopt;
-    }
-    t.leaps_.push_back({at, correction});
+  const std::size_t leaps_at = r.at();
+  const std::optional<std::vector<std::int64_t>> leap_times = ascending(r, h->leaps, time_size, 4);
+  if (!leap_times) {
+    return std::nullopt;
+  }
+  reader corrections{bytes.subspan(leaps_at)};
+  for (const std::int64_t at : *leap_times) {
+    (void)corrections.take(time_size);
+    t.leaps_.push_back({at, static_cast<std::int32_t>(corrections.signed_of(4))});
   }
   (void)r.take(h->isstd + h->isut);
-  // The footer of version 2 and later: the POSIX TZ string between two
-  // newlines, empty when the last type holds for ever.
   std::span<const unsigned char> footer;
   if (h->version != '\0') {
-    if (!r.has(1) || r.take(1)[0] != '\n') {
+    const std::optional<std::span<const unsigned char>> f = footer_of(r);
+    if (!f) {
       return std::nullopt;
     }
-    std::size_t size = 0;
-    while (r.has(size + 1) && bytes[r.at() + size] != '\n') {
-      ++size;
-    }
-    if (!r.has(size + 1)) {
-      return std::nullopt;
-    }
-    footer = r.take(size);
+    footer = *f;
   }
-  // One copy of the text, which the abbreviations and rules point into:
-  // the types' text, a NUL, then the footer.
-  t.text_ = std::make_unique<char[]>(chars.size() + 1 + footer.size());
-  char* text = t.text_.get();
-  std::memcpy(text, chars.data(), chars.size());
-  text[chars.size()] = '\0';
-  if (!footer.empty()) {
-    std::memcpy(text + chars.size() + 1, footer.data(), footer.size());
-  }
-  for (const raw_type& type : raw) {
-    const void* nul = std::memchr(text + type.name, '\0', chars.size() - type.name);
-    if (nul == nullptr) {
-      return std::nullopt;
-    }
-    t.types_.push_back({type.offset,
-                        type.dst,
-                        {text + type.name, static_cast<std::size_t>(static_cast<const char*>(nul) -
-                                                                    (text + type.name))}});
-  }
-  if (!footer.empty()) {
-    t.rules_ = parse_posix_tz({text + chars.size() + 1, footer.size()});
-    if (!t.rules_) {
-      return std::nullopt;
-    }
+  if (!t.take_text(chars, footer, *raw)) {
+    return std::nullopt;
   }
   // As glibc: before the first transition, the first type that is not
   // summer time, or the first when all are.
@@ -205,11 +207,37 @@ std::optional<tz_table> tz_table::from_tzif(std::span<const unsigned char> bytes
   return t;
 }
 
+// One copy of the text, which the abbreviations and rules point into:
+// the types' text, a NUL, then the footer; the types named from it.
+bool tz_table::take_text(std::span<const unsigned char> chars,
+                         std::span<const unsigned char> footer, std::span<const file_type> raw) {
+  text_.assign(chars.size() + 1 + footer.size(), '\0');
+  char* text = text_.data();
+  std::memcpy(text, chars.data(), chars.size());
+  if (!footer.empty()) {
+    std::memcpy(text + chars.size() + 1, footer.data(), footer.size());
+  }
+  for (const file_type& type : raw) {
+    const void* nul = std::memchr(text + type.name, '\0', chars.size() - type.name);
+    if (nul == nullptr) {
+      return false;
+    }
+    const auto size = static_cast<std::size_t>(static_cast<const char*>(nul) - (text + type.name));
+    types_.push_back({type.offset, type.dst, {text + type.name, size}});
+  }
+  if (!footer.empty()) {
+    rules_ = parse_posix_tz({text + chars.size() + 1, footer.size()});
+    if (!rules_) {
+      return false;
+    }
+  }
+  return true;
+}
+
 std::optional<tz_table> tz_table::from_posix(std::string_view text) {
   tz_table t;
-  t.text_ = std::make_unique<char[]>(text.size() + 1);
-  std::memcpy(t.text_.get(), text.data(), text.size());
-  t.rules_ = parse_posix_tz({t.text_.get(), text.size()});
+  t.text_.assign(text.begin(), text.end());
+  t.rules_ = parse_posix_tz({t.text_.data(), t.text_.size()});
   if (!t.rules_) {
     return std::nullopt;
   }

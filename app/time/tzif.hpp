@@ -6,9 +6,9 @@
 // bounds before it is used, and a file that fails is refused whole.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -61,6 +61,13 @@ class tz_table {
   [[nodiscard]] std::int64_t least_shift() const noexcept { return least_shift_; }
   [[nodiscard]] std::int64_t greatest_shift() const noexcept { return greatest_shift_; }
 
+  // A local time type as a file holds it, its name an index into the text.
+  struct file_type {
+    std::int32_t offset;
+    bool dst;
+    std::size_t name;
+  };
+
   tz_table(const tz_table&) = delete;
   tz_table& operator=(const tz_table&) = delete;
   tz_table(tz_table&&) noexcept = default;
@@ -80,6 +87,9 @@ class tz_table {
     std::int32_t correction = 0;
   };
 
+  [[nodiscard]] bool take_text(std::span<const unsigned char> chars,
+                               std::span<const unsigned char> footer,
+                               std::span<const file_type> raw);
   [[nodiscard]] tz_state rule_state(std::int64_t seconds) const noexcept;
   [[nodiscard]] const posix_year& rule_year(std::int32_t year) const noexcept;
   void with_leaps(tz_state& s, std::int64_t seconds) const noexcept;
@@ -88,15 +98,15 @@ class tz_table {
   void build_index() const;
   void finish();
 
-  std::vector<std::int64_t> transitions_;  // ascending
-  std::vector<std::uint8_t> types_of_;     // one per transition, each < types_.size()
-  std::vector<local_type> types_;          // [1, 256] of them for a file
-  std::uint8_t initial_type_ = 0;          // before the first transition
-  std::vector<leap_record> leaps_;         // ascending
-  std::optional<posix_tz> rules_;          // the footer, or a TZ string
-  local_type rule_types_[2]{};             // its standard and summer time
-  bool rules_everywhere_ = false;          // a TZ string: no transitions
-  std::unique_ptr<char[]> text_;           // the abbreviations and the rules' text
+  std::vector<std::int64_t> transitions_;   // ascending
+  std::vector<std::uint8_t> types_of_;      // one per transition, each < types_.size()
+  std::vector<local_type> types_;           // [1, 256] of them for a file
+  std::uint8_t initial_type_ = 0;           // before the first transition
+  std::vector<leap_record> leaps_;          // ascending
+  std::optional<posix_tz> rules_;           // the footer, or a TZ string
+  std::array<local_type, 2> rule_types_{};  // its standard and summer time
+  bool rules_everywhere_ = false;           // a TZ string: no transitions
+  std::vector<char> text_;                  // the abbreviations and the rules' text; moves keep it
   std::int64_t least_shift_ = 0;
   std::int64_t greatest_shift_ = 0;
   // The spans before the rules take over, leap seconds cut in, and their

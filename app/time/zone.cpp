@@ -40,7 +40,7 @@ constexpr std::int64_t search_reach = 32 * seconds_per_day;
 // How far a local time may lie from its instant, taken for a zone read
 // through the C library: beyond any offset of tzdata (Pacific/Kiritimati's
 // +14, LMT of Alaska's +15:02, the -12 of Etc/GMT+12).
-constexpr std::int64_t c_library_reach = 26 * 3600;
+constexpr std::int64_t c_library_reach = std::int64_t{26} * 3600;
 
 // The offset and abbreviation at one second, as a span of that second.
 [[nodiscard]] zone_span probe(std::int64_t seconds) noexcept {
