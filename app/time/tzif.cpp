@@ -348,7 +348,10 @@ void tz_table::build_index() const {
     return;
   }
   index_from_ = starts_[1];
-  const auto range = static_cast<std::uint64_t>(starts_.back() - index_from_);
+  // In unsigned arithmetic: a crafted file's transitions may lie further
+  // apart than an int64 reaches.
+  const std::uint64_t range =
+      static_cast<std::uint64_t>(starts_.back()) - static_cast<std::uint64_t>(index_from_);
   index_shift_ = 22;
   while (index_shift_ < 63 && (range >> index_shift_) + 1 > 2 * starts_.size()) {
     ++index_shift_;
@@ -356,7 +359,8 @@ void tz_table::build_index() const {
   index_.resize((range >> index_shift_) + 1);
   std::size_t i = 1;
   for (std::size_t bucket = 0; bucket < index_.size(); ++bucket) {
-    const std::int64_t at = index_from_ + static_cast<std::int64_t>(bucket << index_shift_);
+    const auto at = static_cast<std::int64_t>(static_cast<std::uint64_t>(index_from_) +
+                                              (std::uint64_t{bucket} << index_shift_));
     while (i + 1 < starts_.size() && starts_[i + 1] <= at) {
       ++i;
     }
@@ -471,7 +475,9 @@ tz_state tz_table::state_at(std::int64_t seconds) const noexcept {
   // many.
   std::size_t i = 0;
   if (seconds >= index_from_ && !index_.empty()) {
-    const auto bucket = static_cast<std::uint64_t>(seconds - index_from_) >> index_shift_;
+    const std::uint64_t bucket =
+        (static_cast<std::uint64_t>(seconds) - static_cast<std::uint64_t>(index_from_)) >>
+        index_shift_;
     if (bucket < index_.size()) {
       i = index_[bucket];
       while (i + 1 < starts_.size() && starts_[i + 1] <= seconds) {

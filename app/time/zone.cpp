@@ -160,7 +160,7 @@ local_instants zone::instants_of(std::int64_t local_seconds) noexcept {
   // Far enough from the last span's ends that no other span can show the
   // time: the instant is the span's own.
   if (local_seconds - greatest_shift_ >= span_.begin && local_seconds - least_shift_ < span_.end) {
-    const std::int64_t t = local_seconds - (span_.offset - span_.leap);
+    const std::int64_t t = local_seconds - (std::int64_t{span_.offset} - span_.leap);
     return {local_kind::unique, t, t};
   }
   // Every span that may hold an instant showing the time, in order: those
