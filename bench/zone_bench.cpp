@@ -89,10 +89,13 @@ int main(int argc, char** argv) {
   std::vector<std::int64_t> in_order = seconds;
   std::sort(in_order.begin(), in_order.end());
   shamsi::zone zone{shamsi::zone_mode::system};
-  // Every pass's values once before any is counted: the file is read and
-  // the zone's first span found outside the passes.
+  // Every value once before any pass, outside them (callgrind counts each
+  // call of a pass): the file is read and the spans built uncounted.
+  std::int64_t sum = 0;
+  for (const std::int64_t s : seconds) {
+    sum += zone.local({s, 0}).offset + zone.instants_of(s).first;
+  }
   using namespace passes;
-  std::int64_t sum = baseline(seconds, zone) + local(seconds, zone) + resolve(seconds, zone);
   if (argc > 1) {
     const char* pass = argv[1];
     sum += std::strcmp(pass, "baseline") == 0 ? baseline(seconds, zone)
