@@ -139,10 +139,23 @@ TEST(TzifReader, NamesThatClimbOutOfTheDirectoryAreNotRead) {
   EXPECT_TRUE(shamsi::load_tz("Tehran"));
   EXPECT_TRUE(shamsi::load_tz(":Tehran"));
   EXPECT_TRUE(shamsi::load_tz("/usr/share/zoneinfo/America/New_York"));
-  EXPECT_FALSE(shamsi::load_tz("../America/New_York"));
-  EXPECT_FALSE(shamsi::load_tz(":../America/New_York"));
-  EXPECT_FALSE(shamsi::load_tz("Tehran/../Tehran"));
-  EXPECT_FALSE(shamsi::load_tz("Tehran/.."));
+  // UTC, named as glibc names a TZ string it cannot read: by its leading
+  // letters, three or more.
+  struct climbing {
+    const char* tz;
+    const char* abbreviation;
+  };
+  for (const climbing c :
+       {climbing{"../America/New_York", ""}, climbing{":../America/New_York", ""},
+        climbing{"Tehran/../Tehran", "Tehran"}, climbing{"Tehran/..", "Tehran"},
+        climbing{"ab/../Tehran", ""}}) {
+    SCOPED_TRACE(c.tz);
+    const std::optional<shamsi::tz_table> t = shamsi::load_tz(c.tz);
+    ASSERT_TRUE(t);
+    const shamsi::tz_state s = t->state_at(1'797'935'400);
+    EXPECT_EQ(s.offset, 0);
+    EXPECT_EQ(s.abbreviation.view(), c.abbreviation);
+  }
   ::unsetenv("TZDIR");
 }
 

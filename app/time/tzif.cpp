@@ -234,6 +234,14 @@ bool tz_table::take_text(std::span<const unsigned char> chars,
   return true;
 }
 
+tz_table tz_table::fixed_utc(std::string_view name) {
+  tz_table t;
+  t.text_.assign(name.begin(), name.end());
+  t.types_.push_back({0, false, {t.text_.data(), t.text_.size()}});
+  t.finish();
+  return t;
+}
+
 std::optional<tz_table> tz_table::from_posix(std::string_view text) {
   tz_table t;
   t.text_.assign(text.begin(), text.end());
@@ -563,9 +571,21 @@ std::optional<tz_table> load_tz(const char* tz) {
     return tz_table::from_posix("UTC0");
   }
   std::optional<tz_table> table;
+  if (climbs(name)) {
+    // As glibc refuses such a name where it must not be trusted: no file
+    // is read, by this reader or the C library, and the text is read as a
+    // TZ string, which it is not: UTC, named by the letters it begins with
+    // when they are three or more.
+    std::size_t letters = 0;
+    while (letters < name.size() && ((name[letters] >= 'A' && name[letters] <= 'Z') ||
+                                     (name[letters] >= 'a' && name[letters] <= 'z'))) {
+      ++letters;
+    }
+    return tz_table::fixed_utc(letters >= 3 ? name.substr(0, letters) : std::string_view{});
+  }
   if (name.starts_with('/')) {
     table = zone_file(name.data());
-  } else if (!climbs(name)) {
+  } else {
     const char* dir = std::getenv("TZDIR");  // NOLINT(concurrency-mt-unsafe): read before threads
     std::string_view directory = dir != nullptr && *dir != '\0' ? dir : "/usr/share/zoneinfo";
     std::array<char, 4096> path{};

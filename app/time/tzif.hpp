@@ -49,6 +49,8 @@ class tz_table {
   // The bytes of a TZif file of version 1 to 4; nothing when they break
   // its format anywhere.
   [[nodiscard]] static std::optional<tz_table> from_tzif(std::span<const unsigned char> bytes);
+  // UTC throughout, its abbreviation name.
+  [[nodiscard]] static tz_table fixed_utc(std::string_view name);
   // A POSIX TZ string, as TZ holds one that names no file.
   [[nodiscard]] static std::optional<tz_table> from_posix(std::string_view text);
 
@@ -133,8 +135,9 @@ class tz_table {
 // The zone TZ names, read as glibc reads it: unset, /etc/localtime; ":name"
 // or "name", a file under TZDIR (/usr/share/zoneinfo) or an absolute path;
 // "" UTC. Nothing when no file is found or readable as TZif and the text
-// is not a POSIX TZ string this reader takes; a relative name with a ".."
-// component names no file.
+// is not a POSIX TZ string this reader takes. A relative name with a ".."
+// component names no file, and is UTC, as glibc has it where it trusts no
+// such name.
 [[nodiscard]] std::optional<tz_table> load_tz(const char* tz);
 
 }  // namespace shamsi
