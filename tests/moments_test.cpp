@@ -178,6 +178,28 @@ TEST(Moments, EachTimeConversionAgreesWithDate) {
   }
 }
 
+// A right/ zone's inserted second is :60 in the answer line and in %T, as
+// GNU date writes it: 1972-06-30 23:59:60 UTC and 2016-12-31 23:59:60 UTC,
+// and the seconds on either side.
+TEST(Moments, ALeapSecondOfARightZoneIsWrittenAs60) {
+  const std::vector<std::string> instants = {"@78796799",   "@78796800",   "@78796801",
+                                             "@1483228825", "@1483228826", "@1483228827"};
+  for (const std::string zone : {"right/UTC", "right/Asia/Tehran"}) {
+    SCOPED_TRACE(zone);
+    const scoped_tz tz{zone};
+    const std::vector<std::string> expected = date_lines(zone, instants, "+%F %T %:z");
+    ASSERT_EQ(expected.size(), instants.size());
+    const in_process::outcome r = run({"-g", "-"}, {lines_text(instants)});
+    const std::vector<std::string> got = lines_of(r.out);
+    ASSERT_EQ(got.size(), instants.size());
+    for (std::size_t i = 0; i < instants.size(); ++i) {
+      EXPECT_TRUE(got[i].ends_with(expected[i])) << got[i] << " for " << expected[i];
+    }
+    EXPECT_EQ(run({"+%T", "@1483228826"}).out,
+              date_lines(zone, {"@1483228826"}, "+%T").at(0) + "\n");
+  }
+}
+
 // Through the program too, the local time of every transition of Tehran
 // from 1900 to 2040, a second before, at and after it, as zdump lists
 // them, is date's.
