@@ -70,6 +70,36 @@ struct batch {
     write_failed = write_failed || out.error() != 0;  // or err joined to a failed out
   }
 
+  // A day's first instant, for a FORMAT that writes a time: out of the
+  // line of the days, whose every instruction counts.
+  [[gnu::cold, gnu::noinline]] void answer_first_instant(const year_month_day& solar,
+                                                         std::chrono::sys_days day) noexcept {
+    if (skipped_day(day, day, context.zone->get())) [[unlikely]] {
+      refuse_skipped(solar, day);
+      return;
+    }
+    answer_moment(out, style, style.format->first_instant(day));
+    write_failed = write_failed || out.error() != 0;
+  }
+
+  // A day asked with a time that the zone's clocks skipped whole, named as
+  // the run's calendar writes it.
+  [[gnu::cold]] void refuse_skipped(const year_month_day& solar,
+                                    std::chrono::sys_days day) noexcept {
+    std::array<char, 10> text{};
+    const bool gregorian = kind == date_kind::gregorian;
+    const std::chrono::year_month_day g{day};
+    const auto y = static_cast<unsigned>(gregorian ? static_cast<int>(g.year()) : solar.year());
+    const unsigned m = gregorian ? static_cast<unsigned>(g.month()) : solar.month();
+    const unsigned d = gregorian ? static_cast<unsigned>(g.day()) : solar.day();
+    put2(put2(put4(text.data(), y) + 1, m) + 1, d);
+    text[4] = text[7] = gregorian ? '-' : '/';
+    moment_reading r;
+    r.why = moment_refusal::day_skipped;
+    r.days.first = day;
+    refuse({text.data(), text.size()}, r);
+  }
+
   // Room for an answer line in out. Only making room writes out, so only
   // then can a write fail, which write_failed then tells the loop.
   [[nodiscard]] char* answer_at() noexcept {
@@ -83,10 +113,10 @@ struct batch {
   void answer_day(const year_month_day& solar, std::chrono::sys_days day) noexcept {
     if constexpr (formatted) {
       if (style.format->writes_time()) [[unlikely]] {
-        answer_moment(out, style, style.format->first_instant(day));  // its first instant
-      } else {
-        style.format->write(solar, day, out);
+        answer_first_instant(solar, day);
+        return;
       }
+      style.format->write(solar, day, out);
       write_failed = write_failed || out.error() != 0;
     } else {
       out.commit(write_answer(solar, day, answer_at()));

@@ -569,7 +569,8 @@ int answer(std::span<char* const> operands, const options& chosen, byte_input& i
   zone_on_demand zone{chosen.utc ? zone_mode::utc : zone_mode::system};
   // Under -u, today is UTC's, unless the caller gives its own.
   const today_source today = chosen.utc && around.today == local_today ? utc_today : around.today;
-  const moment_context context{chosen.kind, today, around.now, &zone};
+  const moment_context context{chosen.kind, today, around.now, &zone,
+                               format && format->writes_time()};
   if (format) {
     format->use_zone(&zone);
   }

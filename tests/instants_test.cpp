@@ -136,7 +136,10 @@ TEST(TimestampReader, InstantsAsDateReadsThem) {
                                           "1970-01-01T00:00:00-24:00",
                                           "0622-03-22T00:00:00+03:30",
                                           "3799-03-19T23:59:59Z",
-                                          "2026-12-22T10:00Z"};
+                                          "2026-12-22T10:00Z",
+                                          // An offset of hours alone.
+                                          "2026-12-22T10:30:00+03",
+                                          "2026-12-22T10:30:00.25-11"};
   const std::vector<std::string> expected = date_lines(texts, "+%s %N");
   ASSERT_EQ(expected.size(), texts.size());
   for (std::size_t i = 0; i < texts.size(); ++i) {
@@ -179,8 +182,12 @@ TEST(TimestampReader, Refusals) {
       {"2026-12-22T10:00:00Zx", time_refusal::not_a_time},
       {"2026-12-22T10:00:00.Z", time_refusal::not_a_time},
       {"2026-12-22T1:00:00Z", time_refusal::not_a_time},
-      {"2026-12-22T10:00:00+3", time_refusal::not_a_time},
-      {"2026-12-22T10:00:00+03:3", time_refusal::not_a_time},
+      // A sign after the time, and no offset after it: the reason names the offset.
+      {"2026-12-22T10:00:00+3", time_refusal::malformed_offset},
+      {"2026-12-22T10:00:00+03:3", time_refusal::malformed_offset},
+      {"2026-12-22T10:00:00+033015", time_refusal::malformed_offset},
+      {"2026-12-22T10:00:00+03:30:15", time_refusal::malformed_offset},
+      {"2026-12-22T10:00:00+", time_refusal::malformed_offset},
       {"26-12-22T10:00:00Z", time_refusal::not_a_time},
       {"2026-12-22T", time_refusal::not_a_time},
       // Each place of the fixed layout: a separator, a letter, a byte beyond ASCII.
@@ -188,7 +195,7 @@ TEST(TimestampReader, Refusals) {
       {"2026-12/22T10:00:00Z", time_refusal::not_a_time},
       {"2026-12-22X10:00:00Z", time_refusal::not_a_time},
       {"2026-12-22T10-00:00Z", time_refusal::not_a_time},
-      {"2026-12-22T10:00-00Z", time_refusal::not_a_time},
+      {"2026-12-22T10:00-00Z", time_refusal::malformed_offset},
       {"2026-12-22T10:00:0Z", time_refusal::not_a_time},
       {"2O26-12-22T10:00:00Z", time_refusal::not_a_time},
       {"2026-1:-22T10:00:00Z", time_refusal::not_a_time},

@@ -141,15 +141,17 @@ TEST(Moments, TheAnswerLineAgreesWithDateInZonesOfEveryKind) {
 // fields are the calendar's own.
 TEST(Moments, EachTimeConversionAgreesWithDate) {
   const std::vector<std::string> conversions = {
-      "%H",    "%k",   "%I",  "%l",   "%M",     "%S",     "%N",    "%p",   "%P",   "%T",
-      "%R",    "%r",   "%s",  "%z",   "%:z",    "%::z",   "%Z",    "%-H",  "%_M",  "%-k",
-      "%-I",   "%_l",  "%5H", "%3N",  "%12N",   "%-N",    "%_3N",  "%^p",  "%10s", "%012s",
-      "%_12s", "%-z",  "%_z", "%10z", "%_10:z", "%10::z", "%-::z", "%5:z", "%10Z", "%12T",
-      "%012T", "%10R", "%5p", "%05p", "%EC",    "%-EC",   "%-6N",  "%-3N"};
+      "%H", "%k", "%I", "%l", "%M", "%S", "%N", "%p", "%P", "%T", "%R", "%r", "%s", "%z", "%:z",
+      "%::z", "%Z", "%-H", "%_M", "%-k", "%-I", "%_l", "%5H", "%3N", "%12N", "%-N", "%_3N", "%^p",
+      "%10s", "%012s", "%_12s", "%-z", "%_z", "%10z", "%_10:z", "%10::z", "%-::z", "%5:z", "%10Z",
+      "%12T", "%012T", "%10R", "%5p", "%05p", "%EC", "%-EC", "%-6N", "%-3N",
+      // %r padded as a whole, %N's zeros blanked without a width.
+      "%15r", "%_15r", "%015r", "%-15r", "%_N", "%_12N"};
   const std::vector<std::string> zones = {
-      "Asia/Tehran",       "Asia/Kabul",          "UTC",
-      "America/New_York",  "Australia/Lord_Howe", "Pacific/Chatham",
-      "America/Sao_Paulo", "Europe/London"};
+      "Asia/Tehran", "Asia/Kabul", "UTC", "America/New_York", "Australia/Lord_Howe",
+      "Pacific/Chatham", "America/Sao_Paulo", "Europe/London",
+      // Leap seconds counted; an offset not known, -00 (Troll's before 2005).
+      "right/Asia/Tehran", "Antarctica/Troll", "Factory"};
   std::string format = "+";
   for (const std::string& c : conversions) {
     format += c;
@@ -175,6 +177,28 @@ TEST(Moments, EachTimeConversionAgreesWithDate) {
     const in_process::outcome r = run({format, "-"}, {lines_text(instants)});
     EXPECT_EQ(r.out, lines_text(expected));
     EXPECT_EQ(r.err, "");
+  }
+}
+
+// A right/ zone's inserted second is :60 in the answer line and in %T, as
+// GNU date writes it: 1972-06-30 23:59:60 UTC and 2016-12-31 23:59:60 UTC,
+// and the seconds on either side.
+TEST(Moments, ALeapSecondOfARightZoneIsWrittenAs60) {
+  const std::vector<std::string> instants = {"@78796799",   "@78796800",   "@78796801",
+                                             "@1483228825", "@1483228826", "@1483228827"};
+  for (const std::string zone : {"right/UTC", "right/Asia/Tehran"}) {
+    SCOPED_TRACE(zone);
+    const scoped_tz tz{zone};
+    const std::vector<std::string> expected = date_lines(zone, instants, "+%F %T %:z");
+    ASSERT_EQ(expected.size(), instants.size());
+    const in_process::outcome r = run({"-g", "-"}, {lines_text(instants)});
+    const std::vector<std::string> got = lines_of(r.out);
+    ASSERT_EQ(got.size(), instants.size());
+    for (std::size_t i = 0; i < instants.size(); ++i) {
+      EXPECT_TRUE(got[i].ends_with(expected[i])) << got[i] << " for " << expected[i];
+    }
+    EXPECT_EQ(run({"+%T", "@1483228826"}).out,
+              date_lines(zone, {"@1483228826"}, "+%T").at(0) + "\n");
   }
 }
 

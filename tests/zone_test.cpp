@@ -65,8 +65,12 @@ std::string shown(const shamsi::local_time& t) {
   std::array<char, shamsi::max_offset_size> offset{};
   const std::size_t size =
       shamsi::write_offset(t.offset, shamsi::offset_style::hours_minutes, offset.data());
-  return iso_date(t.day) + " " + clock_time(t.second_of_day) + " " +
-         std::string{offset.data(), size} + " " + std::string{t.abbreviation.view()};
+  std::string clock = clock_time(t.second_of_day);
+  if (t.leap_second) {
+    clock.replace(6, 2, "60");  // the :59 it follows shows :60, as glibc has it
+  }
+  return iso_date(t.day) + " " + clock + " " + std::string{offset.data(), size} + " " +
+         std::string{t.abbreviation.view()};
 }
 
 // Compares the zone's view of every instant with date's, under tz.
@@ -316,6 +320,10 @@ TEST(ZoneStartOfDay, DaysWhoseMidnightWasSkipped) {
        "2026-12-22 00:00:00 +0330 +0330"},
       {"America/Sao_Paulo", year{2018} / November / 4, 1'541'300'400,
        "2018-11-04 01:00:00 -0200 -02"},
+      // The gap straddles midnight: 23:30 EST to 00:30 EDT (zdump -v
+      // America/Toronto, 1919-03-31 04:30 UT), so the day began at 00:30,
+      // not at midnight moved forward by the gap's hour.
+      {"America/Toronto", year{1919} / March / 31, -1'601'753'400, "1919-03-31 00:30:00 -0400 EDT"},
   };
   for (const start_case& c : cases) {
     const scoped_tz tz{c.tz};
@@ -348,3 +356,95 @@ TEST(ZoneStartOfDay, DateAndTimeOfALine) {
 }
 
 }  // namespace
+
+// A day the zone skipped whole has no first instant: Pacific/Apia went
+// from 2011-12-29 23:59:59 -10 to 2011-12-31 00:00:00 +14 (zdump -v), so
+// its 2011-12-30 has none, and the start of that day is taken as the next
+// one's, 2011-12-31 00:00 +14 (python's zoneinfo: 1325239200).
+TEST(ZoneStartOfDay, ADaySkippedWholeHasNoFirstInstant) {
+  const scoped_tz tz{"Pacific/Apia"};
+  shamsi::zone zone{shamsi::zone_mode::system};
+  EXPECT_FALSE(zone.first_instant_of(year{2011} / December / 30));
+  EXPECT_EQ(zone.start_of_day(year{2011} / December / 30).seconds, 1'325'239'200);
+  EXPECT_EQ(zone.first_instant_of(year{2011} / December / 31)->seconds, 1'325'239'200);
+  EXPECT_EQ(zone.first_instant_of(year{2011} / December / 29)->seconds, 1'325'152'800);
+}
+
+// Whether a local time occurs once, never or twice, and its instants: the
+// earlier of a fold (python zoneinfo, fold=0) and the later (fold=1); in a
+// gap, the time moved forward by the gap (fold=0) and the gap's end, the
+// transition zdump -v shows (New York's 2026-03-08 07:00 UT; Lord Howe's
+// half-hour change of 2026-10-03 15:30 UT).
+TEST(ZoneLocalTimes, UniqueSkippedOrRepeated) {
+  struct local_case {
+    const char* tz;
+    sys_days day;
+    std::int32_t second_of_day;
+    shamsi::local_kind kind;
+    std::int64_t first;
+    std::int64_t second;
+  };
+  using shamsi::local_kind;
+  const std::vector<local_case> cases = {
+      {"America/New_York", year{2026} / March / 8, 2 * 3600 + 1800, local_kind::skipped,
+       1'772'955'000, 1'772'953'200},
+      {"America/New_York", year{2026} / November / 1, 3600 + 1800, local_kind::repeated,
+       1'793'511'000, 1'793'514'600},
+      {"America/New_York", year{2026} / December / 22, 12 * 3600, local_kind::unique, 1'797'958'800,
+       1'797'958'800},
+      {"Australia/Lord_Howe", year{2026} / April / 5, 3600 + 2700, local_kind::repeated,
+       1'775'313'900, 1'775'315'700},
+      {"Australia/Lord_Howe", year{2026} / October / 4, 2 * 3600 + 900, local_kind::skipped,
+       1'791'042'300, 1'791'041'400},
+      {"Pacific/Apia", year{2011} / December / 30, 12 * 3600, local_kind::skipped, 1'325'282'400,
+       1'325'239'200},
+  };
+  for (const local_case& c : cases) {
+    const scoped_tz tz{c.tz};
+    SCOPED_TRACE(std::string{c.tz} + " " + iso_date(c.day) + " " + clock_time(c.second_of_day));
+    shamsi::zone zone{shamsi::zone_mode::system};
+    const shamsi::local_instants got =
+        zone.instants_of(c.day.time_since_epoch().count() * 86'400 + c.second_of_day);
+    EXPECT_EQ(got.kind, c.kind);
+    EXPECT_EQ(got.first, c.first);
+    EXPECT_EQ(got.second, c.second);
+    EXPECT_EQ(zone.resolve({c.day, {c.second_of_day, 0}}).seconds, c.first);
+  }
+}
+
+// Instants around each change of rules that hold summer time for a day or
+// less, or whose changes lie past 24 hours or before midnight, and names
+// longer than any of tzdata's: GNU date's local times, in 1970 and 2026.
+TEST(ZoneAgainstDate, TzStringsWithShortOrFarChanges) {
+  const std::vector<std::string> strings = {"XXX0YYY,J60/0,J60/12",
+                                            "XXX0YYY,J60/0,J61/0",
+                                            "XXX0YYY,0/0,0/23",
+                                            "XXX3YYY,M3.5.0/167,M10.5.0/-167",
+                                            "<-03>3<-02>,M3.5.0/-2,M10.5.0/-1",
+                                            "<ABCDEFGHIJKLMNOPQRSTUVWXYZ>-1"};
+  std::vector<std::int64_t> seconds;
+  for (const sys_days day :
+       {sys_days{year{1970} / January / 1}, sys_days{year{1970} / March / 1},
+        sys_days{year{2026} / January / 1}, sys_days{year{2026} / March / 1}}) {
+    for (std::int64_t t = -86'400; t <= std::int64_t{2} * 86'400; t += 1800) {
+      seconds.push_back(day.time_since_epoch().count() * 86'400 + t);
+    }
+  }
+  seconds.push_back(5'101'200);  // 1970-03-01 01:00 UT: 02:00 YYY under J60/0,J60/12
+  for (const std::string& s : strings) {
+    const scoped_tz tz{s};
+    expect_agrees_with_date(s, shamsi::zone_mode::system, seconds);
+  }
+}
+
+// A right/ zone counts the leap seconds its file lists, as glibc does:
+// 27 by 2017, and the inserted second itself shows :60.
+TEST(ZoneAgainstDate, RightZonesCountTheirLeapSeconds) {
+  const std::vector<std::int64_t> seconds = {
+      1'797'935'400, 78'796'809,    78'796'810,    78'796'811,
+      1'483'228'825, 1'483'228'826, 1'483'228'827, 0};
+  for (const std::string zone : {"right/Asia/Tehran", "right/UTC", "right/America/New_York"}) {
+    const scoped_tz tz{zone};
+    expect_agrees_with_date(zone, shamsi::zone_mode::system, seconds);
+  }
+}

@@ -311,6 +311,8 @@ static_assert(instant_outside_gregorian.size() < fixed_text::room);
   switch (reading.why) {
     case moment_refusal::instant_for_day:
       return "an instant where a day is due: counts and ranges are of days, such as today+3";
+    case moment_refusal::day_skipped:
+      return "the zone's clocks skipped that day whole: it has no time to write";
     case moment_refusal::outside_days:
       return kind == date_kind::solar_hijri ? instant_outside_solar.view()
                                             : instant_outside_gregorian.view();
@@ -332,6 +334,8 @@ static_assert(instant_outside_gregorian.size() < fixed_text::room);
       return "more than 9 digits after the seconds' point: the finest is a nanosecond";
     case time_refusal::offset_too_large:
       return "no such offset: offsets are -24:00 to +24:00, their minutes 0 to 59";
+    case time_refusal::malformed_offset:
+      return "not an offset: give Z, +HH, +HH:MM or +HHMM, such as +03:30";
     case time_refusal::not_a_gregorian_day:
       return "no such date in the Gregorian calendar: give YYYY-MM-DDTHH:MM:SS";
     default:

@@ -31,7 +31,8 @@ static_assert(999'999'999'999'999'999 < INT64_MAX);
 
 using cursor = text_cursor;  // times are read without marks
 
-// Z, z, or a sign and HH:MM or HHMM, into seconds east of UTC.
+// Z, z, or a sign and HH, HH:MM or HHMM, into seconds east of UTC, to the
+// end of the text: a sign followed by anything else is a malformed offset.
 [[nodiscard]] time_refusal read_offset(cursor& c, bool any_script, time_of_day& t) noexcept {
   if (c.skip('Z') || c.skip('z')) {
     t.has_offset = true;
@@ -44,10 +45,13 @@ using cursor = text_cursor;  // times are read without marks
   }
   ++c.at;
   const int hours = c.fixed(2, any_script);
-  (void)c.skip(':');  // +HH:MM and +HHMM alike
-  const int minutes = c.fixed(2, any_script);
-  if (hours < 0 || minutes < 0) {
-    return time_refusal::not_a_time;
+  int minutes = 0;
+  if (!c.at_end()) {
+    (void)c.skip(':');  // +HH:MM and +HHMM alike
+    minutes = c.fixed(2, any_script);
+  }
+  if (hours < 0 || minutes < 0 || !c.at_end()) {
+    return time_refusal::malformed_offset;
   }
   const std::int32_t magnitude = hours * seconds_per_hour + minutes * 60;
   if (minutes >= 60 || magnitude > max_offset) {

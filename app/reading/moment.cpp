@@ -41,6 +41,12 @@ static_assert(timestamp_shaped("2026-12-22T10:00") && !timestamp_shaped("2026-12
   r.days = read_days(text, context.kind, context.today);
   if (r.days.why != refusal::none) {
     r.why = names_instant(text) ? moment_refusal::instant_for_day : moment_refusal::days;
+  } else if (context.days_have_times) [[unlikely]] {
+    if (const std::optional<std::chrono::sys_days> skipped =
+            skipped_day(r.days.first, r.days.last, context.zone->get())) {
+      r.why = moment_refusal::day_skipped;
+      r.days.first = *skipped;
+    }
   }
   return r;
 }
@@ -58,6 +64,19 @@ static_assert(timestamp_shaped("2026-12-22T10:00") && !timestamp_shaped("2026-12
 }
 
 }  // namespace
+
+std::optional<std::chrono::sys_days> skipped_day(std::chrono::sys_days first,
+                                                 std::chrono::sys_days last, zone& zone) noexcept {
+  const std::chrono::days step{first <= last ? 1 : -1};
+  for (std::chrono::sys_days day = first;; day += step) {
+    if (!zone.first_instant_of(day)) {
+      return day;
+    }
+    if (day == last) {
+      return std::nullopt;
+    }
+  }
+}
 
 bool names_instant(std::string_view text) noexcept {
   if (one_instant(text)) {

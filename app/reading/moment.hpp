@@ -3,6 +3,8 @@
 // days that the day readers read.
 #pragma once
 
+#include <chrono>
+#include <optional>
 #include <string_view>
 
 #include "reading/dates.hpp"
@@ -18,7 +20,16 @@ struct moment_context {
   today_source today = local_today;
   clock_source now = system_now;
   zone_on_demand* zone = nullptr;
+  // The FORMAT writes a time: each day stands for its first instant, and
+  // a day without one in the zone (Pacific/Apia's 2011-12-30) is refused.
+  bool days_have_times = false;
 };
+
+// The first day of [first, last], either way, that has no instant in the
+// zone, which its clocks skipped whole.
+[[nodiscard]] std::optional<std::chrono::sys_days> skipped_day(std::chrono::sys_days first,
+                                                               std::chrono::sys_days last,
+                                                               zone& zone) noexcept;
 
 // Reads a whole text as an instant or as days. "now" is the clock's
 // instant; @N[.F] seconds since the epoch; YYYY-MM-DDTHH:MM[:SS[.F]][OFFSET]

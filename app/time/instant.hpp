@@ -76,14 +76,19 @@ static_assert(fields_of(86'399, {}).hour12 == 11 && fields_of(86'399, {}).second
 
 // How an offset from UTC is written: +0330 (%z), +03:30 (%:z), +03:30:00
 // (%::z). As GNU date does, %z and %:z leave off an offset's odd seconds
-// (a local mean time's +03:25:44 is +0325), and a zero offset is +0000.
+// (a local mean time's +03:25:44 is +0325), a zero offset is +0000, or
+// -0000 where the offset is not known (a zone's "-00"), and hours past 99
+// are written whole (+10030 for 100:30).
 enum class offset_style { hours_minutes, colon, colon_seconds };
 
-// The longest offset written: "+24:00:00".
-inline constexpr std::size_t max_offset_size = 9;
+// The longest offset written: "-596523:14:08", of -2^31 seconds, the
+// least a zone file holds.
+inline constexpr std::size_t max_offset_size = 13;
 
-// Writes offset (seconds east of UTC, [-86'400, 86'400]) into out, which
-// has room for max_offset_size bytes, and gives its length.
-std::size_t write_offset(std::int32_t offset, offset_style style, char* out) noexcept;
+// Writes offset (seconds east of UTC, any int32) into out, which has room
+// for max_offset_size bytes, and gives its length. unknown writes a zero
+// offset with a minus sign.
+std::size_t write_offset(std::int32_t offset, offset_style style, char* out,
+                         bool unknown = false) noexcept;
 
 }  // namespace shamsi

@@ -1,51 +1,41 @@
-// The time zone of TZ, through the C library's reading of the system's
-// tzdata as GNU date reads it, or UTC throughout: an instant's local date,
-// time, offset and abbreviation, and the instant of a local time.
+// The time zone of TZ, read from the zone's own TZif file, or from TZ as a
+// POSIX TZ string, as glibc reads them (time/tzif.hpp); through the C
+// library only where that reader refuses what TZ names; or UTC
+// throughout: an instant's local date, time, offset and abbreviation, and
+// the instants of a local time.
 #pragma once
 
-#include <array>
 #include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string_view>
 
 #include "time/instant.hpp"
+#include "time/tzif.hpp"
 
 namespace shamsi {
 
 enum class zone_mode {
-  system,  // TZ, as tzset reads it; a TZ that names no zone is UTC, as the C library has it
+  system,  // TZ, as glibc reads it
   utc      // UTC for reading and writing, %Z written "UTC", as date -u
-};
-
-// A zone's abbreviation, such as "+0330", "IRST" or "LMT", as tm_zone
-// gives it; cut at its room, longer than any tzdata abbreviation.
-struct zone_abbreviation {
-  std::array<char, 15> text{};
-  std::uint8_t size = 0;
-
-  [[nodiscard]] std::string_view view() const noexcept { return {text.data(), size}; }
-  friend bool operator==(const zone_abbreviation&, const zone_abbreviation&) noexcept = default;
-};
-
-// The seconds [begin, end) in which one offset and abbreviation hold: no
-// transition lies between them. It may be shorter than the zone's own
-// span between transitions, as far as it was searched.
-struct zone_span {
-  std::int64_t begin = 0;
-  std::int64_t end = 0;     // empty when begin == end
-  std::int32_t offset = 0;  // seconds east of UTC
-  zone_abbreviation abbreviation{};
 };
 
 // An instant as the zone shows it.
 struct local_time {
   std::chrono::sys_days day{};     // the local date
-  std::int32_t second_of_day = 0;  // [0, 86'399]
+  std::int32_t second_of_day = 0;  // [0, 86'399]; a leap second is the :59 before it
   std::uint32_t nanoseconds = 0;   // [0, 999'999'999]
   std::int32_t offset = 0;         // seconds east of UTC
   zone_abbreviation abbreviation{};
+  bool leap_second = false;  // written :60
 };
+
+// Whether a local time's offset is not known, a zero one whose
+// abbreviation is "-00" or begins with '-' (as GNU date has it): written
+// -0000.
+[[nodiscard]] inline bool unknown_offset(const local_time& t) noexcept {
+  return t.offset == 0 && t.abbreviation.view().starts_with('-');
+}
 
 // An instant and how the zone shows it: all that its answer writes.
 struct moment {
@@ -53,28 +43,32 @@ struct moment {
   local_time local{};
 };
 
-// One zone, asked about many instants. It keeps the last two spans it
-// found, so that a stream of nearby instants, or of local times around a
-// transition, costs a comparison each and calls no C library function.
-//
-// A span is found by asking localtime_r about the instant and then every
-// probe_step seconds out to search_reach on either side, and bisecting to
-// the second where the offset or abbreviation changes. So it takes for
-// granted that no two transitions of tzdata lie closer than probe_step
-// while leading back to the same offset and abbreviation: the closest two
-// such, over every zone from 1800 to 2100, are Africa/Freetown's of
-// 1939-09, 95 hours apart (zdump -v). A miss costs about 2 x 32 probes and
-// two bisections of a day (17 probes each). The first instant asked about
-// is only probed: a run that meets one instant asks localtime_r once.
-//
-// Instants asked about lie within near_served_days.
+// How often a local time occurs in the zone.
+enum class local_kind : std::uint8_t {
+  unique,
+  skipped,  // in a gap, where clocks go forward
+  repeated  // in a fold, where clocks go back
+};
+
+// The instants of a local time (seconds as if it were UTC). unique: first
+// == second. repeated: the earliest and the latest. skipped: first is
+// the time moved forward by the gap, second the end of the gap, the first
+// instant after it.
+struct local_instants {
+  local_kind kind = local_kind::unique;
+  std::int64_t first = 0;
+  std::int64_t second = 0;
+};
+
+// One zone, asked about many instants. Its transitions are read once into
+// a table and searched by bisection; the last span found is kept, so that
+// a sorted column of instants costs a comparison each.
 class zone {
  public:
-  static constexpr std::int64_t probe_step = seconds_per_day;
-  static constexpr std::int64_t search_reach = 32 * seconds_per_day;
-
-  // Reads TZ (tzset) in zone_mode::system.
+  // Reads the zone TZ names in zone_mode::system.
   explicit zone(zone_mode mode) noexcept;
+  // The zone of a table already read.
+  explicit zone(tz_table table) noexcept;
 
   // The span that holds the second.
   [[nodiscard]] const zone_span& span_at(std::int64_t seconds) noexcept {
@@ -84,6 +78,9 @@ class zone {
   // The local date, time, offset and abbreviation of an instant.
   [[nodiscard]] local_time local(const instant& when) noexcept;
 
+  // The instants at which the zone's clocks show a local time.
+  [[nodiscard]] local_instants instants_of(std::int64_t local_seconds) noexcept;
+
   // The instant of a date and time: by its offset when it has one, else as
   // the zone's local time. A local time that occurs twice, where clocks go
   // back, is the earlier instant; one that never occurs, where they go
@@ -91,19 +88,26 @@ class zone {
   [[nodiscard]] instant resolve(const civil_time& t) noexcept;
 
   // A day's first instant: its local midnight, or where a gap covers
-  // midnight, the end of the gap (Tehran's 2021-03-22 began at 01:00 +0430).
-  [[nodiscard]] instant start_of_day(std::chrono::sys_days day) noexcept {
-    return resolve({day, {}});
-  }
+  // midnight, the end of the gap (Tehran's 2021-03-22 began at 01:00
+  // +0430, Toronto's 1919-03-31 at 00:30 -0400); nothing when the gap
+  // covers the whole day (Pacific/Apia's 2011-12-30).
+  [[nodiscard]] std::optional<instant> first_instant_of(std::chrono::sys_days day) noexcept;
+
+  // The same, or for a day the zone skipped, the first instant after it.
+  [[nodiscard]] instant start_of_day(std::chrono::sys_days day) noexcept;
+
+  // Whether the zone was read by this program's own reader, rather than
+  // through the C library (a file or string the reader refuses).
+  [[nodiscard]] bool read_whole() const noexcept { return table_.has_value(); }
 
  private:
   [[nodiscard]] const zone_span& span_elsewhere(std::int64_t seconds) noexcept;
-  [[nodiscard]] std::int32_t offset_at(std::int64_t seconds) noexcept {
-    return span_at(seconds).offset;
-  }
+  [[nodiscard]] zone_span find(std::int64_t seconds) const noexcept;
 
   zone_mode mode_;
-  bool probed_ = false;   // some second has been asked about
+  std::optional<tz_table> table_;  // none in zone_mode::utc and for the C library
+  std::int64_t least_shift_ = 0;   // of offset - leap, over every span
+  std::int64_t greatest_shift_ = 0;
   zone_span span_{};      // the last span found
   zone_span previous_{};  // the one before it
 };

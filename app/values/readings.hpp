@@ -96,6 +96,7 @@ enum class time_refusal {
   second_too_large,          // a second of 60 or more; :60 is refused, as GNU date does
   too_many_fraction_digits,  // more than 9 digits after the seconds' point
   offset_too_large,          // an offset beyond ±24:00, or its minutes 60 or more
+  malformed_offset,          // a sign after the time not followed by HH, HH:MM or HHMM alone
   not_a_gregorian_day        // the date of a timestamp is not a real Gregorian date
 };
 
@@ -105,7 +106,8 @@ enum class moment_refusal {
   days,             // as days.why says
   time,             // as time_why says
   instant_for_day,  // an instant where a day is due: now+3, now..1405/1/1
-  outside_days      // an instant whose local day is outside the days served
+  outside_days,     // an instant whose local day is outside the days served
+  day_skipped       // a time asked of a day the zone's clocks skipped whole (days.first)
 };
 
 struct moment_reading {

@@ -87,10 +87,11 @@ std::size_t write_answer_tail(const chrono::year_month_day& gregorian, chrono::w
 }
 
 std::size_t write_instant_answer(chrono::sys_days day, std::int32_t second_of_day,
-                                 std::int32_t offset, char* out) noexcept {
+                                 std::int32_t offset, char* out, bool unknown_offset,
+                                 bool leap_second) noexcept {
   // " 14:00:00 +03:30" in the place of the line feed: at most 31 bytes
-  // before it, 16 after, and the line feed, within the room.
-  static_assert(max_answer_size - 1 + 16 + 1 <= instant_answer_room);
+  // before it, 10 and an offset after, and the line feed, within the room.
+  static_assert(max_answer_size - 1 + 10 + max_offset_size + 1 <= instant_answer_room);
   // The one caller of the day's writer, which the answers of days and
   // ranges leave to their own.
   char* p = out + write_answer(day, out) - 1;
@@ -100,9 +101,9 @@ std::size_t write_instant_answer(chrono::sys_days day, std::int32_t second_of_da
   *p++ = ':';
   p = put2(p, seconds / 60 % 60);
   *p++ = ':';
-  p = put2(p, seconds % 60);
+  p = put2(p, seconds % 60 + (leap_second ? 1 : 0));  // a right/ zone's :60
   *p++ = ' ';
-  p += write_offset(offset, offset_style::colon, p);
+  p += write_offset(offset, offset_style::colon, p, unknown_offset);
   *p++ = '\n';
   return static_cast<std::size_t>(p - out);
 }

@@ -48,10 +48,13 @@ struct dated_day {
 // The answer line of an instant: its local day's line with the local time
 // and offset before the line feed, "1405/10/01 Tuesday 2026-12-22 14:00:00
 // +03:30\n"; second_of_day is [0, 86'399] and offset, seconds east of UTC,
-// [-86'400, 86'400]. out has room for instant_answer_room bytes.
+// any int32 (written whole, time/instant.hpp; -00:00 where unknown_offset);
+// leap_second writes the :59 of second_of_day as :60.
+// out has room for instant_answer_room bytes.
 inline constexpr std::size_t instant_answer_room = answer_room + 16;
 [[nodiscard]] std::size_t write_instant_answer(std::chrono::sys_days day,
                                                std::int32_t second_of_day, std::int32_t offset,
-                                               char* out) noexcept;
+                                               char* out, bool unknown_offset = false,
+                                               bool leap_second = false) noexcept;
 
 }  // namespace shamsi

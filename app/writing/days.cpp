@@ -56,7 +56,8 @@ void answer_days(output_buffer& out, answer_style style, std::chrono::sys_days f
 void answer_moment(output_buffer& out, answer_style style, const moment& at) noexcept {
   if (style.format == nullptr) {
     out.commit(write_instant_answer(at.local.day, at.local.second_of_day, at.local.offset,
-                                    out.reserve(instant_answer_room)));
+                                    out.reserve(instant_answer_room), unknown_offset(at.local),
+                                    at.local.leap_second));
   } else {
     // The FORMAT works out what else it writes of the day.
     style.format->write(year_month_day{at.local.day}, at.local.day, at, out);

@@ -236,9 +236,10 @@ char* put_epoch(char* out, std::int64_t seconds, std::uint8_t width, char pad) n
 // style has them. The hours have 2 digits unless a width is given (GNU
 // date's %5:z is +3:30); pad '-' leaves them their own digits, and ' '
 // puts a blank for their zero before the sign (%_z is " +330").
-char* put_offset(char* out, std::int32_t offset, offset_style style, int width, char pad) noexcept {
+char* put_offset(char* out, std::int32_t offset, offset_style style, int width, char pad,
+                 bool unknown) noexcept {
   std::array<char, max_offset_size> full{};
-  const std::size_t size = write_offset(offset, style, full.data());
+  const std::size_t size = write_offset(offset, style, full.data(), unknown);
   // full is +HH..., hours of two digits; a leading zero goes when the
   // width or the pad asks for fewer.
   std::string_view digits{full.data() + 1, size - 1};
@@ -349,7 +350,8 @@ std::size_t date_format::conversion_room(const step& s) noexcept {
       return put_epoch(out, at.when.seconds, s.width, s.pad);
     case writer::offset:
       // The width of an offset is kept one above the one given: 0 is none.
-      return put_offset(out, at.local.offset, s.offset_how, s.width - 1, s.pad);
+      return put_offset(out, at.local.offset, s.offset_how, s.width - 1, s.pad,
+                        unknown_offset(at.local));
     default:
       return put_zone_name(out, at.local.abbreviation.view(), s.width, s.pad);
   }
@@ -399,7 +401,9 @@ void date_format::write_line(const year_month_day& solar, chrono::sys_days day, 
     const time_fields t = fields_of(at.local.second_of_day, at.when);
     v[static_cast<std::size_t>(field::hour)] = static_cast<unsigned>(t.hour);
     v[static_cast<std::size_t>(field::minute)] = static_cast<unsigned>(t.minute);
-    v[static_cast<std::size_t>(field::second)] = static_cast<unsigned>(t.second);
+    // A right/ zone's leap second is :60.
+    v[static_cast<std::size_t>(field::second)] =
+        static_cast<unsigned>(t.second + (at.local.leap_second ? 1 : 0));
     set(field::hour12, [&] { return static_cast<unsigned>(t.hour12); });
     set(field::nanoseconds, [&] { return t.nanoseconds; });
     set(field::period, [&] { return t.after_noon ? 1U : 0U; });
@@ -797,9 +801,11 @@ class date_format::compiler {
   }
 
   // %T %R: the 24-hour time, padded as a whole; %r the 12-hour time and
-  // its day period, which GNU date pads not at all.
+  // its day period, padded as a whole too: "12:00:00 AM", or with the
+  // four characters of a Persian day period (ق.ظ.).
   void add_clock(char letter, const written_conversion& w) {
     if (letter == 'r') {
+      pad_to_width(lang_ == language::persian ? 13 : 11, w);
       step s;
       s.width = 2;
       s.pad = '0';
@@ -845,9 +851,9 @@ class date_format::compiler {
         s.instant_how = writer::fraction;
         s.what = field::nanoseconds;
         s.width = static_cast<std::uint8_t>(w.width >= 0 ? w.width : 9);
-        // GNU date leaves off, or blanks, the zeros at the end only of a
-        // width given.
-        s.pad = w.width < 0 ? '0' : w.flag == '-' ? '-' : w.flag == '_' ? ' ' : '0';
+        // GNU date blanks the zeros at the end with _, and leaves them off
+        // with - only of a width given.
+        s.pad = w.flag == '_' ? ' ' : w.width < 0 ? '0' : w.flag == '-' ? '-' : '0';
         break;
       case shape::epoch:
         s.instant_how = writer::epoch;
