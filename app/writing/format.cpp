@@ -4,6 +4,10 @@
 #include <array>
 #include <cstring>
 
+#include <shamsi/hijri.hpp>
+
+#include "language/holidays.hpp"
+#include "language/lunar_names.hpp"
 #include "output/quote.hpp"
 #include "text/columns.hpp"
 
@@ -82,6 +86,60 @@ constexpr std::array<std::array<padded_name, 2>, 4> all_periods{
     padded(periods_upper, false), padded(periods_lower, false), padded(periods_persian, false),
     padded(periods_persian, false)};
 static_assert(all_periods[2][1].size == 6 && all_periods[2][1].columns == 4);
+
+// The lunar months upper-cased, for %^LB: in ASCII, as the others are; the
+// Persian script has no case. English's names are at most 15 bytes.
+struct upper_names {
+  std::array<std::array<char, 16>, 12> text{};
+  std::array<std::string_view, 12> names{};
+};
+constexpr std::size_t longest(const std::array<std::string_view, 12>& names) {
+  std::size_t size = 0;
+  for (const std::string_view name : names) {
+    size = std::max(size, name.size());
+  }
+  return size;
+}
+static_assert(longest(lunar_months.english) < 16);
+const upper_names lunar_months_upper = [] {
+  upper_names u;
+  for (std::size_t i = 0; i < 12; ++i) {
+    const std::string_view name = lunar_months.english.at(i);
+    for (std::size_t j = 0; j < name.size(); ++j) {
+      const char c = name[j];
+      u.text.at(i).at(j) = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+    }
+    u.names.at(i) = {u.text.at(i).data(), name.size()};
+  }
+  return u;
+}();
+
+// The most bytes a lunar month's name or a day's holidays take: the
+// longest name, and three of the longest holiday names with two
+// separators, since a day holds at most one Solar event and two lunar ones
+// (17 Rabi' al-awwal; the last day of Safar is none of the others).
+constexpr std::size_t lunar_name_room = std::max(
+    {longest(lunar_months.english), longest(lunar_months.persian), longest(lunar_months.dari)});
+constexpr std::size_t holidays_room = [] {
+  std::size_t size = 0;
+  for (std::size_t i = 0; i < iran_holiday_data::events.size(); ++i) {
+    size = std::max({size, holiday_name_of(i, language::english).size(),
+                     holiday_name_of(i, language::persian).size()});
+  }
+  return 3 * size + 4;
+}();
+constexpr bool at_most_three_a_day() {
+  int solar = 0;
+  int lunar = 0;
+  for (unsigned date = 0; date < 12 * 32; ++date) {
+    const holiday_set last = detail::holidays_by_date.lunar.at(date / 32 * 32);
+    solar = std::max(solar, std::popcount(detail::holidays_by_date.solar.at(date)));
+    lunar = std::max(lunar, std::popcount(detail::holidays_by_date.lunar.at(date) |
+                                          (date % 32 >= 29 ? last : 0)));
+  }
+  return solar + lunar <= 3;
+}
+static_assert(at_most_three_a_day());
 
 // Days of the Solar Hijri year before a month, as the calendar counts them.
 using detail::days_before;
@@ -236,6 +294,10 @@ std::size_t date_format::conversion_room(const step& s) noexcept {
     case writer::name:
     case writer::padded_name:
       return std::size_t{s.width} + name_room;
+    case writer::long_name:
+      return std::size_t{s.width} + lunar_name_room;
+    case writer::holidays:
+      return std::size_t{s.width} + holidays_room;
     case writer::of_instant:
     case writer::fraction:
     case writer::epoch:
@@ -289,8 +351,57 @@ std::size_t date_format::conversion_room(const step& s) noexcept {
     }
     case writer::number:
       return put_number(out, value, s.width, s.pad, s.persian_digits);
+    case writer::long_name:
+    case writer::holidays:
+      return write_long_text(s, value, out);
     default:
       return write_of_instant(s, v, at, out);
+  }
+  return out;
+}
+
+// A lunar month's name, or the names of a day's holidays joined by "; ",
+// after width minus their columns of pad.
+[[gnu::noinline]] char* date_format::write_long_text(const step& s, unsigned value,
+                                                     char* out) noexcept {
+  const auto put = [&](std::string_view text) {
+    std::memcpy(out, text.data(), text.size());
+    out += text.size();
+  };
+  if (s.how == writer::long_name) {
+    const std::string_view name = s.long_names[value];
+    const std::size_t columns =
+        s.width == 0 ? std::size_t{0} : static_cast<std::size_t>(screen_columns(name));
+    if (s.width > columns) {
+      std::memset(out, s.pad, s.width - columns);
+      out += s.width - columns;
+    }
+    put(name);
+    return out;
+  }
+  if (value == 0) {
+    if (s.width > 0) {
+      std::memset(out, s.pad, s.width);
+      out += s.width;
+    }
+    return out;
+  }
+  char* const start = out;
+  for (holiday_set set = value; set != 0; set &= set - 1) {
+    if (out != start) {
+      put("; ");
+    }
+    put(holiday_name_of(static_cast<std::size_t>(std::countr_zero(set)), s.lang));
+  }
+  const std::size_t columns = s.width == 0 ? std::size_t{0}
+                                           : static_cast<std::size_t>(screen_columns(
+                                                 {start, static_cast<std::size_t>(out - start)}));
+  if (s.width > columns) {
+    // The pad goes before the names: moved up to make room.
+    const std::size_t fill = s.width - columns;
+    std::memmove(start + fill, start, static_cast<std::size_t>(out - start));
+    std::memset(start, s.pad, fill);
+    out += fill;
   }
   return out;
 }
@@ -330,6 +441,28 @@ moment date_format::first_instant(chrono::sys_days day) const noexcept {
   static zone_on_demand utc{zone_mode::utc};
   zone_on_demand& zone = zone_ != nullptr ? *zone_ : utc;
   return zone.at(zone.get().start_of_day(day));
+}
+
+void date_format::set_lunar(const year_month_day& solar, chrono::sys_days day,
+                            values& v) const noexcept {
+  const hijri::year_month_day lunar{day};
+  if (!hijri::is_official(day)) {
+    wrote_estimate_ = true;
+  }
+  const auto year = static_cast<unsigned>(lunar.year());
+  v[static_cast<std::size_t>(field::lunar_year)] = year;
+  v[static_cast<std::size_t>(field::lunar_year_of_century)] = year % 100;
+  v[static_cast<std::size_t>(field::lunar_month)] = lunar.month();
+  v[static_cast<std::size_t>(field::lunar_day)] = lunar.day();
+  v[static_cast<std::size_t>(field::lunar_month_index)] = lunar.month() - 1;
+  if ((used_ & (1U << static_cast<unsigned>(field::lunar_day_of_year))) != 0) {
+    const chrono::sys_days first{hijri::year_month_day{lunar.year(), 1, 1}};
+    v[static_cast<std::size_t>(field::lunar_day_of_year)] =
+        static_cast<unsigned>((day - first).count() + 1);
+  }
+  if ((used_ & (1U << static_cast<unsigned>(field::holidays))) != 0) {
+    v[static_cast<std::size_t>(field::holidays)] = holidays_on(solar, lunar);
+  }
 }
 
 template <bool timed>
@@ -378,6 +511,9 @@ void date_format::write_line(const year_month_day& solar, chrono::sys_days day, 
         (day - chrono::sys_days{gregorian.year() / chrono::January / 1}).count() + 1);
     v[static_cast<std::size_t>(field::gregorian_month_index)] = gregorian_month - 1;
   }
+  if ((used_ & lunar_fields) != 0) [[unlikely]] {
+    set_lunar(solar, day, v);
+  }
   const char* const literals = literals_.data();
   if (room_ <= output_buffer::capacity) {
     char* const start = out.reserve(room_);
@@ -406,11 +542,11 @@ void date_format::write_line(const year_month_day& solar, chrono::sys_days day, 
 
 // Y y m d e j: the fields of the Solar Hijri date and, with E, of the
 // Gregorian; the rest write the same field with or without E.
-constinit const std::array<date_format::conversion, 34> date_format::conversions = [] {
+constinit const std::array<date_format::conversion, 35> date_format::conversions = [] {
   using f = field;
   using s = shape;
   using n = name_list;
-  return std::array<conversion, 34>{{
+  return std::array<conversion, 35>{{
       {'Y', s::number, f::year, f::gregorian_year, 4, '0', n::none, 0, true, true, true,
        "year, at least 4 digits"},
       {'y', s::number, f::year_of_century, f::gregorian_year_of_century, 2, '0', n::none, 0, true,
@@ -441,6 +577,8 @@ constinit const std::array<date_format::conversion, 34> date_format::conversions
        "%Y-%m-%d"},
       {'x', s::answer_date, f::year, f::gregorian_year, 4, '0', n::none, 0, true, true, true,
        "%Y/%m/%d, as the answer line writes it"},
+      {'Q', s::name, f::holidays, f::holidays, 0, ' ', n::holidays, 0, true, false, false,
+       "the day's holidays in Iran"},
       {'C', s::number, f::century, f::gregorian_century, 2, '0', n::none, 0, true, true, true,
        "century, 2 digits"},
       {'H', s::number, f::hour, f::hour, 2, '0', n::none, 0, true, false, true, "hour, 00 to 23"},
@@ -485,7 +623,8 @@ struct written_conversion {
   int width = -1;               // -1: none given; saturates at 1000
   bool other_calendar = false;  // E
   bool persian_digits = false;  // O
-  bool repeated = false;        // E or O written twice
+  bool lunar = false;           // L
+  bool repeated = false;        // E, O or L written twice
   int colons = 0;               // the colons of %:z and %::z, [0, 3]
   char letter = 0;
 };
@@ -512,8 +651,10 @@ bool read_conversion(std::string_view text, std::size_t start, written_conversio
       w.width = std::min(w.width * 10 + (text[i] - '0'), 1000);
     }
   }
-  for (; i < text.size() && (text[i] == 'E' || text[i] == 'O'); ++i) {
-    bool& modifier = text[i] == 'E' ? w.other_calendar : w.persian_digits;
+  for (; i < text.size() && (text[i] == 'E' || text[i] == 'O' || text[i] == 'L'); ++i) {
+    bool& modifier = text[i] == 'E'   ? w.other_calendar
+                     : text[i] == 'O' ? w.persian_digits
+                                      : w.lunar;
     w.repeated = w.repeated || modifier;
     modifier = true;
   }
@@ -603,6 +744,8 @@ std::string date_format::help() {
   return text + fixed_texts + "\nE before " + letters_taking(&conversion::takes_e, 'x') +
          " takes them of the Gregorian date instead,\n"
          "and %Ex is the Gregorian date as %EF, but a width pads it whole.\n"
+         "L before Y y m d e j B b F x takes them of the lunar Hijri date as Iran\n"
+         "keeps it (%LF, %LB); past Iran's published calendar they are estimates.\n"
          "O before " +
          letters_taking(&conversion::takes_o) + " writes Persian digits, with\n";
 }
@@ -624,6 +767,9 @@ std::string fault_of(const written_conversion& w, const date_format::conversion*
   }
   if (w.persian_digits && !c->takes_o) {
     return named() + ": O goes only with " + letters_taking(&date_format::conversion::takes_o);
+  }
+  if (w.lunar && (w.other_calendar || !date_format::takes_l(*c))) {
+    return named() + ": L goes only with Y y m d e j B b F x, and not with E";
   }
   if (w.width > 99) {
     return named() + ": a width is at most 99";
@@ -696,7 +842,8 @@ class date_format::compiler {
     if (s.names != nullptr) {
       s.how = s.width == 0 ? writer::name : writer::padded_name;
     } else if (s.width <= 2 && s.what != field::year && s.what != field::day_of_year &&
-               s.what != field::gregorian_year && s.what != field::gregorian_day_of_year) {
+               s.what != field::gregorian_year && s.what != field::gregorian_day_of_year &&
+               s.what != field::lunar_year && s.what != field::lunar_day_of_year) {
       // The other fields are below 100: at most two digits, padded to two
       // or, without a width of two, not at all.
       s.how = s.width == 2 && s.pad == '0' ? writer::pair : writer::short_pair;
@@ -715,13 +862,17 @@ class date_format::compiler {
   }
 
   void add_conversion(const conversion& c, const written_conversion& w) {
-    const field what = w.other_calendar ? c.gregorian : c.solar;
+    const field what = w.other_calendar ? c.gregorian : w.lunar ? lunar_of(c.solar) : c.solar;
     switch (c.how) {
       case shape::number:
         add_number(what, c.digits, c.fill, w);
         break;
       case shape::name:
-        add_name(what, names_of(c.names, w), w);
+        if (w.lunar || c.names == name_list::holidays) {
+          add_long_name(what, w);
+        } else {
+          add_name(what, names_of(c.names, w), w);
+        }
         break;
       case shape::iso_date:
         add_iso(w);
@@ -864,6 +1015,22 @@ class date_format::compiler {
     }
   }
 
+  // %LB %Lb, the lunar months, whose Persian names are longer than a
+  // padded name; %Q, the day's holidays.
+  void add_long_name(field what, const written_conversion& w) {
+    end_literal();
+    step s;
+    s.what = what;
+    s.width = static_cast<std::uint8_t>(w.flag == '-' || w.width < 0 ? 0 : w.width);
+    s.pad = w.flag == '0' ? '0' : ' ';
+    s.lang = lang_;
+    s.how = what == field::holidays ? writer::holidays : writer::long_name;
+    s.long_names = w.upper && lang_ == language::english ? lunar_months_upper.names.data()
+                                                         : lunar_months_of(lang_).data();
+    format_.used_ |= 1U << static_cast<unsigned>(s.what);
+    format_.steps_.push_back(s);
+  }
+
   void add_name(field what, const padded_name* table, const written_conversion& w) {
     step s;
     s.what = what;
@@ -892,10 +1059,22 @@ class date_format::compiler {
 
   // %F as GNU date writes it: the year takes what width the month and day
   // leave, and without flag or width it has at least 4 digits.
+  // The field of a composite date's part, of the calendar a modifier asks for.
+  [[nodiscard]] static field part(field solar, const written_conversion& w) noexcept {
+    if (w.lunar) {
+      return lunar_of(solar);
+    }
+    if (!w.other_calendar) {
+      return solar;
+    }
+    return solar == field::year    ? field::gregorian_year
+           : solar == field::month ? field::gregorian_month
+                                   : field::gregorian_day;
+  }
+
   void add_iso(const written_conversion& w) {
-    const bool e = w.other_calendar;
     step s;
-    s.what = e ? field::gregorian_year : field::year;
+    s.what = part(field::year, w);
     s.pad = w.flag == '_' ? ' ' : '0';
     s.persian_digits = w.persian_digits;
     if (w.flag == 0 && w.width < 0) {
@@ -909,10 +1088,10 @@ class date_format::compiler {
     two.width = 2;
     two.pad = '0';
     two.persian_digits = w.persian_digits;
-    two.what = e ? field::gregorian_month : field::month;
+    two.what = part(field::month, w);
     add(two);
     pending_ += '-';
-    two.what = e ? field::gregorian_day : field::day;
+    two.what = part(field::day, w);
     add(two);
   }
 
@@ -925,15 +1104,15 @@ class date_format::compiler {
     s.pad = '0';
     s.width = 4;
     s.persian_digits = w.persian_digits;
-    s.what = e ? field::gregorian_year : field::year;
+    s.what = part(field::year, w);
     add(s);
     const char separator = e ? '-' : '/';
     pending_ += separator;
     s.width = 2;
-    s.what = e ? field::gregorian_month : field::month;
+    s.what = part(field::month, w);
     add(s);
     pending_ += separator;
-    s.what = e ? field::gregorian_day : field::day;
+    s.what = part(field::day, w);
     add(s);
   }
 

@@ -1,6 +1,7 @@
 // +FORMAT: a day written as date(1) writes one, with the conversions of
-// strftime for the Solar Hijri date, E for the Gregorian date beside it and
-// O for Persian digits. A FORMAT is compiled once and then expanded for
+// strftime for the Solar Hijri date, E for the Gregorian date beside it, L
+// for the lunar Hijri date as Iran keeps it, O for Persian digits, and %Q
+// for the day's holidays. A FORMAT is compiled once and then expanded for
 // each day straight into the output buffer.
 #pragma once
 
@@ -84,6 +85,13 @@ class date_format {
     second,                 // %S: [0, 59]
     nanoseconds,            // %N: [0, 999'999'999]
     period,                 // %p %P: 0 before noon, 1 after
+    lunar_year,             // %LY: [0, 3277], Iran's lunar Hijri calendar
+    lunar_year_of_century,  // %Ly: [0, 99]
+    lunar_month,            // %Lm: [1, 12]
+    lunar_day,              // %Ld %Le: [1, 30]
+    lunar_day_of_year,      // %Lj: [1, 355]
+    lunar_month_index,      // %LB %Lb: month - 1
+    holidays,               // %Q: the day's holiday_set
   };
 
   // What a conversion is compiled into: a number, a name, a composite
@@ -111,6 +119,7 @@ class date_format {
     weekdays_abbreviated,  // %a
     periods,               // %p: AM and PM
     periods_lower,         // %P: am and pm; the Persian day periods for both
+    holidays,              // %Q: the names of the day's holidays
   };
   // One conversion of a FORMAT, as compile() reads and builds it and as
   // --help tells it.
@@ -129,7 +138,38 @@ class date_format {
     std::string_view help;  // its entry in --help; empty where another's names it
   };
   // Every conversion, in the order of --help.
-  static const std::array<conversion, 34> conversions;
+  static const std::array<conversion, 35> conversions;
+
+  // Whether a conversion takes L, of the lunar Hijri date: %LY %Ly %Lm %Ld
+  // %Le %Lj %LB %Lb %LF %Lx.
+  [[nodiscard]] static constexpr bool takes_l(const conversion& c) noexcept {
+    return std::string_view{"YymdejBbFx"}.find(c.letter) != std::string_view::npos;
+  }
+  // The field that L makes of a Solar Hijri one; the field itself where
+  // there is none.
+  [[nodiscard]] static constexpr field lunar_of(field f) noexcept {
+    switch (f) {
+      case field::year:
+        return field::lunar_year;
+      case field::year_of_century:
+        return field::lunar_year_of_century;
+      case field::month:
+        return field::lunar_month;
+      case field::day:
+        return field::lunar_day;
+      case field::day_of_year:
+        return field::lunar_day_of_year;
+      case field::month_index:
+        return field::lunar_month_index;
+      default:
+        return f;
+    }
+  }
+
+  // Whether a line written so far wrote of a day whose lunar date is an
+  // estimate, past Iran's record (hijri::is_official): for the note that
+  // says so, once a run.
+  [[nodiscard]] bool wrote_estimate() const noexcept { return wrote_estimate_; }
 
   // Whether a conversion writes of the time: of an instant, or a time of
   // day's field.
@@ -144,9 +184,11 @@ class date_format {
   [[nodiscard]] static std::string help();
 
  private:
-  static constexpr std::size_t field_count = 22;
+  static constexpr std::size_t field_count = 29;
   static constexpr std::uint32_t weekday_fields = 0b110'0000;               // %u %w %A %a
   static constexpr std::uint32_t gregorian_fields = 0b1011'1111'0000'0000;  // E
+  // L and %Q: the fields that need the day's lunar date.
+  static constexpr std::uint32_t lunar_fields = 0b111'1111U << 22U;
 
   // How a step writes its conversion, chosen when it is compiled: a name
   // with or without a width to pad to; a field below 100 in 2 digits, or
@@ -167,7 +209,9 @@ class date_format {
     fraction,
     epoch,
     offset,
-    zone_name
+    zone_name,
+    long_name,  // a name of any length, from a table of string_views
+    holidays    // %Q: the names of a day's holidays, joined
   };
 
   // One conversion and the literal text after it; composite conversions
@@ -181,11 +225,13 @@ class date_format {
     writer instant_how = writer::fraction;                  // of_instant: which of the four
     offset_style offset_how = offset_style::hours_minutes;  // offset: %z, %:z or %::z
     bool persian_digits = false;                            // O: U+06F0 to U+06F9
-    const padded_name* names = nullptr;       // name: its table, in its language and case
-    const digit_pair_table* pairs = nullptr;  // pair, quad: 00 to 99 in its digits
-    std::uint32_t size = 0;                   // the length of the text after it
-    std::uint32_t offset = 0;                 // where that text is in literals_
-    std::array<char, 16> text{};              // the text, when 16 bytes hold it
+    const padded_name* names = nullptr;            // name: its table, in its language and case
+    const std::string_view* long_names = nullptr;  // long_name: its table, in its language
+    language lang = language::english;             // holidays: the names' language
+    const digit_pair_table* pairs = nullptr;       // pair, quad: 00 to 99 in its digits
+    std::uint32_t size = 0;                        // the length of the text after it
+    std::uint32_t offset = 0;                      // where that text is in literals_
+    std::array<char, 16> text{};                   // the text, when 16 bytes hold it
   };
   using values = std::array<unsigned, field_count>;
 
@@ -197,6 +243,9 @@ class date_format {
   // conversion_room() bytes, and gives the end of what was written.
   static char* write_conversion(const step& s, const values& v, const moment& at,
                                 char* out) noexcept;
+  static char* write_long_text(const step& s, unsigned value, char* out) noexcept;
+  // The values of L and %Q, of the day's lunar date.
+  void set_lunar(const year_month_day& solar, std::chrono::sys_days day, values& v) const noexcept;
   static char* write_of_instant(const step& s, const values& v, const moment& at,
                                 char* out) noexcept;
   // timed: some step writes a time, of at.
@@ -211,6 +260,7 @@ class date_format {
   std::size_t room_ = 1;    // bytes a line may take, with the fixed copies' slack
   std::uint32_t used_ = 0;  // bit 1 << field for each field some step writes
   bool writes_time_ = false;
+  mutable bool wrote_estimate_ = false;
   zone_on_demand* zone_ = nullptr;
 };
 
