@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include <shamsi/calendar.hpp>
+#include <shamsi/hijri.hpp>
 
 #include "messages/messages.hpp"
 #include "reading/plain_line.hpp"
@@ -127,6 +128,9 @@ struct batch {
     if (reading.days.gregorian_looking != 0) [[unlikely]] {
       note_gregorian_looking_year(err, notes, reading.days.gregorian_looking);
     }
+    if (reading.days.estimated) [[unlikely]] {
+      note_lunar_estimates(err, notes);
+    }
     answer_days(out, style, reading.days);
     write_failed = write_failed || out.error() != 0;
   }
@@ -238,6 +242,9 @@ struct batch {
     }
     if (kind == date_kind::solar_hijri && y >= gregorian_looking_year) [[unlikely]] {
       note_gregorian_looking_year(err, notes, y);
+    }
+    if (reading.lunar && !hijri::is_official(reading.day)) [[unlikely]] {
+      note_lunar_estimates(err, notes);
     }
     answer_day(year_month_day{reading.day}, reading.day);
   }

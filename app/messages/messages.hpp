@@ -98,7 +98,14 @@ void write_file_refusal(output_buffer& out, std::string_view file, int code) noe
 // The notes a run writes once however many dates draw them.
 struct run_notes {
   bool gregorian_looking_year = false;  // written: a Solar Hijri year looked Gregorian
+  bool lunar_estimates = false;         // written: a lunar date was an estimate
 };
+
+// The note, once per run, that a lunar Hijri date read or written lies
+// outside Iran's record and is an estimate: "shamsi-weekday: note: lunar
+// Hijri dates outside Iran's record (1848-11-28 to 2026-04-18) are
+// estimates until Iran's calendar fixes them". The status stays as it is.
+void note_lunar_estimates(output_buffer& err, run_notes& notes) noexcept;
 
 // The note, once per run, that a Solar Hijri year of
 // gregorian_looking_year or more was read as Solar Hijri and that -g reads
