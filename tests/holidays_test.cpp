@@ -123,6 +123,20 @@ TEST(Holidays, WorkingDays) {
   EXPECT_EQ(run({"--between", "--workdays", "-g", "2024-04-01", "2024-04-02"}).out, "0\n");
 }
 
+// Ashura 1446 (1403/04/26) is event 11 of the list; 17 Rabi' al-awwal
+// 1446 (1403/06/31) holds events 15 and 16; the day before it none.
+TEST(Holidays, OfADay) {
+  EXPECT_EQ(shamsi::holidays_on(chrono::sys_days{shamsi::year_month_day{1403, 4, 26}}),
+            shamsi::holiday_set{1} << 11);
+  EXPECT_EQ(shamsi::holidays_on(chrono::sys_days{shamsi::year_month_day{1403, 6, 31}}),
+            shamsi::holiday_set{3} << 15);
+  EXPECT_EQ(shamsi::holidays_on(chrono::sys_days{shamsi::year_month_day{1403, 6, 30}}), 0U);
+  // Mehr 1403 spans Rabi' al-awwal and Rabi' al-thani 1446.
+  const shamsi::lunar_span mehr = shamsi::lunar_months_of_solar(1403, 7);
+  EXPECT_EQ(mehr.first, (shamsi::hijri::year_month_day{1446, 3, 18}));
+  EXPECT_EQ(mehr.last, (shamsi::hijri::year_month_day{1446, 4, 17}));
+}
+
 // The count in closed form against the days counted one by one.
 TEST(Holidays, WorkingDaysAgreeWithTheDays) {
   const chrono::sys_days from{shamsi::year_month_day{1395, 6, 10}};

@@ -44,16 +44,14 @@ void add_solar(std::vector<chrono::sys_days>& days, chrono::sys_days from, chron
 // Adds the lunar events of the lunar years the span touches, each month's
 // first day worked out once.
 void add_lunar(std::vector<chrono::sys_days>& days, chrono::sys_days from, chrono::sys_days end) {
-  const int first = hijri::year_month_day{from}.year();
-  const int last = hijri::year_month_day{end - chrono::days{1}}.year();
+  const int first = lunar_date(from).year();
+  const int last = lunar_date(end - chrono::days{1}).year();
   for (int year = first; year <= last; ++year) {
     std::array<chrono::sys_days, 13> starts{};  // of months 1 to 12 and the next year's first
     std::array<bool, 13> known{};
     const auto start = [&](unsigned month) {  // [1, 13]
       if (!known.at(month - 1)) {
-        starts.at(month - 1) = month == 13
-                                   ? chrono::sys_days{hijri::year_month_day{year + 1, 1, 1}}
-                                   : chrono::sys_days{hijri::year_month_day{year, month, 1}};
+        starts.at(month - 1) = month == 13 ? lunar_day(year + 1, 1, 1) : lunar_day(year, month, 1);
         known.at(month - 1) = true;
       }
       return starts.at(month - 1);
@@ -72,6 +70,18 @@ void add_lunar(std::vector<chrono::sys_days>& days, chrono::sys_days from, chron
 }
 
 }  // namespace
+
+[[gnu::noinline]] hijri::year_month_day lunar_date(chrono::sys_days day) noexcept {
+  return hijri::year_month_day{day};
+}
+
+[[gnu::noinline]] chrono::sys_days lunar_day(int year, unsigned month, unsigned day) noexcept {
+  return hijri::year_month_day{year, month, day};
+}
+
+[[gnu::noinline]] unsigned lunar_month_length(int year, unsigned month) noexcept {
+  return hijri::month_length(year, month);
+}
 
 std::string holiday_names(holiday_set set, language lang) {
   std::string names;

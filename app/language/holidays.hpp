@@ -26,6 +26,13 @@ namespace shamsi {
 using holiday_set = std::uint32_t;
 static_assert(iran_holiday_data::events.size() <= 32);
 
+// Iran's lunar calendar through one copy each of its conversions: the
+// estimate's new moons are much code, which each call of the header's
+// inline functions would copy again.
+[[nodiscard]] hijri::year_month_day lunar_date(std::chrono::sys_days day) noexcept;
+[[nodiscard]] std::chrono::sys_days lunar_day(int year, unsigned month, unsigned day) noexcept;
+[[nodiscard]] unsigned lunar_month_length(int year, unsigned month) noexcept;
+
 namespace detail {
 
 // The events of each date of a calendar, index 32 (month - 1) + day:
@@ -48,23 +55,23 @@ inline constexpr holiday_index holidays_by_date = [] {
 }  // namespace detail
 
 // The events of a day whose Solar Hijri and lunar dates are given.
-[[nodiscard]] constexpr holiday_set holidays_on(const year_month_day& solar,
-                                                const hijri::year_month_day& lunar) noexcept {
+[[nodiscard]] inline holiday_set holidays_on(const year_month_day& solar,
+                                             const hijri::year_month_day& lunar) noexcept {
   const std::size_t lunar_month = lunar.month() - 1;  // [0, 11]
   holiday_set set = detail::holidays_by_date.solar[(solar.month() - 1) * 32 + solar.day()] |
                     detail::holidays_by_date.lunar[lunar_month * 32 + lunar.day()];
   const holiday_set last = detail::holidays_by_date.lunar[lunar_month * 32];
   // The month's last day: the 30th, or a 29th with no 30th after it.
   if (last != 0 && lunar.day() >= 29 &&
-      (lunar.day() == 30 || hijri::month_length(lunar.year(), lunar.month()) == 29)) {
+      (lunar.day() == 30 || lunar_month_length(lunar.year(), lunar.month()) == 29)) {
     set |= last;
   }
   return set;
 }
 
 // The events of a day the calendar serves.
-[[nodiscard]] constexpr holiday_set holidays_on(std::chrono::sys_days day) noexcept {
-  return holidays_on(year_month_day{day}, hijri::year_month_day{day});
+[[nodiscard]] inline holiday_set holidays_on(std::chrono::sys_days day) noexcept {
+  return holidays_on(year_month_day{day}, lunar_date(day));
 }
 
 // The names of a day's events, joined by "; ", in a language; empty for
@@ -88,16 +95,9 @@ struct lunar_span {
   hijri::year_month_day first;
   hijri::year_month_day last;
 };
-[[nodiscard]] constexpr lunar_span lunar_months_of_solar(int year, unsigned month) noexcept {
+[[nodiscard]] inline lunar_span lunar_months_of_solar(int year, unsigned month) noexcept {
   const std::chrono::sys_days first{year_month_day{year, month, 1}};
-  return {hijri::year_month_day{first},
-          hijri::year_month_day{first + std::chrono::days{month_length(year, month) - 1}}};
+  return {lunar_date(first), lunar_date(first + std::chrono::days{month_length(year, month) - 1})};
 }
-
-// Ashura 1446, 1403/04/26, and 17 Rabi' al-awwal 1446, 1403/06/30, with
-// its two events; 1403/06/29 (14 Rabi' al-awwal) is none.
-static_assert(holidays_on(std::chrono::sys_days{year_month_day{1403, 4, 26}}) == holiday_set{1}
-                                                                                     << 11);
-static_assert(holidays_on(hijri::year_month_day{1446, 3, 17}) == (holiday_set{3} << 15));
 
 }  // namespace shamsi

@@ -8,6 +8,7 @@
 #include <shamsi/calendar.hpp>
 #include <shamsi/hijri.hpp>
 
+#include "language/holidays.hpp"
 #include "language/lunar_names.hpp"
 #include "language/names.hpp"
 #include "output/quote.hpp"
@@ -167,7 +168,7 @@ bool write_lunar_reason(sink& s, const date_reading& reading, refusal why) {
       s.text(" ");
       s.number(reading.year);
       s.text(" has ");
-      s.number(hijri::month_length(static_cast<int>(reading.year), reading.month));
+      s.number(lunar_month_length(static_cast<int>(reading.year), reading.month));
       s.text(" days");
       return true;
     case refusal::unsupported_year:

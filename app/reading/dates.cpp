@@ -10,6 +10,7 @@
 #include <shamsi/calendar.hpp>
 #include <shamsi/hijri.hpp>
 
+#include "language/holidays.hpp"
 #include "language/names.hpp"
 #include "reading/written_dates.hpp"
 #include "text/blanks.hpp"
@@ -134,10 +135,10 @@ date_reading check_lunar_hijri(date_reading r) noexcept {
     r.why = refusal::no_such_month;
   } else if (r.day_of_month == 0) {
     r.why = refusal::no_day_zero;
-  } else if (r.day_of_month > hijri::month_length(static_cast<int>(r.year), r.month)) {
+  } else if (r.day_of_month > lunar_month_length(static_cast<int>(r.year), r.month)) {
     r.why = refusal::past_month_end;
   } else {
-    take_if_served(r, hijri::year_month_day{static_cast<int>(r.year), r.month, r.day_of_month});
+    take_if_served(r, lunar_day(static_cast<int>(r.year), r.month, r.day_of_month));
   }
   return r;
 }

@@ -445,7 +445,7 @@ moment date_format::first_instant(chrono::sys_days day) const noexcept {
 
 void date_format::set_lunar(const year_month_day& solar, chrono::sys_days day,
                             values& v) const noexcept {
-  const hijri::year_month_day lunar{day};
+  const hijri::year_month_day lunar = lunar_date(day);
   if (!hijri::is_official(day)) {
     wrote_estimate_ = true;
   }
@@ -456,7 +456,7 @@ void date_format::set_lunar(const year_month_day& solar, chrono::sys_days day,
   v[static_cast<std::size_t>(field::lunar_day)] = lunar.day();
   v[static_cast<std::size_t>(field::lunar_month_index)] = lunar.month() - 1;
   if ((used_ & (1U << static_cast<unsigned>(field::lunar_day_of_year))) != 0) {
-    const chrono::sys_days first{hijri::year_month_day{lunar.year(), 1, 1}};
+    const chrono::sys_days first = lunar_day(lunar.year(), 1, 1);
     v[static_cast<std::size_t>(field::lunar_day_of_year)] =
         static_cast<unsigned>((day - first).count() + 1);
   }

@@ -174,7 +174,7 @@ class date_format {
   // Whether a conversion writes of the time: of an instant, or a time of
   // day's field.
   [[nodiscard]] static constexpr bool of_time(const conversion& c) noexcept {
-    return c.how >= shape::clock || c.solar >= field::hour;
+    return c.how >= shape::clock || (c.solar >= field::hour && c.solar <= field::period);
   }
 
   // The conversions' part of --help, made from the table: those of the
