@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include <shamsi/calendar.hpp>
+#include <shamsi/hijri.hpp>
 
 #include "messages/messages.hpp"
 #include "reading/plain_line.hpp"
@@ -273,6 +274,9 @@ struct batch {
     }
     if (kind == date_kind::solar_hijri && looks_gregorian(y)) [[unlikely]] {
       note_gregorian_looking_year(err, notes, y);
+    }
+    if (reading.lunar && !hijri::is_official(reading.day)) [[unlikely]] {
+      note_lunar_estimates(err, notes);
     }
     answer_day(year_month_day{reading.day}, reading.day);
   }

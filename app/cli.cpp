@@ -19,8 +19,11 @@
 #include <string_view>
 #include <vector>
 
+#include <shamsi/hijri.hpp>
+
 #include "batch.hpp"
 #include "dialogue.hpp"
+#include "language/holidays.hpp"
 #include "language/languages.hpp"
 #include "messages/messages.hpp"
 #include "output/quote.hpp"
@@ -47,7 +50,8 @@ constexpr std::string_view usage_synopsis =
     "  or:  shamsi-weekday [-g] [-u] [+FORMAT] -\n"
     "  or:  shamsi-weekday [-u] [-r FILE] +FORMAT\n"
     "  or:  shamsi-weekday [-g] [-u] [+FORMAT] -d STRING | -f FILE\n"
-    "  or:  shamsi-weekday [-g] --between DATE DATE\n"
+    "  or:  shamsi-weekday [-g] --between [--workdays] DATE DATE\n"
+    "  or:  shamsi-weekday --holidays [YEAR]...\n"
     "  or:  shamsi-weekday -m [-g] [--color[=WHEN]] [MONTH|YEAR|DATE]...\n"
     "  or:  shamsi-weekday -3 [-g] [--color[=WHEN]] [MONTH|DATE]...\n"
     "Without a DATE, ask for a month and day of the Solar Hijri year 1402, or\n"
@@ -57,6 +61,7 @@ constexpr std::string_view usage_synopsis =
     "\n";
 constexpr std::string_view usage_options =
     "  -g, --gregorian   the DATEs are Gregorian\n"
+    "  -H, --hijri       the DATEs are lunar Hijri dates as Iran keeps them\n"
     "  -u, --utc, --universal  read and write times in UTC, not in TZ\n"
     "  -r, --reference=FILE  the instant FILE was last modified, as the DATE\n"
     "  -d, --date=STRING  STRING is the one DATE, even one that starts with +\n"
@@ -66,6 +71,10 @@ constexpr std::string_view usage_options =
     "                    standard output in the place of each refused line\n"
     "      --between     write the number of days from the first DATE to the\n"
     "                    second, negative when the second is earlier\n"
+    "      --workdays    with --between, count only the days that are neither\n"
+    "                    Fridays nor Iran's holidays\n"
+    "      --holidays    list Iran's official holidays of each YEAR, or of\n"
+    "                    this year: the answer line, then the day's names\n"
     "  -m, --month       show months as grids of weeks, Saturday first:\n"
     "                    YEAR/MONTH (1405/10), the month of a DATE (1405/10/15),\n"
     "                    a whole YEAR (1405), or without an operand this month\n"
@@ -182,6 +191,8 @@ struct options {
   int year = 0;  // 0: none given
   // --between: the days from one DATE to another, instead of answers
   bool between = false;
+  bool workdays = false;  // --workdays: with --between, the working days
+  bool holidays = false;  // --holidays: the operands are years
   bool month = false;
   bool three = false;  // -3: the months before and after beside each
   colour_when colour = colour_when::automatic;
@@ -198,6 +209,8 @@ constexpr int between_option = 256;
 constexpr int color_option = 257;
 constexpr int universal_option = 258;
 constexpr int placeholder_option = 259;
+constexpr int workdays_option = 260;
+constexpr int holidays_option = 261;
 
 // Reads the options into chosen, leaving ::optind at the first operand.
 // Gives an exit status when the run ends with them: --help, --version or
@@ -235,12 +248,15 @@ std::optional<int> read_options(int argc, char** argv, output_buffer& out, outpu
                                 options& chosen) {
   // ':' first: a missing argument is told apart, and getopt_long says
   // nothing itself.
-  constexpr const char* short_options = ":y:gm3hVur:d:f:";
+  constexpr const char* short_options = ":y:gHm3hVur:d:f:";
   // clang-format off
   const ::option long_options[] = {// NOLINT(*-avoid-c-arrays)
                                    {"year", required_argument, nullptr, 'y'},
                                    {"gregorian", no_argument, nullptr, 'g'},
+                                   {"hijri", no_argument, nullptr, 'H'},
                                    {"between", no_argument, nullptr, between_option},
+                                   {"workdays", no_argument, nullptr, workdays_option},
+                                   {"holidays", no_argument, nullptr, holidays_option},
                                    {"month", no_argument, nullptr, 'm'},
                                    {"three", no_argument, nullptr, '3'},
                                    {"color", optional_argument, nullptr, color_option},
@@ -274,8 +290,17 @@ std::optional<int> read_options(int argc, char** argv, output_buffer& out, outpu
       case 'g':
         chosen.kind = date_kind::gregorian;
         break;
+      case 'H':
+        chosen.kind = date_kind::lunar_hijri;
+        break;
       case between_option:
         chosen.between = true;
+        break;
+      case workdays_option:
+        chosen.workdays = true;
+        break;
+      case holidays_option:
+        chosen.holidays = true;
         break;
       case 'm':
         chosen.month = true;
@@ -362,6 +387,13 @@ bool answer_date(std::string_view text, output_buffer& out, output_buffer& err,
   return true;
 }
 
+// The estimates note for a FORMAT that wrote a lunar date past the record.
+void note_written_estimates(output_buffer& err, const answering& how) {
+  if (how.style.format != nullptr && how.style.format->wrote_estimate()) {
+    note_lunar_estimates(err, how.notes);
+  }
+}
+
 // One answer line for each operand, and for each line of standard input
 // where an operand is "-".
 int answer_operands(std::span<char* const> operands, const answering& how, byte_input& in,
@@ -382,13 +414,16 @@ int answer_operands(std::span<char* const> operands, const answering& how, byte_
       break;  // nothing more is answered once an answer could not be written
     }
   }
+  note_written_estimates(err, how);
   return finish(out, err, any_refused);
 }
 
 // -d STRING: the answer for the one DATE.
 int answer_date_option(std::string_view text, const answering& how, output_buffer& out,
                        output_buffer& err) {
-  return finish(out, err, !answer_date(text, out, err, how));
+  const bool answered = answer_date(text, out, err, how);
+  note_written_estimates(err, how);
+  return finish(out, err, !answered);
 }
 
 // -f FILE: the answers for the lines of FILE, or of standard input for -.
@@ -397,8 +432,9 @@ int answer_file(const char* file, const answering& how, byte_input& in, output_b
   bool any_refused = false;
   int status = 0;
   if (std::string_view{file} == "-") {
-    return answer_input(in, out, err, how, any_refused, status) ? finish(out, err, any_refused)
-                                                                : status;
+    const bool ended = answer_input(in, out, err, how, any_refused, status);
+    note_written_estimates(err, how);
+    return ended ? finish(out, err, any_refused) : status;
   }
   const int fd = ::open(file, O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
@@ -407,13 +443,23 @@ int answer_file(const char* file, const answering& how, byte_input& in, output_b
   }
   fd_input lines{fd};
   const bool ended = answer_input(lines, out, err, how, any_refused, status);
+  note_written_estimates(err, how);
   ::close(fd);
   return ended ? finish(out, err, any_refused) : status;
 }
 
-// --between A B: one line, the signed number of days from A to B.
+// Whether some day of [first, end) has a lunar date that is an estimate:
+// Iran's record is one span, so either end tells.
+[[nodiscard]] bool touches_estimates(std::chrono::sys_days first,
+                                     std::chrono::sys_days end) noexcept {
+  return first < end &&
+         (!hijri::is_official(first) || !hijri::is_official(end - std::chrono::days{1}));
+}
+
+// --between A B: one line, the signed number of days from A to B; with
+// --workdays, of the working days.
 int tell_days_between(std::span<char* const> operands, date_kind kind, today_source today,
-                      output_buffer& out, output_buffer& err) {
+                      bool workdays, output_buffer& out, output_buffer& err) {
   for (const std::string_view operand : operands) {
     if (operand.starts_with('+')) {
       return usage_error(err, "--between takes no +FORMAT");
@@ -448,12 +494,56 @@ int tell_days_between(std::span<char* const> operands, date_kind kind, today_sou
     }
     days[i] = reading.first;
   }
-  if (!any_refused) {
+  if (!any_refused && workdays) {
+    if (touches_estimates(std::min(days[0], days[1]), std::max(days[0], days[1]))) {
+      note_lunar_estimates(err, notes);
+    }
+    out.append(std::to_string(working_days(days[0], days[1])));
+    out.append("\n");
+  } else if (!any_refused) {
     out.append(std::to_string((days[1] - days[0]).count()));
     out.append("\n");
   }
   const int status = finish(out, err, any_refused);
   return range_given ? 2 : status;
+}
+
+// --holidays [YEAR]...: the holidays of each Solar Hijri year, or of this
+// year, one line a day: the answer line and the day's names.
+int list_holidays(std::span<char* const> operands, const surroundings& around, output_buffer& out,
+                  output_buffer& err) {
+  std::vector<int> years;
+  for (const std::string_view operand : operands) {
+    unsigned year = 0;
+    if (!read_number(operand, year)) {
+      return usage_error(err, "invalid year " + quoted(operand) + ": not a number");
+    }
+    if (year < unsigned{min_year} || year > unsigned{max_year}) {
+      return usage_error(err, "invalid year " + quoted(operand) + ": years are " +
+                                  std::string{served_years.view()});
+    }
+    years.push_back(static_cast<int>(year));
+  }
+  if (years.empty()) {
+    years.push_back(year_month_day{around.today()}.year());
+  }
+  const language lang = language_from_environment(around.getenv);
+  run_notes notes;
+  for (const int year : years) {
+    const std::chrono::sys_days first{year_month_day{year, 1, 1}};
+    const std::chrono::sys_days end = first + std::chrono::days{is_leap(year) ? 366 : 365};
+    if (touches_estimates(first, end)) {
+      note_lunar_estimates(err, notes);
+    }
+    for (const std::chrono::sys_days day : holiday_days(first, end)) {
+      char* const at = out.reserve(answer_room);
+      out.commit(write_answer(day, at) - 1);  // the answer line without its line feed
+      out.append(" ");
+      out.append(holiday_names(holidays_on(day), lang));
+      out.append("\n");
+    }
+  }
+  return finish(out, err, false);
 }
 
 // The month or year view of each operand, or of this month; with -3, the
@@ -663,6 +753,9 @@ int run(int argc, char** argv, byte_input& in, byte_output& out_sink, byte_outpu
                                 ? "--reference goes with the answer line or +FORMAT only"
                                 : "--date and --file go with the answer line or +FORMAT only");
   }
+  if (chosen.holidays && chosen.between) {
+    return usage_error(err, "--holidays and --between do not go together");
+  }
   if (chosen.between && (chosen.month || chosen.three)) {
     return usage_error(err, chosen.month ? "--between and --month do not go together"
                                          : "--between and --three do not go together");
@@ -672,7 +765,17 @@ int run(int argc, char** argv, byte_input& in, byte_output& out_sink, byte_outpu
       return usage_error(err, "--year is for the dialogue, not --between");
     }
     join_if_one_file();
-    return tell_days_between(operands, chosen.kind, around.today, out, err);
+    return tell_days_between(operands, chosen.kind, around.today, chosen.workdays, out, err);
+  }
+  if (chosen.workdays) {
+    return usage_error(err, "--workdays goes with --between only");
+  }
+  if (chosen.holidays) {
+    if (chosen.month || chosen.three || chosen.year != 0 || chosen.kind != date_kind::solar_hijri) {
+      return usage_error(err, "--holidays takes Solar Hijri YEARs and no other option");
+    }
+    join_if_one_file();
+    return list_holidays(operands, around, out, err);
   }
   if (chosen.month || chosen.three) {
     join_if_one_file();

@@ -78,7 +78,7 @@ _shamsi_weekday()
                 mapfile -t found < <(compgen -W '-y --year= -g --gregorian -u --utc
                     --universal -r --reference= -d --date= -f --file= --placeholder
                     --placeholder= -m --month -3 --three --color= --between
-                    -h --help -V --version --' -- "$cur")
+                    --workdays --holidays -H --hijri -h --help -V --version --' -- "$cur")
                 COMPREPLY=("${found[@]}")
                 if [[ ${#COMPREPLY[@]} -eq 1 && ${COMPREPLY[0]} == *= ]]; then
                     compopt -o nospace 2>/dev/null

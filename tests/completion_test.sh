@@ -48,7 +48,7 @@ check() {
     fi
 }
 
-every_option='-- --between --color= --date= --file= --gregorian --help --month --placeholder --placeholder= --reference= --three --universal --utc --version --year= -3 -V -d -f -g -h -m -r -u -y'
+every_option='-- --between --color= --date= --file= --gregorian --help --hijri --holidays --month --placeholder --placeholder= --reference= --three --universal --utc --version --workdays --year= -3 -H -V -d -f -g -h -m -r -u -y'
 
 table() {
     if [[ $(complete -p shamsi-weekday) != 'complete -F _shamsi_weekday shamsi-weekday' ]]; then
@@ -65,7 +65,7 @@ table() {
     check 'shamsi-weekday --he' '--help'
     check 'shamsi-weekday --ve' '--version'
     check 'shamsi-weekday -g --mo' '--month'
-    check 'shamsi-weekday --' '-- --between --color= --date= --file= --gregorian --help --month --placeholder --placeholder= --reference= --three --universal --utc --version --year='
+    check 'shamsi-weekday --' '-- --between --color= --date= --file= --gregorian --help --hijri --holidays --month --placeholder --placeholder= --reference= --three --universal --utc --version --workdays --year='
     check 'shamsi-weekday --ut' '--utc'
     check 'shamsi-weekday --un' '--universal'
     check 'shamsi-weekday --ref' '--reference='

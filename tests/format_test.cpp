@@ -427,9 +427,9 @@ TEST_F(Format, UsageErrorsComeBeforeAnyDate) {
   const std::string e_only = "E goes only with Y y m d e j B b h F x C";
   const std::string o_only = "O goes only with Y y m d e j u w F x C H k I l M S N";
   const auto cases = std::to_array<usage_case>({
-      {{"+%Q"}, "invalid conversion '%Q' in FORMAT"},
-      {{"+%A %Q", "-"}, "invalid conversion '%Q' in FORMAT"},
-      {{"1405/10/01", "+%d %Q"}, "invalid conversion '%Q' in FORMAT"},
+      {{"+%K"}, "invalid conversion '%K' in FORMAT"},
+      {{"+%A %K", "-"}, "invalid conversion '%K' in FORMAT"},
+      {{"1405/10/01", "+%d %K"}, "invalid conversion '%K' in FORMAT"},
       {{"+%+Y"}, "invalid conversion '%+' in FORMAT"},
       {{"+%#A"}, "invalid conversion '%#' in FORMAT"},
       {{"+%E5d"}, "invalid conversion '%E5' in FORMAT"},

@@ -13,4 +13,9 @@ inline std::string solar_year(int year) {
          " was read as a Solar Hijri year; give -g for a Gregorian date\n";
 }
 
+// The note a run writes once for a lunar Hijri date outside Iran's record.
+inline const std::string lunar_estimates =
+    "shamsi-weekday: note: lunar Hijri dates outside Iran's record (1848-11-28 to 2026-04-18) "
+    "are estimates until Iran's calendar fixes them\n";
+
 }  // namespace notes

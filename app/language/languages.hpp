@@ -10,6 +10,8 @@
 #include <span>
 #include <string_view>
 
+#include "language/holiday_names.hpp"
+#include "language/lunar_names.hpp"
 #include "language/names.hpp"
 #include "text/digits.hpp"
 
@@ -52,6 +54,10 @@ struct language_description {
   // Whether its lines read right to left: a view's lines are then one
   // right-to-left run between U+200F marks.
   bool right_to_left;
+  // The lunar Hijri months, index month - 1, and the names of Iran's
+  // holidays, index as the list's events.
+  const std::array<std::string_view, 12>* lunar_months;
+  const holiday_name_list* holiday_names;
 };
 
 inline constexpr std::array<day_word, 3> english_day_words{{
@@ -90,7 +96,9 @@ inline constexpr std::array<language_description, language_count> languages{{
      "",
      digit_script::ascii,
      digit_script::persian,
-     false},
+     false,
+     &lunar_months.english,
+     &holiday_names_english},
     {{"fa", ""},
      &persian_names,
      {"ق.ظ.", "ب.ظ."},
@@ -100,7 +108,9 @@ inline constexpr std::array<language_description, language_count> languages{{
      "ماه",
      digit_script::persian,
      digit_script::persian,
-     true},
+     true,
+     &lunar_months.persian,
+     &holiday_names_persian},
     {{"fa_AF", "prs"},
      &dari_names,
      {"ق.ظ.", "ب.ظ."},
@@ -110,7 +120,9 @@ inline constexpr std::array<language_description, language_count> languages{{
      "ماه",
      digit_script::persian,
      digit_script::persian,
-     true},
+     true,
+     &lunar_months.dari,
+     &holiday_names_persian},
     {{"ps", ""},
      &pashto_names,
      {"AM", "PM"},
@@ -120,7 +132,9 @@ inline constexpr std::array<language_description, language_count> languages{{
      "",
      digit_script::persian,
      digit_script::persian,
-     true},
+     true,
+     &lunar_months.pashto,
+     &holiday_names_persian},
     {{"ckb", ""},
      &kurdish_names,
      {"ب.ن", "د.ن"},
@@ -130,7 +144,9 @@ inline constexpr std::array<language_description, language_count> languages{{
      "",
      digit_script::arabic_indic,
      digit_script::arabic_indic,
-     true},
+     true,
+     &lunar_months.kurdish,
+     &holiday_names_persian},
 }};
 
 [[nodiscard]] constexpr const language_description& describe(language lang) noexcept {
@@ -138,6 +154,14 @@ inline constexpr std::array<language_description, language_count> languages{{
 }
 [[nodiscard]] constexpr const calendar_names& names_of(language lang) noexcept {
   return *describe(lang).names;
+}
+[[nodiscard]] constexpr const std::array<std::string_view, 12>& lunar_months_of(
+    language lang) noexcept {
+  return *describe(lang).lunar_months;
+}
+// The name of event i of the holiday list, in a language.
+[[nodiscard]] constexpr std::string_view holiday_name_of(std::size_t i, language lang) noexcept {
+  return (*describe(lang).holiday_names).at(i);
 }
 
 // The bytes of a locale name that a description's name matches, 0 for

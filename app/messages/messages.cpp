@@ -6,7 +6,10 @@
 #include <cstring>
 
 #include <shamsi/calendar.hpp>
+#include <shamsi/hijri.hpp>
 
+#include "language/holidays.hpp"
+#include "language/lunar_names.hpp"
 #include "language/names.hpp"
 #include "output/quote.hpp"
 #include "text/digits.hpp"
@@ -122,8 +125,9 @@ void write_reason_in_words(sink& s, const date_reading& reading, refusal why, da
       s.text("unknown weekday name: give one such as Tuesday, or none");
       return;
     case refusal::other_calendar_month:
-      s.text(solar ? "a Gregorian month: give -g for a Gregorian date"
-                   : "a Solar Hijri month: -g asks for Gregorian dates");
+      s.text(kind == date_kind::lunar_hijri ? "not a lunar month: -H asks for lunar Hijri dates"
+             : solar                        ? "a Gregorian month: give -g for a Gregorian date"
+                                            : "a Solar Hijri month: -g asks for Gregorian dates");
       return;
     case refusal::missing_day:
     case refusal::missing_month:
@@ -150,8 +154,38 @@ void write_reason_in_words(sink& s, const date_reading& reading, refusal why, da
 
 // The reason a reading is refused, in the words a person can act on, for
 // a why that is not none. The reasons are English.
+// The reasons particular to a lunar date; false for the others, which are
+// worded as for any date.
+template <class sink>
+bool write_lunar_reason(sink& s, const date_reading& reading, refusal why) {
+  switch (why) {
+    case refusal::not_a_date:
+      s.text("not a date: give a lunar YEAR/MONTH/DAY, such as 1446/01/10");
+      return true;
+    case refusal::past_month_end:
+      s.text("no such date: ");
+      s.text(lunar_months.english[reading.month - 1]);  // the month is 1 to 12 here
+      s.text(" ");
+      s.number(reading.year);
+      s.text(" has ");
+      s.number(lunar_month_length(static_cast<int>(reading.year), reading.month));
+      s.text(" days");
+      return true;
+    case refusal::unsupported_year:
+    case refusal::outside_days:
+      s.text("outside the supported days ");
+      s.text(served_solar_days.view());
+      return true;
+    default:
+      return false;
+  }
+}
+
 template <class sink>
 void write_reason(sink& s, const date_reading& reading, refusal why, date_kind kind) {
+  if ((reading.lunar || kind == date_kind::lunar_hijri) && write_lunar_reason(s, reading, why)) {
+    return;
+  }
   const bool solar = kind == date_kind::solar_hijri;
   switch (why) {
     case refusal::none:
@@ -440,6 +474,37 @@ void note_solar_looking_timestamp(output_buffer& err, run_notes& notes, int year
   s.text(
       " was read as a Gregorian year; write a Solar Hijri date and time with a blank, such "
       "as 1405-10-01 12:00\n");
+  s.write_to(err);
+}
+
+namespace {
+
+// Iran's record of the lunar months, as the estimates note names it.
+constexpr fixed_text lunar_record = [] {
+  const auto iso = [](fixed_text& t, const std::chrono::year_month_day& d) {
+    t.number(static_cast<int>(d.year()), 4) << "-";
+    t.number(static_cast<unsigned>(d.month()), 2) << "-";
+    t.number(static_cast<unsigned>(d.day()), 2);
+  };
+  fixed_text t;
+  iso(t, chrono::year_month_day{chrono::sys_days{chrono::days{hijri::detail::table_first_day}}});
+  t << " to ";
+  iso(t, chrono::year_month_day{chrono::sys_days{chrono::days{hijri::detail::last_official_day}}});
+  return t;
+}();
+
+}  // namespace
+
+void note_lunar_estimates(output_buffer& err, run_notes& notes) noexcept {
+  if (notes.lunar_estimates) {
+    return;
+  }
+  notes.lunar_estimates = true;
+  line_sink s;
+  s.text(prefix);
+  s.text("note: lunar Hijri dates outside Iran's record (");
+  s.text(lunar_record.view());
+  s.text(") are estimates until Iran's calendar fixes them\n");
   s.write_to(err);
 }
 

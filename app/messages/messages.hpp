@@ -99,7 +99,14 @@ void write_file_refusal(output_buffer& out, std::string_view file, int code) noe
 struct run_notes {
   bool gregorian_looking_year = false;   // written: a Solar Hijri year looked Gregorian
   bool solar_looking_timestamp = false;  // written: a timestamp's year looked Solar Hijri
+  bool lunar_estimates = false;          // written: a lunar date was an estimate
 };
+
+// The note, once per run, that a lunar Hijri date read or written lies
+// outside Iran's record and is an estimate: "shamsi-weekday: note: lunar
+// Hijri dates outside Iran's record (1848-11-28 to 2026-04-18) are
+// estimates until Iran's calendar fixes them". The status stays as it is.
+void note_lunar_estimates(output_buffer& err, run_notes& notes) noexcept;
 
 // The note, once per run, that a Solar Hijri year of
 // gregorian_looking_year or more was read as Solar Hijri and that -g reads
@@ -114,13 +121,17 @@ void note_gregorian_looking_year(output_buffer& err, run_notes& notes, unsigned 
 void note_solar_looking_timestamp(output_buffer& err, run_notes& notes, int year) noexcept;
 
 // The notes a reading draws, each once per run: of a Gregorian-looking
-// Solar Hijri year, and of a Solar Hijri-looking timestamp's year.
+// Solar Hijri year, of a Solar Hijri-looking timestamp's year, and of a
+// lunar date that is an estimate.
 inline void note_years(output_buffer& err, run_notes& notes, const moment_reading& reading) {
   if (reading.days.gregorian_looking != 0) [[unlikely]] {
     note_gregorian_looking_year(err, notes, reading.days.gregorian_looking);
   }
   if (reading.solar_looking != 0) [[unlikely]] {
     note_solar_looking_timestamp(err, notes, reading.solar_looking);
+  }
+  if (reading.days.estimated) [[unlikely]] {
+    note_lunar_estimates(err, notes);
   }
 }
 [[nodiscard]] std::string explain(const moment_reading& reading, date_kind kind);

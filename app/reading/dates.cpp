@@ -8,7 +8,9 @@
 #include <optional>
 
 #include <shamsi/calendar.hpp>
+#include <shamsi/hijri.hpp>
 
+#include "language/holidays.hpp"
 #include "language/languages.hpp"
 #include "reading/written_dates.hpp"
 #include "text/blanks.hpp"
@@ -126,6 +128,27 @@ date_reading check_solar_hijri(date_reading r) noexcept {
   return r;
 }
 
+date_reading check_lunar_hijri(date_reading r) noexcept {
+  r.lunar = true;
+  if (r.year > unsigned{hijri::max_year}) {
+    r.why = refusal::unsupported_year;
+  } else if (r.month < 1 || r.month > 12) {
+    r.why = refusal::no_such_month;
+  } else if (r.day_of_month == 0) {
+    r.why = refusal::no_day_zero;
+  } else if (r.day_of_month > lunar_month_length(static_cast<int>(r.year), r.month)) {
+    r.why = refusal::past_month_end;
+  } else {
+    take_if_served(r, lunar_day(static_cast<int>(r.year), r.month, r.day_of_month));
+  }
+  return r;
+}
+
+// Whether a reading is of a lunar date that is an estimate.
+[[nodiscard]] bool estimated(const date_reading& r) noexcept {
+  return r.lunar && r.why == refusal::none && !hijri::is_official(r.day);
+}
+
 date_reading check_gregorian(date_reading r) noexcept {
   if (r.year > 9999) {
     r.why = refusal::unsupported_year;
@@ -198,6 +221,7 @@ days_reading read_numeric_days(std::string_view text, date_kind kind, today_sour
       return r;
     }
     (i == 0 ? r.first : r.last) = end.day;
+    r.estimated = r.estimated || estimated(end);
     if (kind == date_kind::solar_hijri && !ends[i].word && looks_gregorian(end.year)) {
       r.gregorian_looking = end.year;
     }
@@ -240,14 +264,16 @@ date_reading day_in_words(const written_date& w, date_kind kind, today_source to
     reach(r, today(), w.days_from_today);
     return r;
   }
-  r.year = year_as_meant(w.year, w.year_digits, kind);
+  // A lunar month's name makes a lunar date, with -H or without it.
+  const date_kind calendar = w.calendar == date_kind::lunar_hijri ? w.calendar : kind;
+  r.year = year_as_meant(w.year, w.year_digits, calendar);
   r.month = w.month;
   r.day_of_month = w.day;
-  r = check_date(r, kind);
+  r = check_date(r, calendar);
   if (r.why != refusal::none) {
     return r;
   }
-  if (kind == date_kind::solar_hijri && looks_gregorian(r.year)) {
+  if (calendar == date_kind::solar_hijri && looks_gregorian(r.year)) {
     looking = r.year;
   }
   if (w.weekday && *w.weekday != chrono::weekday{r.day}) {
@@ -311,6 +337,7 @@ std::optional<days_reading> read_days_in_words(std::string_view text, date_kind 
       return r;
     }
     (i == 0 ? r.first : r.last) = end->day;
+    r.estimated = r.estimated || estimated(*end);
   }
   if (!r.range) {
     r.last = r.first;
@@ -343,7 +370,14 @@ days_reading read_one_day(std::string_view text, date_kind kind, today_source to
 }
 
 date_reading check_date(date_reading reading, date_kind kind) noexcept {
-  return kind == date_kind::solar_hijri ? check_solar_hijri(reading) : check_gregorian(reading);
+  switch (kind) {
+    case date_kind::solar_hijri:
+      return check_solar_hijri(reading);
+    case date_kind::lunar_hijri:
+      return check_lunar_hijri(reading);
+    default:
+      return check_gregorian(reading);
+  }
 }
 
 chrono::sys_days local_today() noexcept {

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "language/languages.hpp"
+#include "language/lunar_names.hpp"
 #include "text/blanks.hpp"
 #include "text/columns.hpp"
 #include "text/digits.hpp"
@@ -212,7 +213,10 @@ enum class word_kind : std::uint8_t {
   gregorian_month,
   weekday,
   day_word,
-  month_suffix  // ماه, "month", after a Persian month name
+  month_suffix,   // ماه, "month", after a Persian month name
+  lunar_month,    // found by lunar_month_at, not in known_words
+  lunar_era,      // AH, ق: after a lunar year
+  lunar_era_head  // ه of ه‍.ق
 };
 
 struct word_entry {
@@ -311,7 +315,7 @@ constexpr std::size_t listed_words =
     (solar_month_spellings.size() * solar_month_spellings[0].size()) +
     (language_count *
      ((3 * english_names.solar_months.size()) + (2 * english_names.weekdays.size()) + 1)) +
-    day_word_count();
+    day_word_count() + lunar_era_words.size() + lunar_era_heads.size();
 
 // Where each bucket of a table sorted by bucket starts: bucket_start[b]
 // is the first entry of bucket b or above, [0, size]; 256 buckets and the
@@ -344,6 +348,8 @@ constexpr auto known_words = [] {
     }
     t.add(d.month_word, word_kind::month_suffix, 0);
   }
+  t.add_all(lunar_era_words, word_kind::lunar_era, 0, 0);
+  t.add_all(lunar_era_heads, word_kind::lunar_era_head, 0, 0);
   // Within a bucket the plain words first, in the order they were listed
   // (English, Persian, Dari, Pashto, Sorani): they cost a comparison of
   // sizes where the others cost a match_name, and a word of the first
@@ -466,8 +472,86 @@ struct text_word {
   return {nullptr, end};
 }
 
+// The lunar months as the reader knows them, one entry a month.
+constexpr auto lunar_month_entries = [] {
+  std::array<word_entry, 12> entries{};
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    entries.at(i) = {lunar_months.english.at(i), word_kind::lunar_month, static_cast<int>(i) + 1,
+                     false};
+  }
+  return entries;
+}();
+
+// The length of a character that a lunar month's spelling passes over at
+// s[at]: an apostrophe (' ’ ‘ ʿ ʾ), a hyphen, a blank or U+200C; 0 for any
+// other.
+[[nodiscard]] std::size_t joiner_at(std::string_view s, std::size_t at) noexcept {
+  if (at >= s.size()) {
+    return 0;
+  }
+  const std::string_view rest = s.substr(at);
+  if (rest[0] == '\'' || rest[0] == '-') {
+    return 1;
+  }
+  for (const std::string_view joiner : {"\u2019", "\u2018", "\u02bf", "\u02be", "\u200c"}) {
+    if (rest.starts_with(joiner)) {
+      return joiner.size();
+    }
+  }
+  return blank_at(s, at);
+}
+
+// Where a spelling of a lunar month written at text[at] ends, or
+// no_match: the letters compared folded, the joiners of either passed
+// over, and the spelling ending a word.
+[[nodiscard]] std::size_t lunar_match(std::string_view text, std::size_t at,
+                                      std::string_view name) noexcept {
+  std::size_t i = at;
+  std::size_t j = 0;
+  for (;;) {
+    for (std::size_t n = 0; (n = joiner_at(name, j)) != 0;) {
+      j += n;
+    }
+    if (j >= name.size()) {
+      break;
+    }
+    for (std::size_t n = 0; (n = joiner_at(text, i)) != 0;) {
+      i += n;
+    }
+    if (i >= text.size()) {
+      return no_match;
+    }
+    const folded_char t = folded_at(text, i);
+    const folded_char n = folded_at(name, j);
+    if (t.code != n.code) {
+      return no_match;
+    }
+    i += t.length;
+    j += n.length;
+  }
+  return word_ends_at(text, i) ? i : no_match;
+}
+
+// The lunar month whose spelling, of lunar_month_spellings, is written at
+// text[at], the longest that matches: a word known as no other.
+[[nodiscard]] text_word lunar_month_at(std::string_view text, std::size_t at) noexcept {
+  text_word found;
+  for (std::size_t month = 0; month < lunar_month_spellings.size(); ++month) {
+    for (const std::string_view spelling : lunar_month_spellings[month]) {
+      if (spelling.empty()) {
+        continue;
+      }
+      const std::size_t end = lunar_match(text, at, spelling);
+      if (end != no_match && end > found.end) {
+        found = {&lunar_month_entries[month], end};
+      }
+    }
+  }
+  return found;
+}
+
 // The pieces of a text, blanks and U+200C between them left out.
-enum class piece_kind : std::uint8_t { number, word, comma, plus, minus, other };
+enum class piece_kind : std::uint8_t { number, word, comma, plus, minus, dot, other };
 
 struct piece {
   piece_kind kind;
@@ -479,9 +563,9 @@ struct piece {
   }
 };
 
-// The longest form has seven pieces: WEEKDAY , D MONTH ماه , YEAR. One
-// more tells that a text has more than any form.
-constexpr std::size_t max_pieces = 8;
+// The longest form has nine pieces: WEEKDAY , D MONTH ماه , YEAR ه . ق.
+// One more tells that a text has more than any form.
+constexpr std::size_t max_pieces = 10;
 
 struct pieces {
   // Only the first size are set: each is set whole as it is cut, and the
@@ -535,9 +619,19 @@ struct pieces {
     } else if (text[at] == '+' || text[at] == '-') {
       p.kind = text[at] == '+' ? piece_kind::plus : piece_kind::minus;
       ++at;
+    } else if (text[at] == '.') {
+      p.kind = piece_kind::dot;
+      ++at;
     } else if (!word_ends_at(text, at)) {
       p.kind = piece_kind::word;
       p.word = word_at(text, at);
+      if (p.word.known == nullptr) [[unlikely]] {
+        // Lunar months only where no other word is: a line of the other
+        // words never pays for them.
+        if (const text_word lunar = lunar_month_at(text, at); lunar.known != nullptr) {
+          p.word = lunar;
+        }
+      }
       at = p.word.end;
     } else {
       at += folded_at(text, at).length;
@@ -563,7 +657,8 @@ struct reader {
     return next < in.size && in.at[next].is(kind_of_word);
   }
   [[nodiscard]] bool at_month() const noexcept {
-    return at_word(word_kind::solar_month) || at_word(word_kind::gregorian_month);
+    return at_word(word_kind::solar_month) || at_word(word_kind::gregorian_month) ||
+           at_word(word_kind::lunar_month);
   }
   void skip(piece_kind kind_of_piece) noexcept {
     if (at(kind_of_piece)) {
@@ -586,12 +681,14 @@ struct reader {
   bool take_month() noexcept {
     const text_word& month = in.at[next++].word;
     r.month = static_cast<unsigned>(month.known->value);
-    r.calendar =
-        month.is(word_kind::gregorian_month) ? date_kind::gregorian : date_kind::solar_hijri;
+    r.calendar = month.is(word_kind::gregorian_month) ? date_kind::gregorian
+                 : month.is(word_kind::lunar_month)   ? date_kind::lunar_hijri
+                                                      : date_kind::solar_hijri;
     if (at_word(word_kind::month_suffix)) {
       ++next;
     }
-    return r.calendar == kind;
+    // A lunar month's name is read as a lunar date whatever was asked.
+    return r.calendar == kind || r.calendar == date_kind::lunar_hijri;
   }
   bool take_number(unsigned& value, unsigned& digits) noexcept {
     if (!at(piece_kind::number)) {
@@ -607,7 +704,21 @@ struct reader {
     if (!take_number(r.year, r.year_digits)) {
       return refuse(written_form::date, written_refusal::missing_year);
     }
+    if (r.calendar == date_kind::lunar_hijri) {
+      skip_lunar_era();
+    }
     return finish(written_form::date);
+  }
+
+  // AH or ق after a lunar year, or ه‍.ق in three pieces.
+  void skip_lunar_era() noexcept {
+    if (at_word(word_kind::lunar_era)) {
+      ++next;
+    } else if (at_word(word_kind::lunar_era_head) && next + 2 < in.size &&
+               in.at[next + 1].kind == piece_kind::dot &&
+               in.at[next + 2].is(word_kind::lunar_era)) {
+      next += 3;
+    }
   }
 };
 

@@ -82,8 +82,8 @@ struct written_date {
 // The year a written year stands for. Two digits are read through a window,
 // as people write a year of their century: Solar Hijri 00-49 is 1400-1449
 // and 50-99 is 1350-1399; Gregorian 00-68 is 2000-2068 and 69-99 is
-// 1969-1999, as POSIX reads %y. One digit, or three or more (005), is the
-// year itself.
+// 1969-1999, as POSIX reads %y; lunar Hijri 00-99 is 1400-1499. One digit, or three or more (005),
+// is the year itself.
 [[nodiscard]] constexpr unsigned year_as_meant(unsigned year, unsigned digits,
                                                date_kind kind) noexcept {
   if (digits != 2 || year > 99) {
@@ -91,6 +91,9 @@ struct written_date {
   }
   if (kind == date_kind::solar_hijri) {
     return year < 50 ? 1400 + year : 1300 + year;
+  }
+  if (kind == date_kind::lunar_hijri) {
+    return 1400 + year;  // 1979 to 2077
   }
   return year < 69 ? 2000 + year : 1900 + year;
 }

@@ -13,7 +13,9 @@
 
 namespace shamsi {
 
-enum class date_kind { solar_hijri, gregorian };
+// lunar_hijri: Iran's lunar Hijri calendar (<shamsi/hijri.hpp>), by -H or
+// a lunar month's name.
+enum class date_kind { solar_hijri, gregorian, lunar_hijri };
 
 // Why a text names no day the calendar serves.
 enum class refusal {
@@ -68,6 +70,7 @@ struct date_reading {
   unsigned year = 0;
   unsigned month = 0;
   unsigned day_of_month = 0;
+  bool lunar = false;  // the numbers are of a lunar Hijri date
 };
 
 // Gives today's date; asked only for the words today, yesterday and tomorrow.
@@ -83,6 +86,9 @@ struct days_reading {
   // A Solar Hijri year of gregorian_looking_year or more that was read,
   // for its note; 0 for none.
   unsigned gregorian_looking = 0;
+  // A lunar Hijri date was read whose day lies outside Iran's record, an
+  // estimate (hijri::is_official): for its note.
+  bool estimated = false;
 };
 
 // Why a text names no instant or time of day.

@@ -2,8 +2,13 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 
+#include <shamsi/hijri.hpp>
+
+#include "language/holidays.hpp"
+#include "language/lunar_names.hpp"
 #include "output/quote.hpp"
 #include "text/columns.hpp"
 
@@ -267,6 +272,72 @@ char* put_zone_name(char* out, std::string_view name, std::uint8_t width, char p
   return out + name.size();
 }
 
+// The lunar months of each language upper-cased, for %^LB: in ASCII, as
+// the other names are; the Persian script has no case, so its names stay
+// as they are.
+struct upper_names {
+  std::array<std::array<char, 32>, 12> text{};
+  std::array<std::string_view, 12> names{};
+};
+constexpr std::size_t longest(const std::array<std::string_view, 12>& names) {
+  std::size_t size = 0;
+  for (const std::string_view name : names) {
+    size = std::max(size, name.size());
+  }
+  return size;
+}
+const std::array<upper_names, language_count> lunar_months_upper = [] {
+  std::array<upper_names, language_count> all;
+  for (std::size_t l = 0; l < language_count; ++l) {
+    const std::array<std::string_view, 12>& row = *languages.at(l).lunar_months;
+    upper_names& u = all.at(l);
+    for (std::size_t i = 0; i < 12; ++i) {
+      const std::string_view name = row.at(i);
+      const std::size_t size = std::min(name.size(), u.text.at(i).size());
+      for (std::size_t j = 0; j < size; ++j) {
+        const char c = name[j];
+        u.text.at(i).at(j) = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+      }
+      u.names.at(i) = {u.text.at(i).data(), size};
+    }
+  }
+  return all;
+}();
+
+// The most bytes a lunar month's name or a day's holidays take: the
+// longest name, and three of the longest holiday names with two
+// separators, since a day holds at most one Solar event and two lunar ones
+// (17 Rabi' al-awwal; the last day of Safar is none of the others).
+constexpr std::size_t lunar_name_room = [] {
+  std::size_t size = 0;
+  for (const language_description& d : languages) {
+    size = std::max(size, longest(*d.lunar_months));
+  }
+  return size;
+}();
+static_assert(lunar_name_room <= 32, "a lunar month's name is longer than its upper-cased copy");
+constexpr std::size_t holidays_room = [] {
+  std::size_t size = 0;
+  for (std::size_t i = 0; i < iran_holiday_data::events.size(); ++i) {
+    for (const language_description& d : languages) {
+      size = std::max(size, d.holiday_names->at(i).size());
+    }
+  }
+  return 3 * size + 4;
+}();
+constexpr bool at_most_three_a_day() {
+  int solar = 0;
+  int lunar = 0;
+  for (unsigned date = 0; date < 12 * 32; ++date) {
+    const holiday_set last = detail::holidays_by_date.lunar.at(date / 32 * 32);
+    solar = std::max(solar, std::popcount(detail::holidays_by_date.solar.at(date)));
+    lunar = std::max(lunar, std::popcount(detail::holidays_by_date.lunar.at(date) |
+                                          (date % 32 >= 29 ? last : 0)));
+  }
+  return solar + lunar <= 3;
+}
+static_assert(at_most_three_a_day());
+
 }  // namespace
 
 std::size_t date_format::conversion_room(const step& s) noexcept {
@@ -278,6 +349,10 @@ std::size_t date_format::conversion_room(const step& s) noexcept {
       return std::size_t{s.width} + name_room;
     case writer::long_name:
       return std::size_t{s.width} + long_name_room;
+    case writer::text_name:
+      return std::size_t{s.width} + lunar_name_room;
+    case writer::holidays:
+      return std::size_t{s.width} + holidays_room;
     case writer::of_instant:
     case writer::fraction:
     case writer::epoch:
@@ -334,8 +409,57 @@ std::size_t date_format::conversion_room(const step& s) noexcept {
     }
     case writer::number:
       return put_number(out, value, s.width, s.pad, s.digits);
+    case writer::text_name:
+    case writer::holidays:
+      return write_long_text(s, value, out);
     default:
       return write_of_instant(s, v, at, out);
+  }
+  return out;
+}
+
+// A lunar month's name, or the names of a day's holidays joined by "; ",
+// after width minus their columns of pad.
+[[gnu::noinline]] char* date_format::write_long_text(const step& s, unsigned value,
+                                                     char* out) noexcept {
+  const auto put = [&](std::string_view text) {
+    std::memcpy(out, text.data(), text.size());
+    out += text.size();
+  };
+  if (s.how == writer::text_name) {
+    const std::string_view name = s.full_names[value];
+    const std::size_t columns =
+        s.width == 0 ? std::size_t{0} : static_cast<std::size_t>(screen_columns(name));
+    if (s.width > columns) {
+      std::memset(out, s.pad, s.width - columns);
+      out += s.width - columns;
+    }
+    put(name);
+    return out;
+  }
+  if (value == 0) {
+    if (s.width > 0) {
+      std::memset(out, s.pad, s.width);
+      out += s.width;
+    }
+    return out;
+  }
+  char* const start = out;
+  for (holiday_set set = value; set != 0; set &= set - 1) {
+    if (out != start) {
+      put("; ");
+    }
+    put(holiday_name_of(static_cast<std::size_t>(std::countr_zero(set)), s.lang));
+  }
+  const std::size_t columns = s.width == 0 ? std::size_t{0}
+                                           : static_cast<std::size_t>(screen_columns(
+                                                 {start, static_cast<std::size_t>(out - start)}));
+  if (s.width > columns) {
+    // The pad goes before the names: moved up to make room.
+    const std::size_t fill = s.width - columns;
+    std::memmove(start + fill, start, static_cast<std::size_t>(out - start));
+    std::memset(start, s.pad, fill);
+    out += fill;
   }
   return out;
 }
@@ -370,6 +494,28 @@ void date_format::write(const year_month_day& solar, chrono::sys_days day,
 void date_format::write(const year_month_day& solar, chrono::sys_days day, const moment& at,
                         output_buffer& out) const noexcept {
   write_line<true>(solar, day, at, out);
+}
+
+void date_format::set_lunar(const year_month_day& solar, chrono::sys_days day,
+                            values& v) const noexcept {
+  const hijri::year_month_day lunar = lunar_date(day);
+  if (!hijri::is_official(day)) {
+    wrote_estimate_ = true;
+  }
+  const auto year = static_cast<unsigned>(lunar.year());
+  v[static_cast<std::size_t>(field::lunar_year)] = year;
+  v[static_cast<std::size_t>(field::lunar_year_of_century)] = year % 100;
+  v[static_cast<std::size_t>(field::lunar_month)] = lunar.month();
+  v[static_cast<std::size_t>(field::lunar_day)] = lunar.day();
+  v[static_cast<std::size_t>(field::lunar_month_index)] = lunar.month() - 1;
+  if ((used_ & (1U << static_cast<unsigned>(field::lunar_day_of_year))) != 0) {
+    const chrono::sys_days first = lunar_day(lunar.year(), 1, 1);
+    v[static_cast<std::size_t>(field::lunar_day_of_year)] =
+        static_cast<unsigned>((day - first).count() + 1);
+  }
+  if ((used_ & (1U << static_cast<unsigned>(field::holidays))) != 0) {
+    v[static_cast<std::size_t>(field::holidays)] = holidays_on(solar, lunar);
+  }
 }
 
 moment date_format::first_instant(chrono::sys_days day) const noexcept {
@@ -426,6 +572,9 @@ void date_format::write_line(const year_month_day& solar, chrono::sys_days day, 
         (day - chrono::sys_days{gregorian.year() / chrono::January / 1}).count() + 1);
     v[static_cast<std::size_t>(field::gregorian_month_index)] = gregorian_month - 1;
   }
+  if ((used_ & lunar_fields) != 0) [[unlikely]] {
+    set_lunar(solar, day, v);
+  }
   const char* const literals = literals_.data();
   if (room_ <= output_buffer::capacity) {
     char* const start = out.reserve(room_);
@@ -454,11 +603,11 @@ void date_format::write_line(const year_month_day& solar, chrono::sys_days day, 
 
 // Y y m d e j: the fields of the Solar Hijri date and, with E, of the
 // Gregorian; the rest write the same field with or without E.
-constinit const std::array<date_format::conversion, 34> date_format::conversions = [] {
+constinit const std::array<date_format::conversion, 35> date_format::conversions = [] {
   using f = field;
   using s = shape;
   using n = name_list;
-  return std::array<conversion, 34>{{
+  return std::array<conversion, 35>{{
       {'Y', s::number, f::year, f::gregorian_year, 4, '0', n::none, 0, true, true, true,
        "year, at least 4 digits"},
       {'y', s::number, f::year_of_century, f::gregorian_year_of_century, 2, '0', n::none, 0, true,
@@ -489,6 +638,8 @@ constinit const std::array<date_format::conversion, 34> date_format::conversions
        "%Y-%m-%d"},
       {'x', s::answer_date, f::year, f::gregorian_year, 4, '0', n::none, 0, true, true, true,
        "%Y/%m/%d, as the answer line writes it"},
+      {'Q', s::name, f::holidays, f::holidays, 0, ' ', n::holidays, 0, true, false, false,
+       "the day's holidays in Iran"},
       {'C', s::number, f::century, f::gregorian_century, 2, '0', n::none, 0, true, true, true,
        "century, 2 digits"},
       {'H', s::number, f::hour, f::hour, 2, '0', n::none, 0, true, false, true, "hour, 00 to 23"},
@@ -533,7 +684,8 @@ struct written_conversion {
   int width = -1;               // -1: none given; saturates at 1000
   bool other_calendar = false;  // E
   bool own_digits = false;      // O
-  bool repeated = false;        // E or O written twice
+  bool lunar = false;           // L
+  bool repeated = false;        // E, O or L written twice
   int colons = 0;               // the colons of %:z and %::z, [0, 3]
   char letter = 0;
 };
@@ -560,8 +712,8 @@ bool read_conversion(std::string_view text, std::size_t start, written_conversio
       w.width = std::min(w.width * 10 + (text[i] - '0'), 1000);
     }
   }
-  for (; i < text.size() && (text[i] == 'E' || text[i] == 'O'); ++i) {
-    bool& modifier = text[i] == 'E' ? w.other_calendar : w.own_digits;
+  for (; i < text.size() && (text[i] == 'E' || text[i] == 'O' || text[i] == 'L'); ++i) {
+    bool& modifier = text[i] == 'E' ? w.other_calendar : text[i] == 'O' ? w.own_digits : w.lunar;
     w.repeated = w.repeated || modifier;
     modifier = true;
   }
@@ -651,6 +803,8 @@ std::string date_format::help() {
   return text + fixed_texts + "\nE before " + letters_taking(&conversion::takes_e, 'x') +
          " takes them of the Gregorian date instead,\n"
          "and %Ex is the Gregorian date as %EF, but a width pads it whole.\n"
+         "L before Y y m d e j B b F x takes them of the lunar Hijri date as Iran\n"
+         "keeps it (%LF, %LB); past Iran's published calendar they are estimates.\n"
          "O before " +
          letters_taking(&conversion::takes_o) + " writes the language's digits\n";
 }
@@ -669,6 +823,9 @@ std::string fault_of(const written_conversion& w, const date_format::conversion*
   }
   if (w.other_calendar && !c->takes_e) {
     return named() + ": E goes only with " + letters_taking(&date_format::conversion::takes_e);
+  }
+  if (w.lunar && (w.other_calendar || !date_format::takes_l(*c))) {
+    return named() + ": L goes only with Y y m d e j B b F x, and not with E";
   }
   if (w.own_digits && !c->takes_o) {
     return named() + ": O goes only with " + letters_taking(&date_format::conversion::takes_o);
@@ -746,7 +903,8 @@ class date_format::compiler {
     } else if (s.names != nullptr) {
       s.how = s.width == 0 ? writer::name : writer::padded_name;
     } else if (s.width <= 2 && s.what != field::year && s.what != field::day_of_year &&
-               s.what != field::gregorian_year && s.what != field::gregorian_day_of_year) {
+               s.what != field::gregorian_year && s.what != field::gregorian_day_of_year &&
+               s.what != field::lunar_year && s.what != field::lunar_day_of_year) {
       // The other fields are below 100: at most two digits, padded to two
       // or, without a width of two, not at all.
       s.how = s.width == 2 && s.pad == '0' ? writer::pair : writer::short_pair;
@@ -765,13 +923,17 @@ class date_format::compiler {
   }
 
   void add_conversion(const conversion& c, const written_conversion& w) {
-    const field what = w.other_calendar ? c.gregorian : c.solar;
+    const field what = w.other_calendar ? c.gregorian : w.lunar ? lunar_of(c.solar) : c.solar;
     switch (c.how) {
       case shape::number:
         add_number(what, c.digits, c.fill, w);
         break;
       case shape::name:
-        add_name(what, names_of(c.names, w), w);
+        if (w.lunar || c.names == name_list::holidays) {
+          add_long_text(what, w);
+        } else {
+          add_name(what, names_of(c.names, w), w);
+        }
         break;
       case shape::iso_date:
         add_iso(w);
@@ -802,10 +964,11 @@ class date_format::compiler {
 
   // %T %R: the 24-hour time, padded as a whole; %r the 12-hour time and
   // its day period, padded as a whole too: "12:00:00 AM", or with the
-  // four characters of a Persian day period (ق.ظ.).
+  // columns of the language's day period (four of ق.ظ.).
   void add_clock(char letter, const written_conversion& w) {
     if (letter == 'r') {
-      pad_to_width(lang_ == language::persian ? 13 : 11, w);
+      // "12:00:00 " and the language's day period: 11 columns in English.
+      pad_to_width(9 + screen_columns(describe(lang_).periods[0]), w);
       step s;
       s.width = 2;
       s.pad = '0';
@@ -926,6 +1089,22 @@ class date_format::compiler {
     return *describe(lang_).names;
   }
 
+  // %LB %Lb, the lunar months, whose Persian names are longer than a
+  // padded name; %Q, the day's holidays.
+  void add_long_text(field what, const written_conversion& w) {
+    end_literal();
+    step s;
+    s.what = what;
+    s.width = static_cast<std::uint8_t>(w.flag == '-' || w.width < 0 ? 0 : w.width);
+    s.pad = w.flag == '0' ? '0' : ' ';
+    s.lang = lang_;
+    s.how = what == field::holidays ? writer::holidays : writer::text_name;
+    s.full_names = w.upper ? lunar_months_upper.at(static_cast<std::size_t>(lang_)).names.data()
+                           : lunar_months_of(lang_).data();
+    format_.used_ |= 1U << static_cast<unsigned>(s.what);
+    format_.steps_.push_back(s);
+  }
+
   void add_name(field what, name_table table, const written_conversion& w) {
     step s;
     s.what = what;
@@ -953,12 +1132,24 @@ class date_format::compiler {
     }
   }
 
+  // The field of a composite date's part, of the calendar a modifier asks for.
+  [[nodiscard]] static field part(field solar, const written_conversion& w) noexcept {
+    if (w.lunar) {
+      return lunar_of(solar);
+    }
+    if (!w.other_calendar) {
+      return solar;
+    }
+    return solar == field::year    ? field::gregorian_year
+           : solar == field::month ? field::gregorian_month
+                                   : field::gregorian_day;
+  }
+
   // %F as GNU date writes it: the year takes what width the month and day
   // leave, and without flag or width it has at least 4 digits.
   void add_iso(const written_conversion& w) {
-    const bool e = w.other_calendar;
     step s;
-    s.what = e ? field::gregorian_year : field::year;
+    s.what = part(field::year, w);
     s.pad = w.flag == '_' ? ' ' : '0';
     s.digits = digits_of(w);
     if (w.flag == 0 && w.width < 0) {
@@ -972,10 +1163,10 @@ class date_format::compiler {
     two.width = 2;
     two.pad = '0';
     two.digits = digits_of(w);
-    two.what = e ? field::gregorian_month : field::month;
+    two.what = part(field::month, w);
     add(two);
     pending_ += '-';
-    two.what = e ? field::gregorian_day : field::day;
+    two.what = part(field::day, w);
     add(two);
   }
 
@@ -988,15 +1179,15 @@ class date_format::compiler {
     s.pad = '0';
     s.width = 4;
     s.digits = digits_of(w);
-    s.what = e ? field::gregorian_year : field::year;
+    s.what = part(field::year, w);
     add(s);
     const char separator = e ? '-' : '/';
     pending_ += separator;
     s.width = 2;
-    s.what = e ? field::gregorian_month : field::month;
+    s.what = part(field::month, w);
     add(s);
     pending_ += separator;
-    s.what = e ? field::gregorian_day : field::day;
+    s.what = part(field::day, w);
     add(s);
   }
 

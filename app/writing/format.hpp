@@ -1,6 +1,8 @@
 // +FORMAT: a day written as date(1) writes one, with the conversions of
-// strftime for the Solar Hijri date, E for the Gregorian date beside it and
-// O for the language's digits (Persian in English). A FORMAT is compiled once and then expanded for
+// strftime for the Solar Hijri date, E for the Gregorian date beside it, L
+// for the lunar Hijri date as Iran keeps it, O for the language's digits
+// (Persian in English), and %Q for the day's holidays. A FORMAT is
+// compiled once and then expanded for
 // each day straight into the output buffer.
 #pragma once
 
@@ -86,6 +88,13 @@ class date_format {
     second,                 // %S: [0, 59]
     nanoseconds,            // %N: [0, 999'999'999]
     period,                 // %p %P: 0 before noon, 1 after
+    lunar_year,             // %LY: [0, 3277], Iran's lunar Hijri calendar
+    lunar_year_of_century,  // %Ly: [0, 99]
+    lunar_month,            // %Lm: [1, 12]
+    lunar_day,              // %Ld %Le: [1, 30]
+    lunar_day_of_year,      // %Lj: [1, 355]
+    lunar_month_index,      // %LB %Lb: month - 1
+    holidays,               // %Q: the day's holiday_set
   };
 
   // What a conversion is compiled into: a number, a name, a composite
@@ -113,6 +122,7 @@ class date_format {
     weekdays_abbreviated,  // %a
     periods,               // %p: AM and PM
     periods_lower,         // %P: am and pm; the same as %p where the language has no case
+    holidays,              // %Q: the names of the day's holidays
   };
   // One conversion of a FORMAT, as compile() reads and builds it and as
   // --help tells it.
@@ -131,12 +141,43 @@ class date_format {
     std::string_view help;  // its entry in --help; empty where another's names it
   };
   // Every conversion, in the order of --help.
-  static const std::array<conversion, 34> conversions;
+  static const std::array<conversion, 35> conversions;
+
+  // Whether a conversion takes L, of the lunar Hijri date: %LY %Ly %Lm %Ld
+  // %Le %Lj %LB %Lb %LF %Lx.
+  [[nodiscard]] static constexpr bool takes_l(const conversion& c) noexcept {
+    return std::string_view{"YymdejBbFx"}.find(c.letter) != std::string_view::npos;
+  }
+  // The field that L makes of a Solar Hijri one; the field itself where
+  // there is none.
+  [[nodiscard]] static constexpr field lunar_of(field f) noexcept {
+    switch (f) {
+      case field::year:
+        return field::lunar_year;
+      case field::year_of_century:
+        return field::lunar_year_of_century;
+      case field::month:
+        return field::lunar_month;
+      case field::day:
+        return field::lunar_day;
+      case field::day_of_year:
+        return field::lunar_day_of_year;
+      case field::month_index:
+        return field::lunar_month_index;
+      default:
+        return f;
+    }
+  }
+
+  // Whether a line written so far wrote of a day whose lunar date is an
+  // estimate, past Iran's record (hijri::is_official): for the note that
+  // says so, once a run.
+  [[nodiscard]] bool wrote_estimate() const noexcept { return wrote_estimate_; }
 
   // Whether a conversion writes of the time: of an instant, or a time of
   // day's field.
   [[nodiscard]] static constexpr bool of_time(const conversion& c) noexcept {
-    return c.how >= shape::clock || c.solar >= field::hour;
+    return c.how >= shape::clock || (c.solar >= field::hour && c.solar <= field::period);
   }
 
   // The conversions' part of --help, made from the table: those of the
@@ -146,9 +187,12 @@ class date_format {
   [[nodiscard]] static std::string help();
 
  private:
-  static constexpr std::size_t field_count = 22;
+  static constexpr std::size_t field_count = 29;
   static constexpr std::uint32_t weekday_fields = 0b110'0000;               // %u %w %A %a
   static constexpr std::uint32_t gregorian_fields = 0b1011'1111'0000'0000;  // E
+  // L and %Q: the fields that need the day's lunar date.
+  static constexpr std::uint32_t lunar_fields = 0b111'1111U
+                                                << static_cast<unsigned>(field::lunar_year);
 
   // How a step writes its conversion, chosen when it is compiled: a name
   // with or without a width to pad to; a field below 100 in 2 digits, or
@@ -162,6 +206,8 @@ class date_format {
     name,
     padded_name,
     long_name,  // a name of a list with one too long for a padded name
+    text_name,  // a name of any length from full_names alone: %LB %Lb
+    holidays,   // %Q: the names of a day's holidays, joined
     pair,
     short_pair,
     quad,
@@ -185,7 +231,8 @@ class date_format {
     offset_style offset_how = offset_style::hours_minutes;  // offset: %z, %:z or %::z
     digit_script digits = digit_script::ascii;              // O: the language's own
     const padded_name* names = nullptr;            // name: its table, in its language and case
-    const std::string_view* full_names = nullptr;  // long_name: the names themselves
+    const std::string_view* full_names = nullptr;  // long_name, text_name: the names themselves
+    language lang = language::english;             // holidays: the names' language
     const digit_pair_table* pairs = nullptr;       // pair, quad: 00 to 99 in its digits
     std::uint32_t size = 0;                        // the length of the text after it
     std::uint32_t offset = 0;                      // where that text is in literals_
@@ -201,6 +248,9 @@ class date_format {
   // conversion_room() bytes, and gives the end of what was written.
   static char* write_conversion(const step& s, const values& v, const moment& at,
                                 char* out) noexcept;
+  static char* write_long_text(const step& s, unsigned value, char* out) noexcept;
+  // The values of L and %Q, of the day's lunar date.
+  void set_lunar(const year_month_day& solar, std::chrono::sys_days day, values& v) const noexcept;
   static char* write_of_instant(const step& s, const values& v, const moment& at,
                                 char* out) noexcept;
   // timed: some step writes a time, of at.
@@ -215,6 +265,7 @@ class date_format {
   std::size_t room_ = 1;    // bytes a line may take, with the fixed copies' slack
   std::uint32_t used_ = 0;  // bit 1 << field for each field some step writes
   bool writes_time_ = false;
+  mutable bool wrote_estimate_ = false;
   zone_on_demand* zone_ = nullptr;
 };
 
