@@ -63,8 +63,8 @@ struct batch {
   }
   // After a refusal's message: the placeholder in the line's place, if
   // one is asked for.
-  [[gnu::cold]] void hold_place() noexcept {
-    if (placeholder) {
+  [[gnu::always_inline]] void hold_place() noexcept {
+    if (placeholder) [[unlikely]] {
       out.append(*placeholder);
       out.append("\n");
     }
@@ -436,6 +436,48 @@ class line_loop {
     b_.line = line;
   }
 
+  // The same run with a FORMAT of days: a real Solar Hijri date of a year
+  // that draws no note is written by the FORMAT here, the line count in a
+  // local; any other plain line goes to answer_other. Stops, as the run
+  // above does, at the first line that is not plain or has not all come,
+  // or after a failed write.
+  [[gnu::always_inline]] void answer_formatted_run(const char*& at, const char* end) noexcept {
+    const date_format& format = *b_.style.format;
+    output_buffer& answers = b_.out;
+    unsigned long line = b_.line;
+    for (;;) {
+      unsigned y = 0;
+      unsigned m = 0;
+      unsigned d = 0;
+      const char* date_begin = nullptr;
+      const char* date_end = nullptr;
+      bool ascii = false;
+      const char* const next = read_plain_line(at, y, m, d, date_begin, date_end, ascii);
+      if (next == nullptr || next > end) {
+        break;
+      }
+      ++line;
+      if (y - min_year < max_year && !looks_gregorian(y) && m - 1 < 12 &&
+          d - 1 < month_length(static_cast<int>(y), m)) [[likely]] {
+        const year_month_day solar{static_cast<int>(y), m, d};
+        format.write(solar, solar, answers);
+        at = next;
+        if (answers.error() != 0) [[unlikely]] {
+          b_.write_failed = true;
+          break;
+        }
+        continue;
+      }
+      b_.line = line;
+      answer_other(y, m, d, date_begin, date_end, ascii, true);
+      at = next;
+      if (b_.write_failed) [[unlikely]] {
+        return;
+      }
+    }
+    b_.line = line;
+  }
+
   // Answers the whole lines of [p, end), moving p past them; false once a
   // write has failed.
   bool answer_held(const char*& p, const char* end) noexcept {
@@ -458,8 +500,13 @@ class line_loop {
       const char* date_end = nullptr;
       bool ascii = false;
       const char* next = nullptr;
-      if (!formatted && !overlong && b_.kind == date_kind::solar_hijri) {
-        answer_plain_run(at, end);
+      if (!overlong && b_.kind == date_kind::solar_hijri &&
+          (!formatted || !b_.style.format->writes_time())) {
+        if constexpr (formatted) {
+          answer_formatted_run(at, end);
+        } else {
+          answer_plain_run(at, end);
+        }
         if (b_.write_failed) [[unlikely]] {
           return done(false);
         }

@@ -113,21 +113,6 @@ date_reading day_of_end(const end_form& e, date_kind kind, today_source today) n
   return r;
 }
 
-date_reading check_solar_hijri(date_reading r) noexcept {
-  if (r.year < unsigned{min_year} || r.year > unsigned{max_year}) {
-    r.why = refusal::unsupported_year;
-  } else if (r.month < 1 || r.month > 12) {
-    r.why = refusal::no_such_month;
-  } else if (r.day_of_month == 0) {
-    r.why = refusal::no_day_zero;
-  } else if (r.day_of_month > month_length(static_cast<int>(r.year), r.month)) {
-    r.why = refusal::past_month_end;
-  } else {
-    r.day = year_month_day{static_cast<int>(r.year), r.month, r.day_of_month};
-  }
-  return r;
-}
-
 date_reading check_lunar_hijri(date_reading r) noexcept {
   r.lunar = true;
   if (r.year > unsigned{hijri::max_year}) {
@@ -369,15 +354,8 @@ days_reading read_one_day(std::string_view text, date_kind kind, today_source to
   return r;
 }
 
-date_reading check_date(date_reading reading, date_kind kind) noexcept {
-  switch (kind) {
-    case date_kind::solar_hijri:
-      return check_solar_hijri(reading);
-    case date_kind::lunar_hijri:
-      return check_lunar_hijri(reading);
-    default:
-      return check_gregorian(reading);
-  }
+date_reading check_other_date(date_reading reading, date_kind kind) noexcept {
+  return kind == date_kind::lunar_hijri ? check_lunar_hijri(reading) : check_gregorian(reading);
 }
 
 chrono::sys_days local_today() noexcept {

@@ -40,8 +40,29 @@ namespace shamsi {
                                         today_source today) noexcept;
 
 // Checks the numbers of a reading as a date of the kind, setting why and,
-// for a real date, day.
-[[nodiscard]] date_reading check_date(date_reading reading, date_kind kind) noexcept;
+// for a real date, day: check_date for any kind, check_other_date for the
+// lunar Hijri and Gregorian ones.
+[[nodiscard]] date_reading check_other_date(date_reading reading, date_kind kind) noexcept;
+// A Solar Hijri date's numbers, checked inline: the line loop's refusals
+// take this way.
+[[nodiscard]] constexpr date_reading check_solar_hijri(date_reading r) noexcept {
+  if (r.year < unsigned{min_year} || r.year > unsigned{max_year}) {
+    r.why = refusal::unsupported_year;
+  } else if (r.month < 1 || r.month > 12) {
+    r.why = refusal::no_such_month;
+  } else if (r.day_of_month == 0) {
+    r.why = refusal::no_day_zero;
+  } else if (r.day_of_month > month_length(static_cast<int>(r.year), r.month)) {
+    r.why = refusal::past_month_end;
+  } else {
+    r.day = year_month_day{static_cast<int>(r.year), r.month, r.day_of_month};
+  }
+  return r;
+}
+[[nodiscard]] inline date_reading check_date(date_reading reading, date_kind kind) noexcept {
+  return kind == date_kind::solar_hijri ? check_solar_hijri(reading)
+                                        : check_other_date(reading, kind);
+}
 
 // Reads a whole text as a number of the same digits, as for a year, with
 // the same marks and blanks allowed; gives false when it is none. Gives

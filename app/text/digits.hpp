@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstring>
 #include <initializer_list>
+#include <limits>
 #include <string_view>
 
 namespace shamsi {
@@ -121,10 +122,22 @@ inline constexpr std::size_t max_decimal_digits = 10;
 // Always inline: a message's numbers cost a call each otherwise, once the
 // program is large enough for the optimiser to stop inlining it.
 [[gnu::always_inline]] inline char* put_decimal(char* out, unsigned long v) noexcept {
-  std::size_t count = 1;  // [1, 20]: an unsigned long has at most 20 digits
-  for (unsigned long bound = 10; count < 20 && v >= bound; bound *= 10) {
-    ++count;
-  }
+  // The digits from the bits: a number of b bits has about b x log10(2)
+  // digits, 1233 / 4096 being log10(2) to four places, and one more when
+  // it reaches the next power of ten.
+  static constexpr auto powers = [] {
+    std::array<unsigned long, 20> p{};  // 10^0 to 10^19
+    p[0] = 1;
+    for (std::size_t i = 1; i < p.size(); ++i) {
+      p[i] = p[i - 1] * 10;
+    }
+    return p;
+  }();
+  // libstdc++'s bit_width gives the type of its argument.
+  const std::size_t bits = std::bit_width(v | 1U);                              // [1, 64]
+  const std::size_t estimate = (bits * 1233) >> 12U;                            // [0, 19]
+  const std::size_t count = estimate + ((v | 1U) >= powers[estimate] ? 1 : 0);  // [1, 20]
+  static_assert(std::numeric_limits<unsigned long>::digits == 64);
   // From the last digit back, two at a time from the table of 00 to 99.
   char* at = out + count;
   for (; v >= 100; v /= 100) {

@@ -3,21 +3,18 @@
 namespace shamsi {
 namespace {
 
-// Writes the answer for a day in the style, to out.
-inline void write_day(answer_style style, const dated_day& day, output_buffer& out) noexcept {
-  if (style.format == nullptr) {
-    out.commit(write_answer(day, out.reserve(answer_room)));
-  } else {
-    style.format->write(day.solar, day.day, out);
-  }
-}
-
-// The loop of answer_days in one direction, so that its step is no branch.
-template <bool up>
+// The loop of answer_days in one direction, so that its step is no
+// branch, and with a FORMAT or without, so that the answer line's loop
+// holds no other path.
+template <bool up, bool formatted>
 void answer_each_day(output_buffer& out, answer_style style, std::chrono::sys_days first,
                      std::chrono::sys_days last) noexcept {
   for (dated_day day = date_of(first);; day = up ? next_day(day) : previous_day(day)) {
-    write_day(style, day, out);
+    if constexpr (formatted) {
+      style.format->write(day.solar, day.day, out);
+    } else {
+      out.commit(write_answer(day, out.reserve(answer_room)));
+    }
     if (day.day == last || out.error() != 0) {
       return;
     }
@@ -46,10 +43,11 @@ void answer_days(output_buffer& out, answer_style style, std::chrono::sys_days f
     answer_first_instants(out, style, first, last);
     return;
   }
-  if (first <= last) {
-    answer_each_day<true>(out, style, first, last);
+  const bool up = first <= last;
+  if (style.format == nullptr) {
+    (up ? answer_each_day<true, false> : answer_each_day<false, false>)(out, style, first, last);
   } else {
-    answer_each_day<false>(out, style, first, last);
+    (up ? answer_each_day<true, true> : answer_each_day<false, true>)(out, style, first, last);
   }
 }
 
