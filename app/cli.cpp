@@ -27,6 +27,7 @@
 #include "views.hpp"
 #include "writing/days.hpp"
 #include "writing/format.hpp"
+#include "writing/span.hpp"
 
 #ifndef SHAMSI_WEEKDAY_VERSION
 #error "the build defines SHAMSI_WEEKDAY_VERSION"
@@ -336,17 +337,35 @@ int answer_operands(std::span<char* const> operands, const moment_context& conte
   return finish(out, err, any_refused);
 }
 
-// --between A B: one line, the signed number of days from A to B.
+// --between A B: one line, the signed number of days from A to B, or
+// with a +FORMAT the span in years, months and days.
 int tell_days_between(std::span<char* const> operands, date_kind kind, today_source today,
                       output_buffer& out, output_buffer& err) {
-  for (const std::string_view operand : operands) {
-    if (operand.starts_with('+')) {
-      return usage_error(err, "--between takes no +FORMAT");
+  // One +FORMAT among them writes the span in years, months and days.
+  std::array<char*, 2> dates{};
+  std::size_t date_count = 0;
+  std::optional<span_format> format;
+  for (char* const operand : operands) {
+    if (operand[0] != '+') {
+      if (date_count < dates.size()) {
+        dates[date_count] = operand;
+      }
+      ++date_count;
+      continue;
+    }
+    if (format) {
+      return usage_error(err, "--between takes one +FORMAT at most");
+    }
+    std::string error;
+    format = span_format::compile(operand + 1, error);
+    if (!format) {
+      return usage_error(err, error);
     }
   }
-  if (operands.size() != 2) {
+  if (date_count != 2) {
     return usage_error(err, "--between takes two DATEs");
   }
+  operands = dates;
   if (std::string_view{operands[0]} == "-" || std::string_view{operands[1]} == "-") {
     return usage_error(err, "--between takes two DATEs, not -");
   }
@@ -373,7 +392,9 @@ int tell_days_between(std::span<char* const> operands, date_kind kind, today_sou
     }
     days[i] = reading.first;
   }
-  if (!any_refused) {
+  if (!any_refused && format) {
+    format->write(span_between(days[0], days[1], kind), out);
+  } else if (!any_refused) {
     out.append(std::to_string((days[1] - days[0]).count()));
     out.append("\n");
   }

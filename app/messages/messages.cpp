@@ -223,6 +223,26 @@ void write_reason(sink& s, const date_reading& reading, refusal why, date_kind k
     case refusal::range_not_allowed:
       s.text("a range where one date is due");
       return;
+    case refusal::relative_without_unit:
+      s.text(
+          "a count without a unit: give days, weeks, fortnights, months or years after it,"
+          " such as +2 weeks, or DATE+N for days");
+      return;
+    case refusal::relative_without_what:
+      s.text(
+          "next, last and this need a weekday, or day, week, fortnight, month or year, after"
+          " them, such as next friday");
+      return;
+    case refusal::relative_extra_text:
+      s.text(
+          "not a relative date: give N UNIT, N UNIT ago, next, last or this UNIT or a"
+          " WEEKDAY, such as 3 days ago");
+      return;
+    case refusal::weekday_beside_date:
+      s.text(
+          "a weekday beside a date: a weekday counts from today; give the date or the"
+          " weekday");
+      return;
     default:  // from day_first on: the refusals of dates as people write them
       write_reason_in_words(s, reading, why, kind);
       return;

@@ -1,0 +1,65 @@
+// Relative dates, as GNU date reads its relative items: "3 days ago",
+// "+2 weeks", "next friday", "last month", alone or after a DATE, and their
+// Persian forms ("۳ روز پیش", "هفته‌ی بعد", "جمعه آینده",
+// "پارسال").
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <string_view>
+
+#include "values/readings.hpp"
+
+namespace shamsi {
+
+// What a relative phrase moves a day by: first to a weekday, then by
+// whole months on the calendar's fields, the day clamped to the month's
+// end, then by days.
+struct relative_shift {
+  // Years times 12 and months, summed over the items: each count has at
+  // most number_digits digits, and a phrase at most max_items items.
+  std::int64_t months = 0;
+  std::int64_t days = 0;  // days, weeks times 7 and fortnights times 14
+  bool has_weekday = false;
+  std::chrono::weekday weekday{};
+  int ordinal = 0;         // [-1, 1]: last, this or alone, next
+  bool too_large = false;  // a count of more than number_digits digits
+};
+
+// A text read as a relative phrase, alone or after a DATE.
+struct relative_reading {
+  // none: base and shift are the reading. not_a_date: the text is no
+  // relative phrase, and no other refusal applies. Else one of the
+  // relative refusals, or weekday_beside_date.
+  refusal why = refusal::not_a_date;
+  std::string_view base;  // the DATE before the phrase, trimmed; empty for today
+  relative_shift shift{};
+};
+
+// Reads a trimmed text that ends in a relative phrase: blank-separated
+// items, each one of
+//   [+|-]N UNIT [ago]        UNIT day, week, fortnight, month or year, or
+//                            their plurals; ago negates the item
+//   next|last|this UNIT      +1, -1 or 0 of UNIT
+//   [next|last|this] WEEKDAY a weekday, English, whole or as GNU date
+//                            shortens it (fri, tues, thurs, ...)
+//   N روز|هفته|ماه|سال پیش|قبل|بعد|دیگر   N ago (پیش, قبل) or later
+//   هفته|ماه|سال بعد|آینده|گذشته|قبل     next or last week, month or year
+//   پارسال  امسال           last year, this year
+//   WEEKDAY [آینده|بعد|گذشته|قبل]         a Persian weekday, next or last
+// English words in any letter case, N in any digits. A weekday stands
+// alone: beside a DATE it is refused. Only the last blanks of the text
+// are looked at unless its last word is one of a phrase, so a text of
+// another form costs little.
+[[nodiscard]] relative_reading read_relative(std::string_view text) noexcept;
+
+// Whether a trimmed text holds a word of a relative phrase anywhere, for
+// a text that no reader takes: it is then refused as a relative date.
+[[nodiscard]] bool mentions_relative(std::string_view text) noexcept;
+
+// The day a shift reaches from a day, on the fields of the kind's
+// calendar; outside_days when that is not a served day.
+[[nodiscard]] date_reading shifted(std::chrono::sys_days from, const relative_shift& shift,
+                                   date_kind kind) noexcept;
+
+}  // namespace shamsi
