@@ -17,8 +17,8 @@
 
 #include "cli.hpp"
 #include "in_process.hpp"
-#include "language_variables.hpp"
 #include "language/names.hpp"
+#include "language_variables.hpp"
 #include "notes.hpp"
 
 namespace {
@@ -177,9 +177,10 @@ TEST(WrittenForms, RefusalsSayWhatToMend) {
             "unknown month name: months are Farvardin to Esfand, or in Persian"},
            {{}, "1 Dey", "'1 Dey'", "no year: give D MONTH YEAR, such as 1 Dey 1405"},
            {{}, "Dey 1405", "'Dey 1405'", "no day: give D MONTH YEAR, such as 1 Dey 1405"},
+           // Tuesday alone is a relative date, the next Tuesday or today.
            {{},
-            "Tuesday",
-            "Tuesday",
+            "Tuesday,",
+            "Tuesday,",
             "a weekday and no date: give WEEKDAY D MONTH YEAR, such as Tuesday 1 Dey 1405"},
            {{},
             "22 December 2026",

@@ -357,7 +357,6 @@ relative_reading read_relative(std::string_view text) noexcept {
   }
   const words w = split(text);
   if (w.too_many || w.size == 0) {
-    r.why = refusal::relative_extra_text;
     return r;
   }
   // The phrase is the longest run of items that ends the text; the DATE,
@@ -377,18 +376,30 @@ relative_reading read_relative(std::string_view text) noexcept {
       first_why = why;
     }
   }
-  r.why = first_why == refusal::none || first_why == refusal::not_a_date
-              ? refusal::relative_extra_text
-              : first_why;
+  // A count without its unit and an ordinal without what it counts say
+  // what is missing; of any other text, mentions_relative tells.
+  r.why = first_why == refusal::relative_without_unit || first_why == refusal::relative_without_what
+              ? first_why
+              : refusal::not_a_date;
   return r;
 }
 
 bool mentions_relative(std::string_view text) noexcept {
+  // A word that only phrases have, or a unit after a count: "day" alone
+  // may be a misspelt word for a day.
+  constexpr std::array<std::string_view, 4> english{"ago", "next", "last", "this"};
   const words w = split(text);
   for (std::size_t i = 0; i < w.size; ++i) {
     const std::string_view word = w.at[i];
-    const bool comma_after = word.ends_with(',');  // "Tuesday, 1 Dey 1405"
-    if (!comma_after && ends_phrase(word) && english_weekday(word) < 0) {
+    std::int64_t count = 0;
+    bool too_large = false;
+    bool signed_count = false;
+    if (index_in(word, english) >= 0 || persian_direction(word, true) != 0 ||
+        persian_direction(word, false) != 0 || word == "پارسال" || word == "امسال") {
+      return true;
+    }
+    if ((english_unit(word) || persian_unit(word)) && i > 0 &&
+        count_of(w.at[i - 1], count, too_large, signed_count)) {
       return true;
     }
   }

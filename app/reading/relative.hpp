@@ -30,7 +30,7 @@ struct relative_shift {
 struct relative_reading {
   // none: base and shift are the reading. not_a_date: the text is no
   // relative phrase, and no other refusal applies. Else one of the
-  // relative refusals, or weekday_beside_date.
+  // relative refusals that say what is missing, or weekday_beside_date.
   refusal why = refusal::not_a_date;
   std::string_view base;  // the DATE before the phrase, trimmed; empty for today
   relative_shift shift{};

@@ -118,8 +118,7 @@ std::optional<span_format> span_format::compile(std::string_view text, std::stri
     }
     if (!number || s.field == 'E' || (flagged && s.width > 99)) {
       error = "invalid conversion " + quoted(written) +
-              " in the FORMAT of --between: it takes %Y, %m and %d, with flags, a width and O, "
-              "and %n, %t and %%";
+              " in the FORMAT of --between: a span has %Y, %m and %d";
       return std::nullopt;
     }
     f.steps_.push_back({0, 0, 0, false, std::move(literal)});
