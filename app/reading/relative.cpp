@@ -19,288 +19,6 @@ namespace chrono = std::chrono;
 // year 2 months 3 days ago" being 11.
 constexpr std::size_t max_words = 16;
 
-struct words {
-  std::array<std::string_view, max_words> at{};
-  std::size_t size = 0;  // [0, max_words]
-  bool too_many = false;
-};
-
-// The words of a trimmed text between its blanks; where in the text each
-// starts is kept by the views.
-[[nodiscard]] words split(std::string_view text) noexcept {
-  words w;
-  std::size_t i = 0;
-  while (i < text.size()) {
-    std::size_t start = i;
-    while (i < text.size() && blank_at(text, i) == 0) {
-      ++i;
-    }
-    if (w.size == max_words) {
-      w.too_many = true;
-      return w;
-    }
-    w.at[w.size++] = text.substr(start, i - start);
-    for (std::size_t n = 0; (n = blank_at(text, i)) != 0;) {
-      i += n;
-    }
-  }
-  return w;
-}
-
-// ASCII letters compared in any case with a word in lower case.
-[[nodiscard]] constexpr bool same_word(std::string_view text, std::string_view lower) noexcept {
-  if (text.size() != lower.size()) {
-    return false;
-  }
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c =
-        text[i] >= 'A' && text[i] <= 'Z' ? static_cast<char>(text[i] - 'A' + 'a') : text[i];
-    if (c != lower[i]) {
-      return false;
-    }
-  }
-  return true;
-}
-static_assert(same_word("FriDay", "friday") && !same_word("fri", "friday"));
-
-template <std::size_t n>
-[[nodiscard]] constexpr int index_in(std::string_view text,
-                                     const std::array<std::string_view, n>& list) noexcept {
-  for (std::size_t i = 0; i < n; ++i) {
-    if (same_word(text, list[i])) {
-      return static_cast<int>(i);
-    }
-  }
-  return -1;
-}
-
-// A unit, and how many days or months one is.
-struct unit {
-  bool months = false;
-  int size = 0;  // days: 1, 7 or 14; months: 1 or 12
-};
-
-// The English units, singular and plural, as GNU date reads them.
-[[nodiscard]] std::optional<unit> english_unit(std::string_view w) noexcept {
-  constexpr std::array<std::string_view, 10> names{"day",       "days",       "week",  "weeks",
-                                                   "fortnight", "fortnights", "month", "months",
-                                                   "year",      "years"};
-  constexpr std::array<unit, 5> units{{{false, 1}, {false, 7}, {false, 14}, {true, 1}, {true, 12}}};
-  const int i = index_in(w, names);
-  if (i < 0) {
-    return std::nullopt;
-  }
-  return units[static_cast<std::size_t>(i / 2)];
-}
-
-// The Persian units روز, هفته (also هفته‌ی and هفتهٔ, as written before
-// the word that follows), ماه and سال.
-[[nodiscard]] std::optional<unit> persian_unit(std::string_view w) noexcept {
-  constexpr std::array<std::string_view, 6> names{"روز",        "هفته", "هفته\u200cی",
-                                                  "هفته\u0654", "ماه",  "سال"};
-  constexpr std::array<unit, 6> units{
-      {{false, 1}, {false, 7}, {false, 7}, {false, 7}, {true, 1}, {true, 12}}};
-  const int i = index_in(w, names);
-  if (i < 0) {
-    return std::nullopt;
-  }
-  return units[static_cast<std::size_t>(i)];
-}
-
-// An English weekday as GNU date reads it: whole, in three letters with
-// or without a point, or tues, wednes, thur and thurs. Sunday 0.
-[[nodiscard]] int english_weekday(std::string_view w) noexcept {
-  constexpr std::array<std::string_view, 7> whole{"sunday",   "monday", "tuesday", "wednesday",
-                                                  "thursday", "friday", "saturday"};
-  if (const int i = index_in(w, whole); i >= 0) {
-    return i;
-  }
-  if (w.size() == 4 && w[3] == '.') {
-    w.remove_suffix(1);
-  }
-  if (w.size() == 3) {
-    for (std::size_t i = 0; i < whole.size(); ++i) {
-      if (same_word(w, whole[i].substr(0, 3))) {
-        return static_cast<int>(i);
-      }
-    }
-  }
-  constexpr std::array<std::string_view, 4> others{"tues", "wednes", "thur", "thurs"};
-  constexpr std::array<int, 4> days{2, 3, 4, 4};
-  const int i = index_in(w, others);
-  return i < 0 ? -1 : days[static_cast<std::size_t>(i)];
-}
-
-// A Persian weekday of one word or two (سه‌شنبه, سه شنبه, سهشنبه), from
-// words[i]; sets taken to the words it takes. Sunday 0.
-[[nodiscard]] int persian_weekday(const words& w, std::size_t i, std::size_t& taken) noexcept {
-  constexpr std::string_view joiner = "\u200c";
-  for (std::size_t d = 0; d < persian_weekday_spellings.size(); ++d) {
-    const std::string_view name = persian_weekday_spellings[d];
-    const std::size_t cut = name.find(joiner);
-    if (cut == std::string_view::npos) {
-      if (w.at[i] == name) {
-        taken = 1;
-        return static_cast<int>(d);
-      }
-      continue;
-    }
-    const std::string_view first = name.substr(0, cut);
-    const std::string_view second = name.substr(cut + joiner.size());
-    const std::string_view word = w.at[i];
-    if (word == name || (word.size() == first.size() + second.size() && word.starts_with(first) &&
-                         word.ends_with(second))) {
-      taken = 1;
-      return static_cast<int>(d);
-    }
-    if (word == first && i + 1 < w.size && w.at[i + 1] == second) {
-      taken = 2;
-      return static_cast<int>(d);
-    }
-  }
-  return -1;
-}
-
-// Persian words after a unit or a weekday: +1 for later or next, -1 for
-// ago or last, 0 for none. with_count: after N UNIT, where پیش, قبل, بعد
-// and دیگر are taken; else after a unit alone or a weekday, where بعد,
-// آینده, گذشته and قبل are.
-[[nodiscard]] int persian_direction(std::string_view w, bool with_count) noexcept {
-  if (w == "قبل" || w == "بعد") {
-    return w == "بعد" ? 1 : -1;
-  }
-  if (with_count) {
-    return w == "پیش" ? -1 : w == "دیگر" ? 1 : 0;
-  }
-  return w == "گذشته" ? -1 : w == "آینده" ? 1 : 0;
-}
-
-// A count: an optional sign and digits of any script, nothing else.
-[[nodiscard]] bool count_of(std::string_view w, std::int64_t& value, bool& too_large,
-                            bool& signed_count) noexcept {
-  text_cursor c{w, 0, true};
-  const char sign = c.peek();
-  signed_count = sign == '+' || sign == '-';
-  if (signed_count) {
-    c.skip(sign);
-  }
-  unsigned n = 0;
-  if (!c.number(n) || !c.at_end()) {
-    return false;
-  }
-  too_large = too_large || n == number_too_long;
-  value = sign == '-' ? -std::int64_t{n} : std::int64_t{n};
-  return true;
-}
-
-// Sets the weekday of the shift, Sunday 0, and its ordinal.
-void set_weekday(relative_shift& s, int weekday, int ordinal) noexcept {
-  s.has_weekday = true;
-  s.weekday = chrono::weekday{static_cast<unsigned>(weekday)};
-  s.ordinal = ordinal;
-}
-
-// Adds count units to the shift.
-void add(relative_shift& s, unit u, std::int64_t count) noexcept {
-  (u.months ? s.months : s.days) += count * u.size;
-}
-
-// Reads the items of words [from, w.size) into s; gives none when all
-// are items, else why they are not.
-refusal read_items(const words& w, std::size_t from, relative_shift& s) noexcept;
-
-// One item at words[i], moving i past it; gives why it is none.
-refusal read_item(const words& w, std::size_t& i, relative_shift& s) noexcept {
-  const std::string_view word = w.at[i];
-  const bool more = i + 1 < w.size;
-  const std::string_view next = more ? w.at[i + 1] : std::string_view{};
-  std::int64_t count = 0;
-  bool signed_count = false;
-  if (count_of(word, count, s.too_large, signed_count)) {
-    if (const std::optional<unit> u = more ? english_unit(next) : std::nullopt) {
-      const bool ago = i + 2 < w.size && same_word(w.at[i + 2], "ago");
-      add(s, *u, ago ? -count : count);
-      i += ago ? 3 : 2;
-      return refusal::none;
-    }
-    if (const std::optional<unit> u = more ? persian_unit(next) : std::nullopt) {
-      const int way = i + 2 < w.size ? persian_direction(w.at[i + 2], true) : 0;
-      if (way == 0 || signed_count) {
-        return refusal::relative_extra_text;  // ۳ روز without ago or later
-      }
-      add(s, *u, way * count);
-      i += 3;
-      return refusal::none;
-    }
-    return refusal::relative_without_unit;
-  }
-  constexpr std::array<std::string_view, 3> ordinals{"last", "this", "next"};
-  if (const int o = index_in(word, ordinals); o >= 0) {
-    const int ordinal = o - 1;
-    if (const std::optional<unit> u = more ? english_unit(next) : std::nullopt) {
-      add(s, *u, ordinal);
-      i += 2;
-      return refusal::none;
-    }
-    const int d = more ? english_weekday(next) : -1;
-    if (d < 0 || s.has_weekday) {
-      return d < 0 ? refusal::relative_without_what : refusal::relative_extra_text;
-    }
-    set_weekday(s, d, ordinal);
-    i += 2;
-    return refusal::none;
-  }
-  return refusal::not_a_date;  // for read_other_item
-}
-
-// The items read_item does not start with a count or an ordinal.
-refusal read_other_item(const words& w, std::size_t& i, relative_shift& s) noexcept {
-  const std::string_view word = w.at[i];
-  if (word == "پارسال" || word == "امسال") {
-    s.months -= word == "پارسال" ? 12 : 0;
-    ++i;
-    return refusal::none;
-  }
-  if (const std::optional<unit> u = persian_unit(word); u && (u->months || u->size != 1)) {
-    const int way = i + 1 < w.size ? persian_direction(w.at[i + 1], false) : 0;
-    if (way == 0) {
-      return refusal::relative_without_what;
-    }
-    add(s, *u, way);
-    i += 2;
-    return refusal::none;
-  }
-  std::size_t taken = 1;
-  int d = english_weekday(word);
-  int ordinal = 0;
-  if (d < 0) {
-    d = persian_weekday(w, i, taken);
-    if (d >= 0 && i + taken < w.size) {
-      ordinal = persian_direction(w.at[i + taken], false);
-      taken += ordinal != 0 ? 1 : 0;
-    }
-  }
-  if (d < 0 || s.has_weekday) {
-    return refusal::relative_extra_text;
-  }
-  set_weekday(s, d, ordinal);
-  i += taken;
-  return refusal::none;
-}
-
-refusal read_items(const words& w, std::size_t from, relative_shift& s) noexcept {
-  for (std::size_t i = from; i < w.size;) {
-    refusal why = read_item(w, i, s);
-    if (why == refusal::not_a_date) {
-      why = read_other_item(w, i, s);
-    }
-    if (why != refusal::none) {
-      return why;
-    }
-  }
-  return refusal::none;
-}
-
 // The length of a blank or mark that ends at text[end), 0 for none.
 [[nodiscard]] constexpr std::size_t blank_ending_at(std::string_view text,
                                                     std::size_t end) noexcept {
@@ -314,33 +32,353 @@ refusal read_items(const words& w, std::size_t from, relative_shift& s) noexcept
 static_assert(blank_ending_at("a b", 2) == 1 && blank_ending_at("a\u00a0b", 3) == 2 &&
               blank_ending_at("\u06af", 2) == 0);
 
-// Whether a word may end a relative phrase, or is a count that a unit
-// should follow: only texts whose last word is one are read as phrases.
-[[nodiscard]] bool ends_phrase(std::string_view w) noexcept {
-  std::int64_t count = 0;
-  bool too_large = false;
-  bool signed_count = false;
-  if (english_unit(w) || persian_unit(w) || english_weekday(w) >= 0 || same_word(w, "ago") ||
-      same_word(w, "next") || same_word(w, "last") || same_word(w, "this")) {
-    return true;
+// A unit, and how many days or months one is.
+struct unit {
+  bool months = false;
+  int size = 0;  // days: 1, 7 or 14; months: 1 or 12
+};
+
+// What a word of a phrase is.
+enum class word_kind : std::uint8_t {
+  other,          // none of these; maybe a part of a DATE
+  count,          // [+|-]N
+  unit,           // day ... year, روز ... سال
+  ordinal,        // last, this, next
+  ago,            // ago
+  weekday,        // an English or a one-word Persian weekday
+  persian_after,  // پیش, قبل, بعد, دیگر, آینده, گذشته
+  persian_year    // پارسال, امسال
+};
+
+struct token {
+  std::string_view text;
+  word_kind kind = word_kind::other;
+  bool persian = false;       // a Persian unit or weekday
+  bool signed_count = false;  // a count written with a sign
+  bool too_large = false;     // a count of more than number_digits digits
+  unit of{};                  // of a unit
+  std::int64_t count = 0;     // of a count
+  // An ordinal's [-1, 1]; a weekday's [0, 6], Sunday 0; a persian_after's
+  // way after N UNIT, -1 ago, 1 later, 0 where it takes none; a
+  // persian_year's months, -12 or 0.
+  int value = 0;
+  int alone = 0;  // a persian_after's way after a unit alone or a weekday: -1, 0, 1
+};
+
+struct word_entry {
+  std::string_view word;
+  word_kind kind;
+  unit of;
+  int value;
+  int alone;
+};
+
+// The English words, lower case, as GNU date reads them: the units and
+// their plurals, the weekdays whole and as it shortens them.
+constexpr std::array<word_entry, 29> english_words{{
+    {"day", word_kind::unit, {false, 1}, 0, 0},
+    {"days", word_kind::unit, {false, 1}, 0, 0},
+    {"week", word_kind::unit, {false, 7}, 0, 0},
+    {"weeks", word_kind::unit, {false, 7}, 0, 0},
+    {"fortnight", word_kind::unit, {false, 14}, 0, 0},
+    {"fortnights", word_kind::unit, {false, 14}, 0, 0},
+    {"month", word_kind::unit, {true, 1}, 0, 0},
+    {"months", word_kind::unit, {true, 1}, 0, 0},
+    {"year", word_kind::unit, {true, 12}, 0, 0},
+    {"years", word_kind::unit, {true, 12}, 0, 0},
+    {"ago", word_kind::ago, {}, 0, 0},
+    {"last", word_kind::ordinal, {}, -1, 0},
+    {"this", word_kind::ordinal, {}, 0, 0},
+    {"next", word_kind::ordinal, {}, 1, 0},
+    {"sunday", word_kind::weekday, {}, 0, 0},
+    {"monday", word_kind::weekday, {}, 1, 0},
+    {"tuesday", word_kind::weekday, {}, 2, 0},
+    {"wednesday", word_kind::weekday, {}, 3, 0},
+    {"thursday", word_kind::weekday, {}, 4, 0},
+    {"friday", word_kind::weekday, {}, 5, 0},
+    {"saturday", word_kind::weekday, {}, 6, 0},
+    {"tues", word_kind::weekday, {}, 2, 0},
+    {"wednes", word_kind::weekday, {}, 3, 0},
+    {"thur", word_kind::weekday, {}, 4, 0},
+    {"thurs", word_kind::weekday, {}, 4, 0},
+    {"sun", word_kind::weekday, {}, 0, 0},
+    {"mon", word_kind::weekday, {}, 1, 0},
+    {"tue", word_kind::weekday, {}, 2, 0},
+    {"wed", word_kind::weekday, {}, 3, 0},
+}};
+constexpr std::array<word_entry, 3> english_short{{
+    {"thu", word_kind::weekday, {}, 4, 0},
+    {"fri", word_kind::weekday, {}, 5, 0},
+    {"sat", word_kind::weekday, {}, 6, 0},
+}};
+
+// The Persian words: هفته‌ی and هفتهٔ are هفته as written before the word
+// that follows it.
+constexpr std::array<word_entry, 14> persian_words{{
+    {"روز", word_kind::unit, {false, 1}, 0, 0},
+    {"هفته", word_kind::unit, {false, 7}, 0, 0},
+    {"هفته\u200cی", word_kind::unit, {false, 7}, 0, 0},
+    {"هفته\u0654", word_kind::unit, {false, 7}, 0, 0},
+    {"ماه", word_kind::unit, {true, 1}, 0, 0},
+    {"سال", word_kind::unit, {true, 12}, 0, 0},
+    {"پیش", word_kind::persian_after, {}, -1, 0},
+    {"قبل", word_kind::persian_after, {}, -1, -1},
+    {"بعد", word_kind::persian_after, {}, 1, 1},
+    {"دیگر", word_kind::persian_after, {}, 1, 0},
+    {"آینده", word_kind::persian_after, {}, 0, 1},
+    {"گذشته", word_kind::persian_after, {}, 0, -1},
+    {"پارسال", word_kind::persian_year, {}, -12, 0},
+    {"امسال", word_kind::persian_year, {}, 0, 0},
+}};
+
+template <std::size_t n>
+[[nodiscard]] const word_entry* entry_of(std::string_view word,
+                                         const std::array<word_entry, n>& table) noexcept {
+  for (const word_entry& e : table) {
+    if (e.word == word) {
+      return &e;
+    }
   }
-  if (persian_direction(w, true) != 0 || persian_direction(w, false) != 0 || w == "پارسال" ||
-      w == "امسال") {
-    return true;
-  }
-  // Every Persian weekday but جمعه ends in شنبه, whole or as its second part.
-  if (w == persian_weekday_spellings[5] || w.ends_with(persian_weekday_spellings[6])) {
-    return true;
-  }
-  return count_of(w, count, too_large, signed_count) && signed_count;
+  return nullptr;
 }
 
-// Whether a word may start an item: a count, or a word of a phrase.
-[[nodiscard]] bool starts_item(std::string_view w) noexcept {
-  std::int64_t count = 0;
-  bool too_large = false;
-  bool signed_count = false;
-  return ends_phrase(w) || count_of(w, count, too_large, signed_count);
+// A count: an optional sign and digits of any script, nothing else.
+[[nodiscard]] bool read_count(token& t) noexcept {
+  text_cursor c{t.text, 0, true};
+  const char sign = c.peek();
+  t.signed_count = sign == '+' || sign == '-';
+  if (t.signed_count) {
+    c.skip(sign);
+  }
+  unsigned n = 0;
+  if (!c.number(n) || !c.at_end()) {
+    return false;
+  }
+  t.too_large = n == number_too_long;
+  t.count = sign == '-' ? -std::int64_t{n} : std::int64_t{n};
+  return true;
+}
+
+// A Persian weekday of one word: سه‌شنبه, or سهشنبه as typed without its
+// U+200C. Sunday 0, or -1.
+[[nodiscard]] int persian_weekday(std::string_view word) noexcept {
+  constexpr std::string_view joiner = "\u200c";
+  for (std::size_t d = 0; d < persian_weekday_spellings.size(); ++d) {
+    const std::string_view name = persian_weekday_spellings[d];
+    const std::size_t cut = name.find(joiner);
+    if (word == name ||
+        (cut != std::string_view::npos && word.size() + joiner.size() == name.size() &&
+         word.starts_with(name.substr(0, cut)) &&
+         word.ends_with(name.substr(cut + joiner.size())))) {
+      return static_cast<int>(d);
+    }
+  }
+  return -1;
+}
+
+// A Persian weekday of two words, سه شنبه. Sunday 0, or -1.
+[[nodiscard]] int persian_weekday(std::string_view first, std::string_view second) noexcept {
+  constexpr std::string_view joiner = "\u200c";
+  for (std::size_t d = 0; d < persian_weekday_spellings.size(); ++d) {
+    const std::string_view name = persian_weekday_spellings[d];
+    const std::size_t cut = name.find(joiner);
+    if (cut != std::string_view::npos && name.substr(0, cut) == first &&
+        name.substr(cut + joiner.size()) == second) {
+      return static_cast<int>(d);
+    }
+  }
+  return -1;
+}
+
+// What a word is, told by its first byte: a digit or a sign, an ASCII
+// letter, or else a Persian word.
+[[nodiscard]] token classify(std::string_view word) noexcept {
+  token t{word};
+  const auto first = static_cast<unsigned char>(word.empty() ? '\0' : word[0]);
+  if ((first >= '0' && first <= '9') || first == '+' || first == '-' || first == 0xDB ||
+      first == 0xD9) {
+    if (read_count(t)) {
+      t.kind = word_kind::count;
+      return t;
+    }
+  }
+  const word_entry* e = nullptr;
+  if ((first | 0x20U) >= 'a' && (first | 0x20U) <= 'z') {
+    // In lower case, without the point of an abbreviation: "Fri." is fri.
+    std::array<char, 10> lower{};
+    const std::size_t size =
+        word.size() == 4 && word[3] == '.' ? 3 : std::min(word.size(), lower.size());
+    if (word.size() > lower.size() && size != 3) {
+      return t;
+    }
+    for (std::size_t i = 0; i < size; ++i) {
+      const char c = word[i];
+      lower[i] = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    }
+    const std::string_view folded{lower.data(), size};
+    e = entry_of(folded, english_words);
+    e = e != nullptr ? e : entry_of(folded, english_short);
+    if (e != nullptr && size == 3 && word.size() == 4 && e->kind != word_kind::weekday) {
+      e = nullptr;  // "day." is no word
+    }
+  } else if (first >= 0x80) {
+    e = entry_of(word, persian_words);
+    if (const int d = e == nullptr ? persian_weekday(word) : -1; d >= 0) {
+      t.kind = word_kind::weekday;
+      t.persian = true;
+      t.value = d;
+      return t;
+    }
+    t.persian = true;
+  }
+  if (e != nullptr) {
+    t.kind = e->kind;
+    t.of = e->of;
+    t.value = e->value;
+    t.alone = e->alone;
+  }
+  return t;
+}
+
+// A phrase's words, each told once.
+struct tokens {
+  std::array<token, max_words> at{};
+  std::size_t size = 0;
+};
+
+// Adds count units to the shift.
+void add(relative_shift& s, unit u, std::int64_t count) noexcept {
+  (u.months ? s.months : s.days) += count * u.size;
+}
+
+// Sets the weekday of the shift, Sunday 0, and its ordinal; false when it
+// has one already.
+bool set_weekday(relative_shift& s, int weekday, int ordinal) noexcept {
+  if (s.has_weekday) {
+    return false;
+  }
+  s.has_weekday = true;
+  s.weekday = chrono::weekday{static_cast<unsigned>(weekday)};
+  s.ordinal = ordinal;
+  return true;
+}
+
+// An item that starts with a count or an ordinal at t.at[i], moving i
+// past it.
+refusal read_counted(const tokens& t, std::size_t& i, relative_shift& s) noexcept {
+  const token& word = t.at[i];
+  const token* next = i + 1 < t.size ? &t.at[i + 1] : nullptr;
+  const token* after = i + 2 < t.size ? &t.at[i + 2] : nullptr;
+  const bool unit_next = next != nullptr && next->kind == word_kind::unit;
+  if (word.kind == word_kind::count) {
+    s.too_large = s.too_large || word.too_large;
+    if (unit_next && !next->persian) {
+      const bool ago = after != nullptr && after->kind == word_kind::ago;
+      add(s, next->of, ago ? -word.count : word.count);
+      i += ago ? 3 : 2;
+      return refusal::none;
+    }
+    if (unit_next) {
+      const int way =
+          after != nullptr && after->kind == word_kind::persian_after ? after->value : 0;
+      if (way == 0 || word.signed_count) {
+        return refusal::relative_extra_text;  // ۳ روز, without ago or later
+      }
+      add(s, next->of, way * word.count);
+      i += 3;
+      return refusal::none;
+    }
+    return refusal::relative_without_unit;
+  }
+  if (unit_next && !next->persian) {
+    add(s, next->of, word.value);
+    i += 2;
+    return refusal::none;
+  }
+  if (next != nullptr && next->kind == word_kind::weekday && !next->persian) {
+    i += 2;
+    return set_weekday(s, next->value, word.value) ? refusal::none : refusal::relative_extra_text;
+  }
+  return refusal::relative_without_what;
+}
+
+// A Persian weekday at t.at[i], of one word or two, and the way after it.
+refusal read_weekday(const tokens& t, std::size_t& i, relative_shift& s) noexcept {
+  int d = t.at[i].kind == word_kind::weekday ? t.at[i].value : -1;
+  std::size_t taken = 1;
+  if (d < 0 && t.at[i].persian && i + 1 < t.size) {
+    d = persian_weekday(t.at[i].text, t.at[i + 1].text);
+    taken = 2;
+  }
+  if (d < 0) {
+    return refusal::relative_extra_text;
+  }
+  int ordinal = 0;
+  if (t.at[i].persian && i + taken < t.size && t.at[i + taken].kind == word_kind::persian_after) {
+    ordinal = t.at[i + taken].alone;
+    taken += ordinal != 0 ? 1 : 0;
+  }
+  i += taken;
+  return set_weekday(s, d, ordinal) ? refusal::none : refusal::relative_extra_text;
+}
+
+// Reads the items of t.at[from, size) into s; gives none when all are
+// items, else why they are not.
+refusal read_items(const tokens& t, std::size_t from, relative_shift& s) noexcept {
+  for (std::size_t i = from; i < t.size;) {
+    const token& word = t.at[i];
+    refusal why = refusal::none;
+    if (word.kind == word_kind::count || word.kind == word_kind::ordinal) {
+      why = read_counted(t, i, s);
+    } else if (word.kind == word_kind::persian_year) {
+      s.months += word.value;
+      ++i;
+    } else if (word.kind == word_kind::unit && word.persian &&
+               (word.of.months || word.of.size != 1)) {
+      // هفته بعد, ماه گذشته: a week, a month or a year on or back.
+      const int way =
+          i + 1 < t.size && t.at[i + 1].kind == word_kind::persian_after ? t.at[i + 1].alone : 0;
+      if (way == 0) {
+        return refusal::relative_without_what;
+      }
+      add(s, word.of, way);
+      i += 2;
+    } else if (word.kind == word_kind::weekday || word.kind == word_kind::other) {
+      why = read_weekday(t, i, s);
+    } else {
+      why = refusal::relative_extra_text;
+    }
+    if (why != refusal::none) {
+      return why;
+    }
+  }
+  return refusal::none;
+}
+
+// Whether a told word may end a phrase, or is a count that a unit should
+// follow: only texts whose last word is one are read as phrases.
+[[nodiscard]] constexpr bool ends_phrase(const token& t) noexcept {
+  return t.kind == word_kind::count ? t.signed_count : t.kind != word_kind::other;
+}
+
+// The words of a trimmed text between its blanks, each told; false for
+// more than max_words.
+[[nodiscard]] bool split(std::string_view text, tokens& t) noexcept {
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const std::size_t start = i;
+    while (i < text.size() && blank_at(text, i) == 0) {
+      ++i;
+    }
+    if (t.size == max_words) {
+      return false;
+    }
+    t.at[t.size++] = classify(text.substr(start, i - start));
+    for (std::size_t n = 0; (n = blank_at(text, i)) != 0;) {
+      i += n;
+    }
+  }
+  return true;
 }
 
 }  // namespace
@@ -351,28 +389,27 @@ relative_reading read_relative(std::string_view text) noexcept {
   while (start > 0 && blank_ending_at(text, start) == 0) {
     --start;
   }
-  const std::string_view last_word = text.substr(start);
-  if (!ends_phrase(last_word)) {
-    return r;  // checked on the last bytes alone: most texts are no phrase
+  if (!ends_phrase(classify(text.substr(start)))) {
+    return r;  // told by the last word alone: most texts are no phrase
   }
-  const words w = split(text);
-  if (w.too_many || w.size == 0) {
+  tokens t;
+  if (!split(text, t)) {
     return r;
   }
   // The phrase is the longest run of items that ends the text; the DATE,
   // what comes before it.
   refusal first_why = refusal::none;  // of the first word that may start an item
-  for (std::size_t from = 0; from < w.size; ++from) {
+  for (std::size_t from = 0; from < t.size; ++from) {
     relative_shift s;
-    const refusal why = read_items(w, from, s);
+    const refusal why = read_items(t, from, s);
     if (why == refusal::none) {
       r.why = from > 0 && s.has_weekday ? refusal::weekday_beside_date : refusal::none;
       r.shift = s;
-      const auto before = static_cast<std::size_t>(w.at[from].data() - text.data());
+      const auto before = static_cast<std::size_t>(t.at[from].text.data() - text.data());
       r.base = trimmed(text.substr(0, before));
       return r;
     }
-    if (first_why == refusal::none && starts_item(w.at[from])) {
+    if (first_why == refusal::none && t.at[from].kind != word_kind::other) {
       first_why = why;
     }
   }
@@ -387,19 +424,13 @@ relative_reading read_relative(std::string_view text) noexcept {
 bool mentions_relative(std::string_view text) noexcept {
   // A word that only phrases have, or a unit after a count: "day" alone
   // may be a misspelt word for a day.
-  constexpr std::array<std::string_view, 4> english{"ago", "next", "last", "this"};
-  const words w = split(text);
-  for (std::size_t i = 0; i < w.size; ++i) {
-    const std::string_view word = w.at[i];
-    std::int64_t count = 0;
-    bool too_large = false;
-    bool signed_count = false;
-    if (index_in(word, english) >= 0 || persian_direction(word, true) != 0 ||
-        persian_direction(word, false) != 0 || word == "پارسال" || word == "امسال") {
-      return true;
-    }
-    if ((english_unit(word) || persian_unit(word)) && i > 0 &&
-        count_of(w.at[i - 1], count, too_large, signed_count)) {
+  tokens t;
+  static_cast<void>(split(text, t));  // the first max_words words tell
+  for (std::size_t i = 0; i < t.size; ++i) {
+    const word_kind k = t.at[i].kind;
+    if (k == word_kind::ago || k == word_kind::ordinal || k == word_kind::persian_after ||
+        k == word_kind::persian_year ||
+        (k == word_kind::unit && i > 0 && t.at[i - 1].kind == word_kind::count)) {
       return true;
     }
   }
