@@ -1,7 +1,9 @@
 #include "reading/relative.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstring>
 #include <optional>
 
 #include <shamsi/calendar.hpp>
@@ -389,7 +391,12 @@ relative_reading read_relative(std::string_view text) noexcept {
   while (start > 0 && blank_ending_at(text, start) == 0) {
     --start;
   }
-  if (!ends_phrase(classify(text.substr(start)))) {
+  // A last word of digits, as a date in numbers or in words ends, is
+  // told by its first bytes, without a count read.
+  const auto lead = static_cast<unsigned char>(start < text.size() ? text[start] : '\0');
+  const auto next = static_cast<unsigned char>(start + 1 < text.size() ? text[start + 1] : '\0');
+  if ((lead >= '0' && lead <= '9') || (lead == 0xDB && next - 0xB0U < 10) ||
+      (lead == 0xD9 && next - 0xA0U < 10) || !ends_phrase(classify(text.substr(start)))) {
     return r;  // told by the last word alone: most texts are no phrase
   }
   tokens t;
@@ -435,6 +442,50 @@ bool mentions_relative(std::string_view text) noexcept {
     }
   }
   return false;
+}
+
+const relative_shift* relative_memo::match(std::string_view text, std::string_view& base) noexcept {
+  if (size_ != 0 && text.size() >= size_) {
+    const std::size_t at = text.size() - size_;
+    if (std::memcmp(text.data() + at, phrase_.data(), size_) == 0 &&
+        (at == 0 || blank_ending_at(text, at) != 0)) {
+      std::size_t end = at;  // the ASCII blanks first, as most lines have them
+      while (end > 0 && is_blank(text[end - 1])) {
+        --end;
+      }
+      base = trimmed(text.substr(0, end));
+      return &shift_;
+    }
+  }
+  const relative_reading r = read_relative(text);
+  const std::size_t phrase =
+      text.size() - static_cast<std::size_t>(r.base.empty() ? 0 : r.base.end() - text.begin());
+  if (r.why != refusal::none) {
+    return nullptr;
+  }
+  base = r.base;
+  shift_ = r.shift;
+  // The phrase from its first word: what follows the DATE and its blanks.
+  std::string_view words = trimmed(text.substr(text.size() - phrase));
+  size_ = words.size() <= phrase_.size() ? words.size() : 0;
+  std::copy(words.begin(), words.begin() + static_cast<std::ptrdiff_t>(size_), phrase_.begin());
+  return &shift_;
+}
+
+const relative_shift* relative_memo::phrase(std::string_view words) noexcept {
+  // Byte by byte: a phrase is a few bytes, fewer than a call would cost.
+  if (words.size() == size_ && size_ != 0 &&
+      std::equal(words.begin(), words.end(), phrase_.begin())) {
+    return &shift_;
+  }
+  const relative_reading r = read_relative(words);
+  if (r.why != refusal::none || !r.base.empty() || words.size() > phrase_.size()) {
+    return nullptr;
+  }
+  shift_ = r.shift;
+  size_ = words.size();
+  std::copy(words.begin(), words.end(), phrase_.begin());
+  return &shift_;
 }
 
 date_reading shifted(chrono::sys_days from, const relative_shift& shift, date_kind kind) noexcept {

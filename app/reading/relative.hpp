@@ -4,7 +4,9 @@
 // "پارسال").
 #pragma once
 
+#include <array>
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -56,6 +58,26 @@ struct relative_reading {
 // Whether a trimmed text holds a word of a relative phrase anywhere, for
 // a text that no reader takes: it is then refused as a relative date.
 [[nodiscard]] bool mentions_relative(std::string_view text) noexcept;
+
+// The phrase of the last text that ended in one, kept so that a column of
+// lines that end in the same phrase reads it once: the line loop asks it
+// for every line that its fast path does not take.
+class relative_memo {
+ public:
+  // The shift of the phrase a trimmed text ends in, with base set to the
+  // trimmed text before it, or nullptr when it ends in none that
+  // read_relative reads without a refusal. The phrase kept is compared
+  // first; else the text is read, and its phrase kept.
+  [[nodiscard]] const relative_shift* match(std::string_view text, std::string_view& base) noexcept;
+  // The same for a text that is a whole phrase, "+2 weeks", of no more
+  // than 64 bytes.
+  [[nodiscard]] const relative_shift* phrase(std::string_view words) noexcept;
+
+ private:
+  std::array<char, 64> phrase_{};  // the longest phrase kept: 64 bytes
+  std::size_t size_ = 0;           // [0, 64]; 0 for none
+  relative_shift shift_{};
+};
 
 // The day a shift reaches from a day, on the fields of the kind's
 // calendar; outside_days when that is not a served day.
