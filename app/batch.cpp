@@ -192,19 +192,14 @@ struct batch {
     if (shift == nullptr || shift->has_weekday) {
       return nullptr;
     }
-    const year_month_day solar{static_cast<int>(y), m, d};
-    const std::chrono::sys_days from = solar;
-    // Days that stay within the month, as "+2 weeks" from the first of
-    // one, need no conversion back: the day of the month moves.
-    if (shift->months == 0 && shift->days >= 1 - std::int64_t{d} &&
-        shift->days <= std::int64_t{month_length(static_cast<int>(y), m)} - d) {
+    year_month_day solar{static_cast<int>(y), m, d};
+    if (shift_solar_fields(solar, *shift)) [[likely]] {
       ++line;
-      answer_day({static_cast<int>(y), m, static_cast<unsigned>(d + shift->days)},
-                 from + std::chrono::days{shift->days});
+      answer_day(solar, day_of(solar));
       write_failed = write_failed || out.error() != 0;
       return line_end + 1;
     }
-    const date_reading reached = shifted(from, *shift, kind);
+    const date_reading reached = shifted(day_of(solar), *shift, kind);
     if (reached.why != refusal::none) {
       return nullptr;
     }
@@ -238,7 +233,7 @@ struct batch {
         d - 1 >= month_length(static_cast<int>(y), m)) {
       return false;
     }
-    day = year_month_day{static_cast<int>(y), m, d};
+    day = day_of({static_cast<int>(y), m, d});
     return true;
   }
 

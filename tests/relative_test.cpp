@@ -19,6 +19,7 @@
 #include "child.hpp"
 #include "gnu_date.hpp"
 #include "in_process.hpp"
+#include "reading/relative.hpp"
 
 namespace {
 
@@ -372,6 +373,43 @@ TEST(Spans, OtherConversionsAreUsageErrors) {
     EXPECT_EQ(r.err,
               "shamsi-weekday: " + c.out + "\nTry 'shamsi-weekday --help' for more information.\n");
     EXPECT_EQ(r.status, 2);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The line loop moves a Solar Hijri date on its own fields, stepping
+// through the months' lengths; it must reach the day that the conversion
+// to days and back reaches, across leap and common Esfands.
+TEST(RelativeDates, SteppingTheFieldsAgreesWithTheConversion) {
+  for (const int year : {1, 1399, 1403, 1404, 3176}) {
+    for (unsigned month = 1; month <= 12; ++month) {
+      for (const unsigned day : {1U, 15U, 29U, 30U, 31U}) {
+        if (day > shamsi::month_length(year, month)) {
+          continue;
+        }
+        const shamsi::year_month_day from{year, month, day};
+        for (std::int64_t months = -14; months <= 14; months += 7) {
+          for (std::int64_t days = -400; days <= 400; days += 57) {
+            shamsi::relative_shift shift;
+            shift.months = months;
+            shift.days = days;
+            shamsi::year_month_day stepped = from;
+            const bool done = shamsi::shift_solar_fields(stepped, shift);
+            const shamsi::date_reading converted =
+                shamsi::shifted(from, shift, shamsi::date_kind::solar_hijri);
+            ASSERT_EQ(done, converted.why == shamsi::refusal::none)
+                << year << '/' << month << '/' << day << ' ' << months << ' ' << days;
+            if (done) {
+              ASSERT_EQ(chrono::sys_days{stepped}, converted.day)
+                  << year << '/' << month << '/' << day << ' ' << months << ' ' << days;
+            }
+          }
+        }
+      }
+    }
   }
 }
 

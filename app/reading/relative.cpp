@@ -385,7 +385,7 @@ refusal read_items(const tokens& t, std::size_t from, relative_shift& s) noexcep
 
 }  // namespace
 
-relative_reading read_relative(std::string_view text) noexcept {
+[[gnu::cold]] relative_reading read_relative(std::string_view text) noexcept {
   relative_reading r;
   std::size_t start = text.size();  // of the last word
   while (start > 0 && blank_ending_at(text, start) == 0) {
@@ -428,7 +428,7 @@ relative_reading read_relative(std::string_view text) noexcept {
   return r;
 }
 
-bool mentions_relative(std::string_view text) noexcept {
+[[gnu::cold]] bool mentions_relative(std::string_view text) noexcept {
   // A word that only phrases have, or a unit after a count: "day" alone
   // may be a misspelt word for a day.
   tokens t;
@@ -472,12 +472,7 @@ const relative_shift* relative_memo::match(std::string_view text, std::string_vi
   return &shift_;
 }
 
-const relative_shift* relative_memo::phrase(std::string_view words) noexcept {
-  // Byte by byte: a phrase is a few bytes, fewer than a call would cost.
-  if (words.size() == size_ && size_ != 0 &&
-      std::equal(words.begin(), words.end(), phrase_.begin())) {
-    return &shift_;
-  }
+const relative_shift* relative_memo::learn(std::string_view words) noexcept {
   const relative_reading r = read_relative(words);
   if (r.why != refusal::none || !r.base.empty() || words.size() > phrase_.size()) {
     return nullptr;
@@ -488,7 +483,47 @@ const relative_shift* relative_memo::phrase(std::string_view words) noexcept {
   return &shift_;
 }
 
-date_reading shifted(chrono::sys_days from, const relative_shift& shift, date_kind kind) noexcept {
+[[gnu::noinline]] chrono::sys_days day_of(const year_month_day& date) noexcept { return date; }
+
+bool shift_fields_over_months(year_month_day& date, const relative_shift& shift) noexcept {
+  constexpr std::int64_t stepped = 400;  // days: at most 14 months' steps
+  if (shift.has_weekday || shift.too_large || shift.days > stepped || shift.days < -stepped) {
+    return false;
+  }
+  int y = date.year();
+  unsigned month = date.month();
+  std::int64_t day = date.day();
+  if (shift.months != 0) {
+    // Within a few billion months of year 0, month 0.
+    const std::int64_t total = std::int64_t{y} * 12 + month - 1 + shift.months;
+    const std::int64_t year = total >= 0 ? total / 12 : -((-total + 11) / 12);
+    if (year < min_year || year > max_year) {
+      return false;
+    }
+    y = static_cast<int>(year);
+    month = static_cast<unsigned>(total - year * 12 + 1);  // [1, 12]
+    day = std::min(date.day(), month_length(y, month));
+  }
+  day += shift.days;
+  while (day > month_length(y, month)) {
+    day -= month_length(y, month);
+    month = month == 12 ? 1 : month + 1;
+    y += month == 1 ? 1 : 0;
+  }
+  while (day < 1) {
+    month = month == 1 ? 12 : month - 1;
+    y -= month == 12 ? 1 : 0;
+    day += y >= min_year ? month_length(y, month) : 31;
+  }
+  if (y < min_year || y > max_year) {
+    return false;
+  }
+  date = year_month_day{y, month, static_cast<unsigned>(day)};
+  return true;
+}
+
+[[gnu::cold]] date_reading shifted(chrono::sys_days from, const relative_shift& shift,
+                                   date_kind kind) noexcept {
   date_reading r;
   r.why = refusal::outside_days;
   if (shift.too_large) {
@@ -528,7 +563,7 @@ date_reading shifted(chrono::sys_days from, const relative_shift& shift, date_ki
     }
     if (kind == date_kind::solar_hijri) {
       const int y = static_cast<int>(year);
-      day = year_month_day{y, m, std::min(day_of_month, month_length(y, m))};
+      day = day_of(year_month_day{y, m, std::min(day_of_month, month_length(y, m))});
     } else {
       const chrono::year_month_day_last last{chrono::year{static_cast<int>(year)} /
                                              chrono::month{m} / chrono::last};

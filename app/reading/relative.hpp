@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include "values/readings.hpp"
@@ -70,14 +71,65 @@ class relative_memo {
   // first; else the text is read, and its phrase kept.
   [[nodiscard]] const relative_shift* match(std::string_view text, std::string_view& base) noexcept;
   // The same for a text that is a whole phrase, "+2 weeks", of no more
-  // than 64 bytes.
-  [[nodiscard]] const relative_shift* phrase(std::string_view words) noexcept;
+  // than 64 bytes. The phrase kept is compared here, inline, eight bytes
+  // at a time, as a phrase is a few bytes: less than a call costs.
+  [[nodiscard]] const relative_shift* phrase(std::string_view words) noexcept {
+    if (words.size() != size_ || size_ == 0) {
+      return learn(words);
+    }
+    std::size_t i = 0;
+    for (; i + 8 <= size_; i += 8) {
+      std::uint64_t a = 0;
+      std::uint64_t b = 0;
+      std::memcpy(&a, words.data() + i, 8);
+      std::memcpy(&b, phrase_.data() + i, 8);
+      if (a != b) {
+        return learn(words);
+      }
+    }
+    for (; i < size_; ++i) {
+      if (words[i] != phrase_[i]) {
+        return learn(words);
+      }
+    }
+    return &shift_;
+  }
 
  private:
+  // Reads a whole phrase and keeps it; nullptr for any other text.
+  [[nodiscard]] const relative_shift* learn(std::string_view words) noexcept;
+
   std::array<char, 64> phrase_{};  // the longest phrase kept: 64 bytes
   std::size_t size_ = 0;           // [0, 64]; 0 for none
   relative_shift shift_{};
 };
+
+// The same on a Solar Hijri date's own fields, without a conversion: the
+// months moved and the day clamped, then the day of the month counted on
+// or back through the months' lengths, a few steps. false, and the date
+// as it was, for a shift with a weekday, of more than 400 days either way
+// or too large, and for a date outside the years served: shifted() then
+// tells.
+[[nodiscard]] bool shift_fields_over_months(year_month_day& date,
+                                            const relative_shift& shift) noexcept;
+[[nodiscard]] inline bool shift_solar_fields(year_month_day& date,
+                                             const relative_shift& shift) noexcept {
+  // Days that leave the day of the month within 1 to 29, which every
+  // month has, are the common case, and need no month's length.
+  if (shift.months == 0 && !shift.has_weekday && shift.days > -29 && shift.days < 29) {
+    const std::int64_t day = std::int64_t{date.day()} + shift.days;
+    if (day >= 1 && day <= 29) {
+      date = year_month_day{date.year(), date.month(), static_cast<unsigned>(day)};
+      return true;
+    }
+  }
+  return shift_fields_over_months(date, shift);
+}
+
+// The day of a Solar Hijri date, out of line, for the readers of phrases
+// and the line loop's paths for them: the plain path keeps its own
+// conversion inlined.
+[[nodiscard]] std::chrono::sys_days day_of(const year_month_day& date) noexcept;
 
 // The day a shift reaches from a day, on the fields of the kind's
 // calendar; outside_days when that is not a served day.

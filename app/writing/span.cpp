@@ -29,6 +29,9 @@ struct fields {
           static_cast<unsigned>(g.day())};
 }
 
+// The day of a Solar Hijri date, out of line: written once a run.
+[[gnu::noinline]] chrono::sys_days solar_day(const year_month_day& date) noexcept { return date; }
+
 // The day of a year, a month and a day of the month clamped to the
 // month's end; the year is within the served ones.
 [[nodiscard]] chrono::sys_days clamped_day(std::int64_t year, std::int64_t month, unsigned day,
@@ -36,7 +39,7 @@ struct fields {
   const auto m = static_cast<unsigned>(month);
   if (kind == date_kind::solar_hijri) {
     const int y = static_cast<int>(year);
-    return year_month_day{y, m, std::min(day, month_length(y, m))};
+    return solar_day({y, m, std::min(day, month_length(y, m))});
   }
   const chrono::year_month_day_last last{chrono::year{static_cast<int>(year)} / chrono::month{m} /
                                          chrono::last};
@@ -53,7 +56,7 @@ static_assert(balanced(1405, -1).year == 1404 && balanced(1405, -1).month == 12)
 
 }  // namespace
 
-calendar_span span_between(chrono::sys_days from, chrono::sys_days to, date_kind kind) noexcept {
+[[gnu::cold]] calendar_span span_between(chrono::sys_days from, chrono::sys_days to, date_kind kind) noexcept {
   calendar_span span;
   if (from == to) {
     return span;
@@ -84,7 +87,7 @@ calendar_span span_between(chrono::sys_days from, chrono::sys_days to, date_kind
   return span;
 }
 
-std::optional<span_format> span_format::compile(std::string_view text, std::string& error) {
+[[gnu::cold]] std::optional<span_format> span_format::compile(std::string_view text, std::string& error) {
   span_format f;
   std::string literal;
   for (std::size_t i = 0; i < text.size(); ++i) {
@@ -133,7 +136,7 @@ std::optional<span_format> span_format::compile(std::string_view text, std::stri
   return f;
 }
 
-void span_format::write(const calendar_span& span, output_buffer& out) const {
+[[gnu::cold]] void span_format::write(const calendar_span& span, output_buffer& out) const {
   std::string line;
   for (const step& s : steps_) {
     if (s.field == 0) {
