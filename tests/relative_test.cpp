@@ -139,7 +139,10 @@ TEST(RelativeDates, MeanWhatGnuDateMeans) {
     EXPECT_EQ(gregorian_dates(operands.out), operand_expected);
     EXPECT_EQ(operands.err, "");
     // After a date, days and weeks count from it as from today.
-    const outcome after = run({"-g", "-"}, iso + " +2 weeks\n" + iso + " 3 days ago\n");
+    std::string after_date = iso;
+    after_date += " +2 weeks\n" + iso;
+    after_date += " 3 days ago\n";
+    const outcome after = run({"-g", "-"}, after_date);
     EXPECT_EQ(gregorian_dates(after.out), (std::vector<std::string>{expected[27], expected[26]}));
   }
   today_of_test = chrono::year{2026} / chrono::December / 22;
