@@ -128,6 +128,19 @@ struct batch {
     write_failed = write_failed || out.error() != 0;
   }
 
+  // The answer for a day that a relative phrase reached: the one call of
+  // answer_day for the phrases' paths, out of line, so that the plain
+  // paths keep theirs inlined.
+  [[gnu::noinline]] void answer_moved(const year_month_day& solar,
+                                      std::chrono::sys_days day) noexcept {
+    if constexpr (formatted) {
+      answer_day(solar, day);
+      write_failed = write_failed || out.error() != 0;
+    } else {
+      out.commit(write_answer(solar, day, answer_at()));
+    }
+  }
+
   // A line that ends in a relative phrase after a Solar Hijri date of the
   // plain line's ASCII form (1405/10/01, 1361/7/17), or alone, from today,
   // answered with the phrase kept in relative. false for any other line,
@@ -151,8 +164,7 @@ struct batch {
     if (reached.why != refusal::none) {
       return false;
     }
-    answer_day(year_month_day{reached.day}, reached.day);
-    write_failed = write_failed || out.error() != 0;
+    answer_moved(year_month_day{reached.day}, reached.day);
     return true;
   }
 
@@ -195,8 +207,7 @@ struct batch {
     year_month_day solar{static_cast<int>(y), m, d};
     if (shift_solar_fields(solar, *shift)) [[likely]] {
       ++line;
-      answer_day(solar, day_of(solar));
-      write_failed = write_failed || out.error() != 0;
+      answer_moved(solar, day_of(solar));
       return line_end + 1;
     }
     const date_reading reached = shifted(day_of(solar), *shift, kind);
@@ -204,8 +215,7 @@ struct batch {
       return nullptr;
     }
     ++line;
-    answer_day(year_month_day{reached.day}, reached.day);
-    write_failed = write_failed || out.error() != 0;
+    answer_moved(year_month_day{reached.day}, reached.day);
     return line_end + 1;
   }
 

@@ -387,9 +387,18 @@ refusal read_items(const tokens& t, std::size_t from, relative_shift& s) noexcep
 
 [[gnu::cold]] relative_reading read_relative(std::string_view text) noexcept {
   relative_reading r;
-  std::size_t start = text.size();  // of the last word
-  while (start > 0 && blank_ending_at(text, start) == 0) {
-    --start;
+  // The last word, from the end: a byte that no word of a phrase holds,
+  // as the '/' or ':' of a date or a time, ends the look at once, and
+  // only bytes beyond ASCII may end a blank of more than one byte.
+  std::size_t start = text.size();
+  for (; start > 0; --start) {
+    const auto c = static_cast<unsigned char>(text[start - 1]);
+    if (c == '/' || c == ':' || c == ',') {
+      return r;
+    }
+    if (c == ' ' || c == '\t' || (c >= 0x80 && blank_ending_at(text, start) != 0)) {
+      break;
+    }
   }
   // A last word of digits, as a date in numbers or in words ends, is
   // told by its first bytes, without a count read.
