@@ -20,7 +20,7 @@ namespace shamsi {
 // end, then by days.
 struct relative_shift {
   // Years times 12 and months, summed over the items: each count has at
-  // most number_digits digits, and a phrase at most max_items items.
+  // most number_digits digits, and a text at most 16 words.
   std::int64_t months = 0;
   std::int64_t days = 0;  // days, weeks times 7 and fortnights times 14
   bool has_weekday = false;
@@ -51,9 +51,9 @@ struct relative_reading {
 //   پارسال  امسال           last year, this year
 //   WEEKDAY [آینده|بعد|گذشته|قبل]         a Persian weekday, next or last
 // English words in any letter case, N in any digits. A weekday stands
-// alone: beside a DATE it is refused. Only the last blanks of the text
-// are looked at unless its last word is one of a phrase, so a text of
-// another form costs little.
+// alone: beside a DATE it is refused. Only the last word of the text is
+// looked at unless it is one a phrase may end with, so a text of another
+// form costs little.
 [[nodiscard]] relative_reading read_relative(std::string_view text) noexcept;
 
 // Whether a trimmed text holds a word of a relative phrase anywhere, for
