@@ -347,8 +347,8 @@ int answer_operands(std::span<char* const> operands, const moment_context& conte
 
 // --between A B: one line, the signed number of days from A to B, or
 // with a +FORMAT the span in years, months and days.
-int tell_days_between(std::span<char* const> operands, date_kind kind, today_source today,
-                      output_buffer& out, output_buffer& err) {
+[[gnu::cold]] int tell_days_between(std::span<char* const> operands, date_kind kind,
+                                    today_source today, output_buffer& out, output_buffer& err) {
   // One +FORMAT among them writes the span in years, months and days.
   std::array<char*, 2> dates{};
   std::size_t date_count = 0;

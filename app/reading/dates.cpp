@@ -260,8 +260,8 @@ std::optional<date_reading> one_end(std::string_view text, date_kind kind, today
                                     bool whole, unsigned& looking) noexcept;
 
 // The day a relative phrase reaches from its DATE, or from today.
-date_reading relative_day(const relative_reading& relative, date_kind kind, today_source today,
-                          unsigned& looking) noexcept {
+[[gnu::cold]] date_reading relative_day(const relative_reading& relative, date_kind kind,
+                                        today_source today, unsigned& looking) noexcept {
   date_reading from;
   if (relative.base.empty()) {
     take_if_served(from, today());

@@ -453,7 +453,8 @@ refusal read_items(const tokens& t, std::size_t from, relative_shift& s) noexcep
   return false;
 }
 
-const relative_shift* relative_memo::match(std::string_view text, std::string_view& base) noexcept {
+[[gnu::noinline]] const relative_shift* relative_memo::match(std::string_view text,
+                                                             std::string_view& base) noexcept {
   if (size_ != 0 && text.size() >= size_) {
     const std::size_t at = text.size() - size_;
     if (std::memcmp(text.data() + at, phrase_.data(), size_) == 0 &&
@@ -481,7 +482,7 @@ const relative_shift* relative_memo::match(std::string_view text, std::string_vi
   return &shift_;
 }
 
-const relative_shift* relative_memo::learn(std::string_view words) noexcept {
+[[gnu::cold]] const relative_shift* relative_memo::learn(std::string_view words) noexcept {
   const relative_reading r = read_relative(words);
   if (r.why != refusal::none || !r.base.empty() || words.size() > phrase_.size()) {
     return nullptr;
