@@ -107,7 +107,13 @@ struct batch {
       return;
     }
     const std::string_view text{begin, static_cast<std::size_t>(end - begin)};
-    if (answer_relative(text)) {
+    // A phrase ends in a letter of a word, Persian or English, in either
+    // case, or in the point of "fri.": a date, or a time of day with its
+    // digits or its zone's Z, passes on at once.
+    const auto last = static_cast<unsigned char>(text.back());
+    const unsigned lower = last | 0x20U;
+    if ((last >= 0x80 || (lower >= 'a' && lower <= 'y') || last == '.') && answer_relative(text))
+        [[unlikely]] {
       return;
     }
     const moment_reading reading = read_moment(text, context);
