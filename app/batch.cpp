@@ -12,6 +12,7 @@
 
 #include "messages/messages.hpp"
 #include "reading/plain_line.hpp"
+#include "reading/relative.hpp"
 #include "reading/written_dates.hpp"
 #include "text/blanks.hpp"
 #include "text/digits.hpp"
@@ -48,6 +49,9 @@ struct batch {
   // The number of the line that longest is for: any other may have
   // longest_line. The plain reader's lines pass without a look at either.
   unsigned long shortened_line = 0;
+  // The relative phrase of the last line that had one, read once for all
+  // the lines that end in it.
+  relative_memo relative{};
 
   // Cold: kept out of the line loop, whose every instruction counts.
   [[gnu::cold]] void refuse(std::string_view reason) noexcept {
@@ -144,6 +148,15 @@ struct batch {
       return;
     }
     const std::string_view text{begin, static_cast<std::size_t>(end - begin)};
+    // A phrase ends in a letter of a word, Persian or English, in either
+    // case, or in the point of "fri.": a date, or a time of day with its
+    // digits or its zone's Z, passes on at once.
+    const auto last = static_cast<unsigned char>(text.back());
+    const unsigned lower = last | 0x20U;
+    if ((last >= 0x80 || (lower >= 'a' && lower <= 'y') || last == '.') && answer_relative(text))
+        [[unlikely]] {
+      return;
+    }
     const moment_reading reading = read_moment(text, context);
     if (reading.why != moment_refusal::none) {
       refuse(text, reading);
@@ -158,6 +171,125 @@ struct batch {
     }
     answer_days(out, style, reading.days);
     write_failed = write_failed || out.error() != 0;
+  }
+
+  // The answer for a day that a relative phrase reached: the one call of
+  // answer_day for the phrases' paths, out of line, so that the plain
+  // paths keep theirs inlined.
+  [[gnu::noinline]] void answer_moved(const year_month_day& solar,
+                                      std::chrono::sys_days day) noexcept {
+    if constexpr (formatted) {
+      answer_day(solar, day);
+      write_failed = write_failed || out.error() != 0;
+    } else {
+      out.commit(write_answer(solar, day, answer_at()));
+    }
+  }
+
+  // A line that ends in a relative phrase after a Solar Hijri date of the
+  // plain line's ASCII form (1405/10/01, 1361/7/17), or alone, from today,
+  // answered with the phrase kept in relative. false for any other line,
+  // and for one refused, which the general reader then reads and tells.
+  [[gnu::noinline]] bool answer_relative(std::string_view text) noexcept {
+    std::string_view base;
+    const relative_shift* shift = relative.match(text, base);
+    if (shift == nullptr) {
+      return false;
+    }
+    std::chrono::sys_days from{};
+    if (base.empty()) {
+      from = context.today();
+      if (from < first_day || from > last_day) {
+        return false;
+      }
+    } else if (shift->has_weekday || !plain_solar_day(base, from)) {
+      return false;
+    }
+    const date_reading reached = shifted(from, *shift, kind);
+    if (reached.why != refusal::none) {
+      return false;
+    }
+    answer_moved(year_month_day{reached.day}, reached.day);
+    return true;
+  }
+
+  // A line that the plain reader read as far as its date, y/m/d ending
+  // at date_end before a blank, and that goes on with a relative phrase
+  // to its end, answered as answer_relative answers it, within [p, end);
+  // gives the position after its line feed, nullptr for any other line.
+  // Out of the line loop, which the plain lines keep tight.
+  [[gnu::noinline]] const char* answer_relative_line(const char* date_begin, const char* date_end,
+                                                     const char* end, unsigned y, unsigned m,
+                                                     unsigned d) noexcept {
+    const void* found = std::memchr(date_end, '\n', static_cast<std::size_t>(end - date_end));
+    if (found == nullptr || kind != date_kind::solar_hijri || y - min_year >= max_year ||
+        y >= gregorian_looking_year || m - 1 >= 12 ||
+        d - 1 >= month_length(static_cast<int>(y), m)) {
+      return nullptr;
+    }
+    const char* const line_end = static_cast<const char*>(found);
+    const char* text_end = line_end;
+    if (text_end[-1] == '\r') {
+      --text_end;
+    }
+    while (is_blank(text_end[-1])) {
+      --text_end;
+    }
+    const char* words = date_end;
+    while (words != text_end && is_blank(*words)) {
+      ++words;
+    }
+    // Longer lines are the general reader's, which refuses them.
+    if (text_end - date_begin > static_cast<std::ptrdiff_t>(longest_line) ||
+        line + 1 == shortened_line) {
+      return nullptr;
+    }
+    const relative_shift* shift =
+        relative.phrase({words, static_cast<std::size_t>(text_end - words)});
+    if (shift == nullptr || shift->has_weekday) {
+      return nullptr;
+    }
+    year_month_day solar{static_cast<int>(y), m, d};
+    if (shift_solar_fields(solar, *shift)) [[likely]] {
+      ++line;
+      answer_moved(solar, day_of(solar));
+      return line_end + 1;
+    }
+    const date_reading reached = shifted(day_of(solar), *shift, kind);
+    if (reached.why != refusal::none) {
+      return nullptr;
+    }
+    ++line;
+    answer_moved(year_month_day{reached.day}, reached.day);
+    return line_end + 1;
+  }
+
+  // A whole text of a real Solar Hijri date in ASCII as the plain line
+  // has it, of a year that draws no note; within a line, so that the
+  // digit readers may look one byte past it, at the blank before the
+  // phrase.
+  [[nodiscard]] bool plain_solar_day(std::string_view text,
+                                     std::chrono::sys_days& day) const noexcept {
+    unsigned y = 0;
+    unsigned m = 0;
+    unsigned d = 0;
+    const char* p = text.data();
+    const char separator = text.size() >= 8 ? p[4] : '\0';
+    if (kind != date_kind::solar_hijri || (separator != '/' && separator != '-') ||
+        !four_digits(p, y)) {
+      return false;
+    }
+    p += 5;
+    if (!one_or_two_digits(p, m) || *p++ != separator || !one_or_two_digits(p, d) ||
+        p != text.data() + text.size()) {
+      return false;
+    }
+    if (y - min_year >= max_year || y >= gregorian_looking_year || m - 1 >= 12 ||
+        d - 1 >= month_length(static_cast<int>(y), m)) {
+      return false;
+    }
+    day = day_of({static_cast<int>(y), m, d});
+    return true;
   }
 
   // Answers a real Gregorian date of the served days from its numbers,
@@ -516,6 +648,14 @@ class line_loop {
         if (next != nullptr && next <= end) {
           ++b_.line;
           b_.answer(year, month, day, date_begin, date_end, ascii);
+          at = next;
+          continue;
+        }
+      }
+      // A date, then a blank: a relative phrase may follow it.
+      if (date_end != nullptr && is_blank(*date_end) && !overlong) [[unlikely]] {
+        if (next = b_.answer_relative_line(date_begin, date_end, end, year, month, day);
+            next != nullptr) {
           at = next;
           continue;
         }

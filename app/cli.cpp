@@ -34,6 +34,7 @@
 #include "views.hpp"
 #include "writing/days.hpp"
 #include "writing/format.hpp"
+#include "writing/span.hpp"
 
 #ifndef SHAMSI_WEEKDAY_VERSION
 #error "the build defines SHAMSI_WEEKDAY_VERSION"
@@ -50,7 +51,7 @@ constexpr std::string_view usage_synopsis =
     "  or:  shamsi-weekday [-g] [-u] [+FORMAT] -\n"
     "  or:  shamsi-weekday [-u] [-r FILE] +FORMAT\n"
     "  or:  shamsi-weekday [-g] [-u] [+FORMAT] -d STRING | -f FILE\n"
-    "  or:  shamsi-weekday [-g] --between [--workdays] DATE DATE\n"
+    "  or:  shamsi-weekday [-g] --between [--workdays] DATE DATE [+FORMAT]\n"
     "  or:  shamsi-weekday --holidays [YEAR]...\n"
     "  or:  shamsi-weekday -m [-g] [--color[=WHEN]] [MONTH|YEAR|DATE]...\n"
     "  or:  shamsi-weekday -3 [-g] [--color[=WHEN]] [MONTH|DATE]...\n"
@@ -70,7 +71,9 @@ constexpr std::string_view usage_options =
     "      --placeholder[=TEXT]  write TEXT (an empty line by default) on\n"
     "                    standard output in the place of each refused line\n"
     "      --between     write the number of days from the first DATE to the\n"
-    "                    second, negative when the second is earlier\n"
+    "                    second, negative when the second is earlier; with\n"
+    "                    +FORMAT the span in years (%Y), months (%m) and\n"
+    "                    days (%d), each negative when the second is earlier\n"
     "      --workdays    with --between, count only the days that are neither\n"
     "                    Fridays nor Iran's holidays\n"
     "      --holidays    list Iran's official holidays of each YEAR, or of\n"
@@ -102,6 +105,12 @@ constexpr std::string_view usage_dates =
     "22 December 2026 or December 22, 2026; a weekday must be the date's.\n"
     "The words for days are also Persian (\u0627\u0645\u0631\u0648\u0632, "
     "\u0641\u0631\u062f\u0627, ...), in any letter case.\n"
+    "A DATE may be relative, alone (from today) or after a DATE, as date(1)\n"
+    "reads it: 3 days ago, +2 weeks, next friday, last month, this year, and\n"
+    "in Persian \u06f3 \u0631\u0648\u0632 \u067e\u06cc\u0634, "
+    "\u062c\u0645\u0639\u0647 \u0622\u06cc\u0646\u062f\u0647, "
+    "\u067e\u0627\u0631\u0633\u0627\u0644; months and years move the\n"
+    "calendar's fields, the day clamped to the month's end.\n"
     "A year of two digits is read through a window: Solar Hijri 00-49 is\n"
     "1400-1449 and 50-99 is 1350-1399; Gregorian 00-68 is 2000-2068 and\n"
     "69-99 is 1969-1999. One digit or three (5/10/1, 005/10/01) is the year\n"
@@ -457,17 +466,39 @@ int answer_file(const char* file, const answering& how, byte_input& in, output_b
 }
 
 // --between A B: one line, the signed number of days from A to B; with
-// --workdays, of the working days.
-int tell_days_between(std::span<char* const> operands, date_kind kind, today_source today,
-                      bool workdays, output_buffer& out, output_buffer& err) {
-  for (const std::string_view operand : operands) {
-    if (operand.starts_with('+')) {
-      return usage_error(err, "--between takes no +FORMAT");
+// --workdays, of the working days; with a +FORMAT, the span in years,
+// months and days.
+[[gnu::cold]] int tell_days_between(std::span<char* const> operands, date_kind kind,
+                                    today_source today, bool workdays, output_buffer& out,
+                                    output_buffer& err) {
+  // One +FORMAT among them writes the span in years, months and days.
+  std::array<char*, 2> dates{};
+  std::size_t date_count = 0;
+  std::optional<span_format> format;
+  for (char* const operand : operands) {
+    if (operand[0] != '+') {
+      if (date_count < dates.size()) {
+        dates[date_count] = operand;
+      }
+      ++date_count;
+      continue;
+    }
+    if (format) {
+      return usage_error(err, "--between takes one +FORMAT at most");
+    }
+    if (workdays) {
+      return usage_error(err, "--workdays takes no +FORMAT: it counts days");
+    }
+    std::string error;
+    format = span_format::compile(operand + 1, error);
+    if (!format) {
+      return usage_error(err, error);
     }
   }
-  if (operands.size() != 2) {
+  if (date_count != 2) {
     return usage_error(err, "--between takes two DATEs");
   }
+  operands = dates;
   if (std::string_view{operands[0]} == "-" || std::string_view{operands[1]} == "-") {
     return usage_error(err, "--between takes two DATEs, not -");
   }
@@ -500,6 +531,8 @@ int tell_days_between(std::span<char* const> operands, date_kind kind, today_sou
     }
     out.append(std::to_string(working_days(days[0], days[1])));
     out.append("\n");
+  } else if (!any_refused && format) {
+    format->write(span_between(days[0], days[1], kind), out);
   } else if (!any_refused) {
     out.append(std::to_string((days[1] - days[0]).count()));
     out.append("\n");

@@ -729,10 +729,12 @@ TEST(CommandLine, DatesFromOptionsAndPlaceholders) {
       {{"--date=2026-12-22", "-g"}, "", dey_1, "", 0},
       {{"-d", "1405/10/01", "+%A"}, "", "Tuesday\n", "", 0},
       // A STRING that starts with + is a date for -d, not a FORMAT.
+      {{"-d", "+2 weeks", "+%x"}, "", "1405/10/15\n", "", 0},  // two weeks from 1 Dey
       {{"-d", "+5", "+%x"},
        "",
        "",
-       "shamsi-weekday: +5: not a date: give YEAR/MONTH/DAY, such as 1405/10/01\n",
+       "shamsi-weekday: +5: a count without a unit: give days, weeks, fortnights, months or "
+       "years after it, such as +2 weeks, or DATE+N for days\n",
        1},
       {{"-d", "1405/13/01"},
        "",

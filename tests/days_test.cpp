@@ -192,7 +192,10 @@ TEST(DayCounts, RefusalsNameTheOperandAndTheRestAnswer) {
       {{"1405/10/01..1405/10/02..1405/10/03"}, "1405/10/01..1405/10/02..1405/10/03" + range},
       {{"1405/10/01...1405/10/02"}, "1405/10/01...1405/10/02" + form},
       {{"1405/10/01+ 1"}, "'1405/10/01+ 1'" + count},
-      {{"1405/10/01 +1"}, "'1405/10/01 +1'" + form},
+      // A blank before the sign makes it a relative date's count, which needs its unit.
+      {{"1405/10/01 +1"},
+       "'1405/10/01 +1': a count without a unit: give days, weeks, fortnights, months or years "
+       "after it, such as +2 weeks, or DATE+N for days\n"},
       {{"1405/10+1"}, "1405/10+1" + form},
       {{"today+"}, "today+: not a count of days: give DATE+N or DATE-N, such as 1405/10/01+40\n"},
       {{"todaytomorrow"}, "todaytomorrow" + form},
@@ -265,8 +268,9 @@ TEST(DayCounts, LinesOfStandardInputTakeTheSameForms) {
        "shamsi-weekday: line 4: 3177/12/29+1: the day reached is outside the supported days 1/1/1 "
        "to "
        "3177/12/29\n"
-       // A count with no date; as an operand, +40 is a FORMAT.
-       "shamsi-weekday: line 5: +40: not a date: give YEAR/MONTH/DAY, such as 1405/10/01\n",
+       // A count with no date, read as a relative date's; as an operand, +40 is a FORMAT.
+       "shamsi-weekday: line 5: +40: a count without a unit: give days, weeks, fortnights, "
+       "months or years after it, such as +2 weeks, or DATE+N for days\n",
        1},
       {"a mark before each part",
        {"-"},

@@ -459,7 +459,9 @@ TEST_F(Format, UsageErrorsComeBeforeAnyDate) {
       {{"+%a", "+x\ny"}, "one +FORMAT at most: '+%a' and $'+x\\ny'"},
       {{"+%_\377"}, "invalid conversion $'%_\\377' in FORMAT"},
       {{"-y", "1403", "+%A"}, "--year is for the dialogue and takes no +FORMAT"},
-      {{"--between", "1405/1/1", "1406/1/1", "+%x"}, "--between takes no +FORMAT"},
+      // A span has years, months and days, and none of a date's other fields.
+      {{"--between", "1405/1/1", "1406/1/1", "+%x"},
+       "invalid conversion '%x' in the FORMAT of --between: a span has %Y, %m and %d"},
       {{"-m", "1405/10", "+%x"}, "--month takes no +FORMAT"},
   });
   const std::string try_help = "Try 'shamsi-weekday --help' for more information.\n";

@@ -170,9 +170,10 @@ TEST(WrittenForms, RefusalsSayWhatToMend) {
            {{}, "Dey 1405", "'Dey 1405'", "no day: give D MONTH YEAR, such as 1 Dey 1405"},
            // A number of three digits is a year (the year 405), never a day.
            {{}, "Dey 405", "'Dey 405'", "no day: give D MONTH YEAR, such as 1 Dey 1405"},
+           // Tuesday alone is a relative date, the next Tuesday or today.
            {{},
-            "Tuesday",
-            "Tuesday",
+            "Tuesday,",
+            "Tuesday,",
             "a weekday and no date: give WEEKDAY D MONTH YEAR, such as Tuesday 1 Dey 1405"},
            {{},
             "22 December 2026",

@@ -106,8 +106,28 @@ void write_day_and_weekday(sink& s, chrono::sys_days day, date_kind kind) {
   s.text(english_names.weekdays[chrono::weekday{day}.c_encoding()]);
 }
 
-// The reason a date as people write it is refused: day first, or in
-// words, for the refusals of its own.
+// The reason a relative date is refused, for one of the relative refusals.
+[[nodiscard]] constexpr std::string_view relative_reason(refusal why) noexcept {
+  switch (why) {
+    case refusal::relative_without_unit:
+      return "a count without a unit: give days, weeks, fortnights, months or years after it,"
+             " such as +2 weeks, or DATE+N for days";
+    case refusal::relative_without_what:
+      return "next, last and this need a weekday, or day, week, fortnight, month or year, after"
+             " them, such as next friday";
+    case refusal::relative_extra_text:
+      return "not a relative date: give N UNIT, N UNIT ago, next, last or this UNIT or a"
+             " WEEKDAY, such as 3 days ago";
+    case refusal::weekday_beside_date:
+      return "a weekday beside a date: a weekday counts from today; give the date or the"
+             " weekday";
+    default:
+      return "not a relative date";
+  }
+}
+
+// The reason a date as people write it is refused: day first, in words,
+// or relative, for the refusals of its own.
 template <class sink>
 void write_reason_in_words(sink& s, const date_reading& reading, refusal why, date_kind kind) {
   const bool solar = kind == date_kind::solar_hijri;
@@ -146,6 +166,12 @@ void write_reason_in_words(sink& s, const date_reading& reading, refusal why, da
     case refusal::wrong_weekday:
       s.text("not that weekday: ");
       write_day_and_weekday(s, reading.day, kind);
+      return;
+    case refusal::relative_without_unit:
+    case refusal::relative_without_what:
+    case refusal::relative_extra_text:
+    case refusal::weekday_beside_date:
+      s.text(relative_reason(why));
       return;
     default:
       return;

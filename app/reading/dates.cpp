@@ -12,6 +12,7 @@
 
 #include "language/holidays.hpp"
 #include "language/languages.hpp"
+#include "reading/relative.hpp"
 #include "reading/written_dates.hpp"
 #include "text/blanks.hpp"
 #include "text/cursor.hpp"
@@ -267,9 +268,27 @@ date_reading day_in_words(const written_date& w, date_kind kind, today_source to
   return r;
 }
 
-// One end of a range, a trimmed text: a DATE in numbers, or one in words;
-// nothing when it is neither. A whole text already read as numbers is
-// read in words only.
+std::optional<date_reading> one_end(std::string_view text, date_kind kind, today_source today,
+                                    bool whole, unsigned& looking) noexcept;
+
+// The day a relative phrase reaches from its DATE, or from today.
+[[gnu::cold]] date_reading relative_day(const relative_reading& relative, date_kind kind,
+                                        today_source today, unsigned& looking) noexcept {
+  date_reading from;
+  if (relative.base.empty()) {
+    take_if_served(from, today());
+  } else if (const std::optional<date_reading> base =
+                 one_end(relative.base, kind, today, false, looking)) {
+    from = *base;
+  } else {
+    from.why = refusal::not_a_date;
+  }
+  return from.why == refusal::none ? shifted(from.day, relative.shift, kind) : from;
+}
+
+// One end of a range, a trimmed text: a DATE in numbers, a relative date
+// or one in words; nothing when it is none. A whole text already read as
+// numbers is not read as numbers again.
 std::optional<date_reading> one_end(std::string_view text, date_kind kind, today_source today,
                                     bool whole, unsigned& looking) noexcept {
   text_cursor c{text, 0, true};
@@ -284,7 +303,27 @@ std::optional<date_reading> one_end(std::string_view text, date_kind kind, today
   if (why == refusal::day_first) {
     return date_reading{why};
   }
+  const relative_reading relative = read_relative(text);
+  if (relative.why == refusal::none) {
+    return relative_day(relative, kind, today, looking);
+  }
+  if (relative.why == refusal::weekday_beside_date) {
+    // "1405/10/01 friday"; but "friday monday" has no date before its weekday.
+    const std::optional<date_reading> base = one_end(relative.base, kind, today, false, looking);
+    return date_reading{base && base->why == refusal::none ? refusal::weekday_beside_date
+                                                           : refusal::relative_extra_text};
+  }
   const written_date w = read_written_date(text, kind);
+  // What no reader takes and holds a word of a relative phrase is refused
+  // as one, "next" or "3 fortnights later"; "today -3" is the words'.
+  if (w.form == written_form::none || w.why != written_refusal::none) {
+    if (relative.why != refusal::not_a_date) {
+      return date_reading{relative.why};
+    }
+    if (mentions_relative(text)) {
+      return date_reading{refusal::relative_extra_text};
+    }
+  }
   if (w.form == written_form::none) {
     return std::nullopt;
   }

@@ -42,7 +42,12 @@ enum class refusal {
   missing_year,          // "1 Dey"
   missing_date,          // a weekday and nothing after it
   extra_text,            // more after a whole date in words: "1 Dey 1405 x"
-  wrong_weekday          // a weekday written that is not the date's: day is the date's
+  wrong_weekday,         // a weekday written that is not the date's: day is the date's
+  // Relative dates (see relative.hpp):
+  relative_without_unit,  // a count and no unit: "1405/10/01 +2"
+  relative_without_what,  // next, last or this and nothing it counts: "next"
+  relative_extra_text,    // a word no item of a phrase takes: "3 fortnights later"
+  weekday_beside_date     // a weekday after a DATE: "1405/10/01 friday"
 };
 
 // A Solar Hijri year of 1800 to 2199 looks like a Gregorian year: read
