@@ -523,7 +523,19 @@ class line_loop {
   // change, and committed when the run ends or another line comes; any
   // other plain line goes to answer_other. Moves at past the run: to the
   // first line that is not plain or has not all come.
-  [[gnu::always_inline]] void answer_plain_run(const char*& at, const char* end) noexcept {
+  // What read_plain_line made of the line that stopped a run, which is no
+  // plain line: a date may have stood at its front, for a relative phrase
+  // after it.
+  struct stopped_line {
+    unsigned year = 0;
+    unsigned month = 0;
+    unsigned day = 0;
+    const char* date_begin = nullptr;
+    const char* date_end = nullptr;
+  };
+
+  [[gnu::always_inline]] void answer_plain_run(const char*& at, const char* end,
+                                               stopped_line& stopped) noexcept {
     output_buffer& answers = b_.out;
     char* w = answers.room_begin();
     char* room_end = answers.room_end();
@@ -537,6 +549,7 @@ class line_loop {
       bool ascii = false;
       const char* const next = read_plain_line(at, y, m, d, date_begin, date_end, ascii);
       if (next == nullptr || next > end) {
+        stopped = {y, m, d, date_begin, date_end};
         break;
       }
       ++line;
@@ -573,7 +586,8 @@ class line_loop {
   // local; any other plain line goes to answer_other. Stops, as the run
   // above does, at the first line that is not plain or has not all come,
   // or after a failed write.
-  [[gnu::always_inline]] void answer_formatted_run(const char*& at, const char* end) noexcept {
+  [[gnu::always_inline]] void answer_formatted_run(const char*& at, const char* end,
+                                                   stopped_line& stopped) noexcept {
     const date_format& format = *b_.style.format;
     output_buffer& answers = b_.out;
     unsigned long line = b_.line;
@@ -586,6 +600,7 @@ class line_loop {
       bool ascii = false;
       const char* const next = read_plain_line(at, y, m, d, date_begin, date_end, ascii);
       if (next == nullptr || next > end) {
+        stopped = {y, m, d, date_begin, date_end};
         break;
       }
       ++line;
@@ -634,14 +649,20 @@ class line_loop {
       const char* next = nullptr;
       if (!overlong && b_.kind == date_kind::solar_hijri &&
           (!formatted || !b_.style.format->writes_time())) {
+        stopped_line stopped;
         if constexpr (formatted) {
-          answer_formatted_run(at, end);
+          answer_formatted_run(at, end, stopped);
         } else {
-          answer_plain_run(at, end);
+          answer_plain_run(at, end, stopped);
         }
         if (b_.write_failed) [[unlikely]] {
           return done(false);
         }
+        year = stopped.year;
+        month = stopped.month;
+        day = stopped.day;
+        date_begin = stopped.date_begin;
+        date_end = stopped.date_end;
       } else {
         next =
             overlong ? nullptr : read_plain_line(at, year, month, day, date_begin, date_end, ascii);
