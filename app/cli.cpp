@@ -44,17 +44,17 @@ namespace shamsi {
 namespace {
 
 // --help, in parts between the texts made from the calendar's constants
-// and the conversions' table.
+// and the conversions' table. The synopsis is the one the manual page and
+// the README show, line for line (the synopsis_agrees test).
 constexpr std::string_view usage_synopsis =
     "Usage: shamsi-weekday [-y YEAR]\n"
-    "  or:  shamsi-weekday [-g] [-u] [+FORMAT] DATE...\n"
-    "  or:  shamsi-weekday [-g] [-u] [+FORMAT] -\n"
-    "  or:  shamsi-weekday [-u] [-r FILE] +FORMAT\n"
-    "  or:  shamsi-weekday [-g] [-u] [+FORMAT] -d STRING | -f FILE\n"
-    "  or:  shamsi-weekday [-g] --between [--workdays] DATE DATE [+FORMAT]\n"
+    "  or:  shamsi-weekday [-g|-H] [-u] [--placeholder[=TEXT]] [+FORMAT] DATE...|-\n"
+    "  or:  shamsi-weekday [-g|-H] [-u] [--placeholder[=TEXT]] [+FORMAT] -d STRING|-f FILE\n"
+    "  or:  shamsi-weekday [-u] -r FILE [+FORMAT]\n"
+    "  or:  shamsi-weekday [-g|-H] --between [--workdays] DATE DATE [+FORMAT]\n"
     "  or:  shamsi-weekday --holidays [YEAR]...\n"
-    "  or:  shamsi-weekday -m [-g] [--color[=WHEN]] [MONTH|YEAR|DATE]...\n"
-    "  or:  shamsi-weekday -3 [-g] [--color[=WHEN]] [MONTH|DATE]...\n"
+    "  or:  shamsi-weekday -m|-3 [-g|-H] [-u] [--color[=WHEN]] [MONTH|YEAR|DATE]...\n"
+    "  or:  shamsi-weekday -h|-V\n"
     "Without a DATE, ask for a month and day of the Solar Hijri year 1402, or\n"
     "of YEAR, and tell its weekday. With DATEs, write for each the Solar Hijri\n"
     "date, its weekday and the Gregorian date, one line each:\n"
