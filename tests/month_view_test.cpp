@@ -944,11 +944,10 @@ TEST(MonthView, MessagesStandBetweenTheViews) {
 
 TEST(MonthView, HelpNamesTheOption) {
   const outcome r = run({"--help"});
-  EXPECT_NE(r.out.find("  or:  shamsi-weekday -m [-g] [--color[=WHEN]] [MONTH|YEAR|DATE]...\n"),
+  EXPECT_NE(r.out.find(
+                "  or:  shamsi-weekday -m|-3 [-g|-H] [-u] [--color[=WHEN]] [MONTH|YEAR|DATE]...\n"),
             std::string::npos);
   EXPECT_NE(r.out.find("  -m, --month "), std::string::npos);
-  EXPECT_NE(r.out.find("  or:  shamsi-weekday -3 [-g] [--color[=WHEN]] [MONTH|DATE]...\n"),
-            std::string::npos);
   EXPECT_NE(r.out.find("  -3, --three "), std::string::npos);
   EXPECT_NE(r.out.find("      --color[=WHEN] "), std::string::npos);
   EXPECT_NE(r.out.find("        Dey 1405\n  Sa Su Mo Tu We Th Fr\n            1  2  3  4\n"),
