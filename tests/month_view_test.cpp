@@ -791,6 +791,148 @@ TEST(MonthView, ColourOnlyAddsEscapes) {
       << three.out;
 }
 
+// Tir 1403, 21 June to 22 July 2024 (1 Tir a Friday), as Iran's record of
+// lunar months has it: Dhu al-Hijjah 1445 began on 8 June 2024 and
+// Muharram 1446 on 7 July, so 18 Dhu al-Hijjah (Eid al-Ghadir) is 25 June,
+// 5 Tir, and 9 and 10 Muharram (Tasua and Ashura) are 15 and 16 July, 25
+// and 26 Tir.
+const std::string tir_1403_grid = "      Tir 1403\n" + english_heads +
+                                  "                   1\n"
+                                  " 2  3  4  5  6  7  8\n"
+                                  " 9 10 11 12 13 14 15\n"
+                                  "16 17 18 19 20 21 22\n"
+                                  "23 24 25 26 27 28 29\n"
+                                  "30 31\n";
+const std::string tir_1403_under =
+    "Dhu al-Hijjah 1445 \u2013 Muharram 1446\n"
+    " 5 Eid al-Ghadir\n"
+    "25 Tasua\n"
+    "26 Ashura\n";
+
+// A day of one digit or a one-letter head in a right-to-left line: its
+// blank and its character in a left-to-right isolate, with a mark.
+std::string isolated(std::string_view cell) {
+  return "\u2066\u200e " + std::string{cell} + "\u2069";
+}
+
+// Under each grid, the lunar line and one line for each holiday, as
+// printed calendars list them; the holidays red in colour, as Fridays are.
+TEST(MonthView, HolidaysAndLunarMonthsUnderTheGrid) {
+  const outcome tir = run({"-m", "1403/4"});
+  EXPECT_EQ(tir.out, tir_1403_grid + tir_1403_under);
+  EXPECT_EQ(tir.err, "");  // all of it inside Iran's record: no note
+  EXPECT_EQ(tir.status, 0);
+
+  // Farvardin 1403, from Wednesday 20 March 2024: Ramadan 1445 began on
+  // 12 March and Shawwal on 10 April, so 21 Ramadan is 1 April, 13
+  // Farvardin, with Nature Day, and Eid al-Fitr and its holiday are 22 and
+  // 23 Farvardin.
+  EXPECT_EQ(run({"-m", "1403/1"}).out, "   Farvardin 1403\n" + english_heads +
+                                           "             1  2  3\n"
+                                           " 4  5  6  7  8  9 10\n"
+                                           "11 12 13 14 15 16 17\n"
+                                           "18 19 20 21 22 23 24\n"
+                                           "25 26 27 28 29 30 31\n"
+                                           "Ramadan \u2013 Shawwal 1445\n"
+                                           " 1 Nowruz\n"
+                                           " 2 Nowruz\n"
+                                           " 3 Nowruz\n"
+                                           " 4 Nowruz\n"
+                                           "12 Islamic Republic Day\n"
+                                           "13 Nature Day; Martyrdom of Imam Ali\n"
+                                           "22 Eid al-Fitr\n"
+                                           "23 Eid al-Fitr holiday\n");
+
+  // In colour: Fridays (1, 8, 15, 22, 29 Tir) and holidays red alike, the
+  // lines under the grid as without colour.
+  const auto red = [](std::string_view day) { return "\x1b[31m" + std::string{day} + "\x1b[39m"; };
+  EXPECT_EQ(run({"--color=always", "-m", "1403/4"}).out,
+            "      Tir 1403\n" + english_heads + "                   " + red("1") + "\n" +
+                " 2  3  4  " + red("5") + "  6  7  " + red("8") + "\n" + " 9 10 11 12 13 14 " +
+                red("15") + "\n" + "16 17 18 19 20 21 " + red("22") + "\n" + "23 24 " + red("25") +
+                " " + red("26") + " 27 28 " + red("29") + "\n" + "30 31\n" + tir_1403_under);
+
+  // In Persian: names and lunar months as Iran's calendar words them, in
+  // Persian digits, every line between its marks and padded to 20 columns
+  // when narrower; one-character cells isolated.
+  const std::string rtl = "\u200f";
+  const std::string farsi_heads = isolated("ش") + " " + isolated("ی") + " " + isolated("د") + " " +
+                                  isolated("س") + " " + isolated("چ") + " " + isolated("پ") + " " +
+                                  isolated("ج");
+  const std::string farsi_tir =
+      rtl + "      تیر ۱۴۰۳      " + rtl + "\n" +                                        //
+      rtl + farsi_heads + rtl + "\n" +                                                   //
+      rtl + std::string(18, ' ') + isolated("۱") + rtl + "\n" +                          //
+      rtl + isolated("۲") + " " + isolated("۳") + " " + isolated("۴") + " " +            //
+      isolated("۵") + " " + isolated("۶") + " " + isolated("۷") + " " + isolated("۸") +  //
+      rtl + "\n" +                                                                       //
+      rtl + isolated("۹") + " ۱۰ ۱۱ ۱۲ ۱۳ ۱۴ ۱۵" + rtl + "\n" +                          //
+      rtl + "۱۶ ۱۷ ۱۸ ۱۹ ۲۰ ۲۱ ۲۲" + rtl + "\n" +                                        //
+      rtl + "۲۳ ۲۴ ۲۵ ۲۶ ۲۷ ۲۸ ۲۹" + rtl + "\n" +                                        //
+      rtl + "۳۰ ۳۱" + std::string(15, ' ') + rtl + "\n" +                                //
+      // 24 columns, wider than the block: not padded.
+      rtl + "ذی\u200cالحجه ۱۴۴۵ \u2013 محرم ۱۴۴۶" + rtl + "\n" +  //
+      rtl + isolated("۵") + " عید سعید غدیر خم (۱۰ ه\u200d.ق)" + rtl + "\n" + rtl +
+      "۲۵ تاسوعای حسینی    " + rtl + "\n" +  //
+      rtl + "۲۶ عاشورای حسینی    " + rtl + "\n";
+  EXPECT_EQ(run({"-m", "1403/4"}, persian).out, farsi_tir);
+  // Dari: the same lines under its own title.
+  const auto under = [&](const std::string& view) {
+    return view.substr(view.find("\n" + rtl + "ذی"));
+  };
+  EXPECT_EQ(under(run({"-m", "1403/4"}, {.lang = "fa_AF"}).out), under(farsi_tir));
+  EXPECT_EQ(without_escapes(run({"--color=always", "-m", "1403/4"}, persian).out), farsi_tir);
+
+  // -3 and the year view: under each row, the lines of each month in turn,
+  // each led by its name. Safar 1446 began on 6 August 2024 and Rabi'
+  // al-awwal on 5 September: Arbaeen (20 Safar) is 25 August, 4 Shahrivar;
+  // 28 Safar 12 Shahrivar; Safar's last day, its 30th, 14 Shahrivar; 8 and
+  // 17 Rabi' al-awwal 22 and 31 Shahrivar. Rabi' al-thani began on 5
+  // October, 14 Mehr.
+  const std::string under_1403_6 =
+      "Mordad: Muharram \u2013 Safar 1446\n"
+      "Shahrivar: Safar \u2013 Rabi' al-awwal 1446\n"
+      " 4 Shahrivar: Arbaeen\n"
+      "12 Shahrivar: Death of the Prophet and Martyrdom of Imam Hasan\n"
+      "14 Shahrivar: Martyrdom of Imam Reza\n"
+      "22 Shahrivar: Martyrdom of Imam Hasan al-Askari\n"
+      "31 Shahrivar: Birth of the Prophet; Birth of Imam Sadiq\n"
+      "Mehr: Rabi' al-awwal \u2013 Rabi' al-thani 1446\n";
+  const outcome three = run({"-3", "1403/6"});
+  EXPECT_TRUE(three.out.ends_with("                      31\n" + under_1403_6)) << three.out;
+  EXPECT_EQ(three.err, "");
+  const outcome year = run({"-m", "1403"});
+  EXPECT_NE(year.out.find("Tir: Dhu al-Hijjah 1445 \u2013 Muharram 1446\n"
+                          " 5 Tir: Eid al-Ghadir\n"
+                          "25 Tir: Tasua\n"
+                          "26 Tir: Ashura\n" +
+                          under_1403_6.substr(0, under_1403_6.find("Mehr")) +
+                          "\n"
+                          "        Mehr                  Aban                  Azar\n"),
+            std::string::npos)
+      << year.out;
+  EXPECT_EQ(year.err, "");
+}
+
+// A lunar line of a month with a day past Iran's record, and a holiday
+// dated by the estimate, end in " *", and the run writes one note however
+// many views show estimates; a view inside the record draws none.
+TEST(MonthView, EstimatesAreMarkedAndNotedOnce) {
+  const outcome r = run({"-m", "1403/4", "1405/10", "1405/11", "1405"});
+  EXPECT_EQ(r.out.substr(0, tir_1403_grid.size() + tir_1403_under.size() + 1),
+            tir_1403_grid + tir_1403_under + "\n");
+  EXPECT_NE(r.out.find("\n" + dey_1405_under + "\n"), std::string::npos);
+  EXPECT_NE(r.out.find("\nDey: " + dey_1405_under.substr(0, dey_1405_under.find('\n') + 1) +
+                       " 2 Dey: Birth of Imam Ali *\n16 Dey: Mab'ath *\n"),
+            std::string::npos);
+  EXPECT_EQ(r.err, notes::lunar_estimates);
+  // Farvardin 1405: its first days inside the record, its last ones past
+  // it (the record ends on 18 April 2026, 29 Farvardin): marked.
+  const outcome farvardin = run({"-m", "1405/1"});
+  EXPECT_NE(farvardin.out.find("\nShawwal \u2013 Dhu al-Qa'dah 1447 *\n"), std::string::npos);
+  EXPECT_EQ(farvardin.err, notes::lunar_estimates);
+}
+
 TEST(MonthView, ColorValueRefused) {
   const std::string try_help = "Try 'shamsi-weekday --help' for more information.\n";
   const auto cases = std::to_array<refused_case>({
