@@ -94,7 +94,6 @@ static_assert((chrono::Saturday + chrono::days{friday_column}) == chrono::Friday
 struct day_cell {
   chrono::sys_days day;
   unsigned day_of_month;  // [1, 31]
-  chrono::weekday weekday;
   bool today;
   bool friday;           // the weekend in Iran and Afghanistan
   bool holiday;          // one of Iran's official holidays
@@ -117,15 +116,9 @@ struct month_model {
   unsigned weeks = 0;                          // lines of days: [5, 6]; 0 for a block left blank
   std::array<day_cell, 31> cells;              // the first length are set
   std::array<lunar_month_of_year, 3> lunar{};  // the first lunar_count are set
-  unsigned lunar_count = 0;                    // [2, 3]: 31 days span 3 at most
+  unsigned lunar_count = 0;                    // [1, 3]: 31 days span 3 at most
   bool estimated = false;
 };
-
-// The weekdays by their column, Saturday first.
-constexpr std::array<chrono::weekday, 7> weekday_of_column{
-    chrono::Saturday,  chrono::Sunday,   chrono::Monday, chrono::Tuesday,
-    chrono::Wednesday, chrono::Thursday, chrono::Friday};
-static_assert(weekday_of_column[friday_column] == chrono::Friday);
 
 // The lunar events of the holiday list, bit i for event i.
 constexpr holiday_set lunar_events = [] {
@@ -136,39 +129,117 @@ constexpr holiday_set lunar_events = [] {
   return set;
 }();
 
+// Past Iran's record a lunar month's first day costs a new moon, some
+// 3,400 instructions, and a year view needs 13 of them. The first days of
+// the 1,200 lunar months after the record's last (1447/10 AH: through
+// Solar 1500 or so), the years views are mostly of, are worked out at
+// compile time by the calendar's own estimate, in blocks of 300 months so
+// that no constant expression passes a compiler's step limit. Other
+// months still cost their new moons.
+constexpr std::int64_t cached_first = hijri::detail::table_months;  // index of the first
+constexpr std::size_t cached_block = 300;
+constexpr std::size_t cached_blocks = 4;
+constexpr std::int64_t cached_count = cached_block * cached_blocks;  // 1,200 months
+
+template <std::size_t block>
+constexpr std::array<std::int32_t, cached_block> cached_starts = [] {
+  std::array<std::int32_t, cached_block> starts{};
+  for (std::size_t i = 0; i < cached_block; ++i) {
+    // Days since 1970-01-01 of years around 1500 AH: well within 32 bits.
+    starts[i] = static_cast<std::int32_t>(hijri::detail::month_start(
+        cached_first + static_cast<std::int64_t>(block * cached_block + i)));
+  }
+  return starts;
+}();
+constexpr std::array<const std::array<std::int32_t, cached_block>*, cached_blocks> cached{
+    &cached_starts<0>, &cached_starts<1>, &cached_starts<2>, &cached_starts<3>};
+
+// The lunar year and month of a month's index, as hijri::detail counts
+// them from 1/table_first_year.
+[[nodiscard]] constexpr lunar_month_of_year month_of_index(std::int64_t index) noexcept {
+  const std::int64_t from_first = hijri::detail::floor_div(index, 12);
+  return {static_cast<int>(hijri::detail::table_first_year + from_first),
+          static_cast<unsigned>(index - 12 * from_first) + 1};
+}
+
+// The first day of a lunar month, by its index: from the cache, else the
+// calendar's (out of line, cheap in the record).
+[[nodiscard]] std::int64_t lunar_month_start(std::int64_t index) noexcept {
+  const std::int64_t at = index - cached_first;
+  if (at >= 0 && at < cached_count) {
+    const auto i = static_cast<std::size_t>(at);
+    return (*cached[i / cached_block])[i % cached_block];  // i < 1,200
+  }
+  const lunar_month_of_year m = month_of_index(index);
+  return hijri::detail::count_of(lunar_day(m.year, m.month, 1));
+}
+static_assert(month_of_index(hijri::detail::month_index(1447, 10)).month == 10 &&
+              month_of_index(hijri::detail::month_index(1447, 12)).year == 1447 &&
+              month_of_index(hijri::detail::month_index(0, 1)).year == 0);
+
 // The lunar dates of days one after another, each lunar month's first day
-// worked out once: past Iran's record a day costs a new moon, some 3,500
-// instructions, so a year view pays for 13 or 14 of them, not 365.
+// looked up once.
 class lunar_walk {
  public:
-  explicit lunar_walk(chrono::sys_days day) noexcept
-      : day_{day}, date_{lunar_date(day)}, next_start_{start_of_next()} {}
+  explicit lunar_walk(chrono::sys_days day) noexcept : count_{hijri::detail::count_of(day)} {
+    const std::int64_t last_cached = (*cached.back()).back();
+    if (count_ >= (*cached.front()).front() && count_ < last_cached) {
+      // The cached month holding the day: the last that starts on it or before.
+      std::int64_t at = 0;
+      for (const auto* block : cached) {
+        const auto* after = std::upper_bound(block->begin(), block->end(), count_);
+        at += after - block->begin();
+        if (after != block->end()) {
+          break;
+        }
+      }
+      index_ = cached_first + at - 1;
+      day_ = static_cast<unsigned>(count_ - lunar_month_start(index_)) + 1;
+    } else {
+      const hijri::year_month_day d = lunar_date(day);
+      index_ = hijri::detail::month_index(d.year(), d.month());
+      day_ = d.day();
+    }
+    month_ = month_of_index(index_);
+    next_start_ = lunar_month_start(index_ + 1);
+  }
 
-  [[nodiscard]] const hijri::year_month_day& date() const noexcept { return date_; }
+  [[nodiscard]] const lunar_month_of_year& month() const noexcept { return month_; }
+  [[nodiscard]] unsigned day() const noexcept { return day_; }
+  [[nodiscard]] bool last_of_month() const noexcept { return count_ + 1 == next_start_; }
 
   // On to the next day.
   void advance() noexcept {
-    ++day_;
-    if (day_ == next_start_) {
-      const bool last_month = date_.month() == 12;
-      date_ = {last_month ? date_.year() + 1 : date_.year(), last_month ? 1 : date_.month() + 1, 1};
-      next_start_ = start_of_next();
+    if (++count_ == next_start_) {
+      ++index_;
+      month_ = month_of_index(index_);
+      day_ = 1;
+      next_start_ = lunar_month_start(index_ + 1);
     } else {
-      date_ = {date_.year(), date_.month(), date_.day() + 1};
+      ++day_;
     }
   }
 
  private:
-  [[nodiscard]] chrono::sys_days start_of_next() const noexcept {
-    const bool last_month = date_.month() == 12;
-    return lunar_day(last_month ? date_.year() + 1 : date_.year(),
-                     last_month ? 1 : date_.month() + 1, 1);
-  }
-
-  chrono::sys_days day_;
-  hijri::year_month_day date_;
-  chrono::sys_days next_start_;
+  std::int64_t count_;  // the day, days since 1970-01-01
+  std::int64_t index_ = 0;
+  lunar_month_of_year month_{};
+  unsigned day_ = 0;  // [1, 30]
+  std::int64_t next_start_ = 0;
 };
+
+// The events of a day, as holidays_on gives them, from its dates and
+// whether it is its lunar month's last day, which the walk knows: asking
+// for the month's length past the record would cost two new moons.
+[[nodiscard]] holiday_set holidays_of(unsigned month, unsigned day,
+                                      const lunar_walk& lunar) noexcept {
+  const std::size_t lunar_month = lunar.month().month - 1;  // [0, 11]
+  // Indexes below 12 * 32: month [1, 12], day [1, 31], lunar day [1, 30].
+  const holiday_set last =
+      lunar.last_of_month() ? detail::holidays_by_date.lunar[lunar_month * 32] : 0;
+  return detail::holidays_by_date.solar[std::size_t{month - 1} * 32 + day] |
+         detail::holidays_by_date.lunar[lunar_month * 32 + lunar.day()] | last;
+}
 
 // Fills m with a month's cells; today, when given, is marked. Counts the
 // columns along rather than dividing for each day's weekday, and takes the
@@ -189,18 +260,17 @@ void fill_model(month_model& m, int year, unsigned month, std::optional<chrono::
   unsigned column = m.first_column;
   for (unsigned d = 0; d < m.length; ++d) {
     day_cell& cell = m.cells[d];  // d < 31
-    const hijri::year_month_day& moon = lunar.date();
-    if (m.lunar_count == 0 || moon.day() == 1) {
-      m.lunar[m.lunar_count++] = {moon.year(), moon.month()};  // 3 at most in 31 days
+    if (m.lunar_count == 0 || lunar.day() == 1) {
+      m.lunar[m.lunar_count++] = lunar.month();  // 3 at most in 31 days
     }
     cell.day = first + chrono::days{d};
     cell.day_of_month = d + 1;
-    cell.weekday = weekday_of_column[column];  // column < 7
     cell.today = cell.day == marked;
     cell.friday = column == friday_column;
-    cell.holidays = holidays_on(year_month_day{year, month, d + 1}, moon);
+    cell.holidays = holidays_of(month, d + 1, lunar);
     cell.holiday = cell.holidays != 0;
-    cell.lunar_estimate = (cell.holidays & lunar_events) != 0 && !hijri::is_official(cell.day);
+    cell.lunar_estimate =
+        cell.holiday && (cell.holidays & lunar_events) != 0 && !hijri::is_official(cell.day);
     column = column == 6 ? 0 : column + 1;
     lunar.advance();
   }
@@ -331,6 +401,32 @@ constexpr std::size_t names_room = [] {
   return most;
 }();
 
+// The columns of the names the lines under a grid write, worked out
+// once: the Solar and the lunar months, index month - 1, and the events
+// of the holiday list.
+struct under_grid_columns {
+  std::array<std::int16_t, 12> solar{};
+  std::array<std::int16_t, 12> lunar{};
+  std::array<std::int16_t, holiday_english_names.size()> holidays{};
+};
+// Index language.
+constexpr auto columns_by_language = [] {
+  std::array<under_grid_columns, language_count> all{};
+  for (std::size_t i = 0; i < language_count; ++i) {
+    const language_description& d = languages.at(i);
+    for (std::size_t m = 0; m < 12; ++m) {
+      all.at(i).solar.at(m) =
+          static_cast<std::int16_t>(screen_columns(d.names->solar_months.at(m)));
+      all.at(i).lunar.at(m) = static_cast<std::int16_t>(screen_columns(d.lunar_months->at(m)));
+    }
+    for (std::size_t e = 0; e < d.holiday_names->size(); ++e) {
+      all.at(i).holidays.at(e) = static_cast<std::int16_t>(screen_columns(d.holiday_names->at(e)));
+    }
+  }
+  return all;
+}();
+static_assert(columns_by_language[0].lunar[11] == 13);  // Dhu al-Hijjah
+
 // Room for a line under a grid: a day and a month's name, or three
 // months' names and years, and a day's names.
 constexpr std::size_t under_room = line_room + names_room;
@@ -384,6 +480,11 @@ class view_line {
   void text(std::string_view s) noexcept {
     escape(s);
     columns_ += screen_columns(s);
+  }
+  // A text whose columns are known.
+  void text(std::string_view s, int columns) noexcept {
+    escape(s);
+    columns_ += columns;
   }
 
   // Bytes that take no column: a mark, an escape sequence.
@@ -491,32 +592,36 @@ constexpr std::string_view after_month = ": ";
 // that is an estimate.
 constexpr std::string_view between_lunar_months = " \u2013 ";  // an en dash between blanks
 constexpr std::string_view estimate_mark = " *";
+static_assert(screen_columns(after_month) == 2 && screen_columns(between_lunar_months) == 3 &&
+              screen_columns(estimate_mark) == 2);
 
 // The lunar line of a month: the lunar months it spans, each followed by
 // its year where the next is of another year and after the last, as in
 // "Dhu al-Hijjah 1445 – Muharram 1446" or "Rajab – Sha'ban 1446", and
 // " *" when a day of it is an estimate. In a row, the Solar month's name
-// first: "Tir: ...".
-void write_lunar_line(output_buffer& out, const language_description& lang, int width,
-                      const month_model& model, std::string_view solar_name) noexcept {
-  view_line line{out, lang, width};
-  if (!solar_name.empty()) {
-    line.text(solar_name);
-    line.text(after_month);
+// first (solar_month, [1, 12]; 0 in a month view): "Tir: ...".
+void write_lunar_line(output_buffer& out, language lang, int width, const month_model& model,
+                      unsigned solar_month) noexcept {
+  const language_description& d = describe(lang);
+  const under_grid_columns& columns = columns_by_language[static_cast<std::size_t>(lang)];
+  view_line line{out, d, width};
+  if (solar_month != 0) {
+    line.text(d.names->solar_months[solar_month - 1], columns.solar[solar_month - 1]);
+    line.text(after_month, 2);
   }
   for (unsigned i = 0; i < model.lunar_count; ++i) {
     const lunar_month_of_year& m = model.lunar[i];  // i < 3
     if (i > 0) {
-      line.text(between_lunar_months);
+      line.text(between_lunar_months, 3);
     }
-    line.text((*lang.lunar_months)[m.month - 1]);
+    line.text((*d.lunar_months)[m.month - 1], columns.lunar[m.month - 1]);
     if (i + 1 == model.lunar_count || model.lunar[i + 1].year != m.year) {
       line.blanks(1);
       line.number(static_cast<unsigned>(m.year));
     }
   }
   if (model.estimated) {
-    line.text(estimate_mark);
+    line.text(estimate_mark, 2);
   }
 }
 
@@ -524,36 +629,39 @@ void write_lunar_line(output_buffer& out, const language_description& lang, int 
 // Solar month's name after it, then the names of its events joined by
 // "; ", and " *" when a lunar one is dated by the estimate: "25 Tasua",
 // "25 Tir: Tasua".
-void write_holiday_line(output_buffer& out, const language_description& lang, int width,
-                        const day_cell& cell, std::string_view solar_name) noexcept {
-  view_line line{out, lang, width, under_room};
+void write_holiday_line(output_buffer& out, language lang, int width, const day_cell& cell,
+                        unsigned solar_month) noexcept {
+  const language_description& d = describe(lang);
+  const under_grid_columns& columns = columns_by_language[static_cast<std::size_t>(lang)];
+  view_line line{out, d, width, under_room};
   line.day(cell.day_of_month, false, false);
   line.blanks(1);
-  if (!solar_name.empty()) {
-    line.text(solar_name);
-    line.text(after_month);
+  if (solar_month != 0) {
+    line.text(d.names->solar_months[solar_month - 1], columns.solar[solar_month - 1]);
+    line.text(after_month, 2);
   }
   bool first = true;
   for (holiday_set set = cell.holidays; set != 0; set &= set - 1) {
     if (!first) {
-      line.text(std::string_view{"; "});
+      line.text(std::string_view{"; "}, 2);
     }
     first = false;
-    line.text((*lang.holiday_names).at(static_cast<std::size_t>(std::countr_zero(set))));
+    const auto event = static_cast<std::size_t>(std::countr_zero(set));
+    line.text((*d.holiday_names).at(event), columns.holidays.at(event));
   }
   if (cell.lunar_estimate) {
-    line.text(estimate_mark);
+    line.text(estimate_mark, 2);
   }
 }
 
 // The lines under a month's grid: its lunar line, then a line for each
 // holiday in it, in the order of its days.
-void write_under_grid(output_buffer& out, const language_description& lang, int width,
-                      const month_model& model, std::string_view solar_name) noexcept {
-  write_lunar_line(out, lang, width, model, solar_name);
+void write_under_grid(output_buffer& out, language lang, int width, const month_model& model,
+                      unsigned solar_month) noexcept {
+  write_lunar_line(out, lang, width, model, solar_month);
   for (unsigned d = 0; d < model.length; ++d) {
     if (model.cells[d].holiday) {
-      write_holiday_line(out, lang, width, model.cells[d], solar_name);
+      write_holiday_line(out, lang, width, model.cells[d], solar_month);
     }
   }
 }
@@ -596,8 +704,7 @@ void write_row(output_buffer& out, const std::array<row_month, 3>& months,
   }
   for (unsigned i = 0; i < 3; ++i) {
     if (months[i].year != 0) {
-      write_under_grid(out, lang, year_columns, models[i],
-                       lang.names->solar_months[months[i].month - 1]);
+      write_under_grid(out, style.lang, year_columns, models[i], months[i].month);
     }
   }
 }
@@ -622,7 +729,7 @@ bool write_month_view(output_buffer& out, int year, unsigned month,
     view_line line{out, lang, block_columns};
     write_week(line, model, week, style.colour);
   }
-  write_under_grid(out, lang, block_columns, model, {});
+  write_under_grid(out, style.lang, block_columns, model, 0);
   return model.estimated;
 }
 
