@@ -914,6 +914,57 @@ TEST(MonthView, HolidaysAndLunarMonthsUnderTheGrid) {
   EXPECT_EQ(year.err, "");
 }
 
+// The holidays under the rows of a year view are those --holidays lists
+// for the year, which works out each event's date on its own, not day by
+// day: in the record, past it, across the first days of lunar months the
+// views look up rather than work out (the 1,200 months after the record,
+// to about Solar 1503), and at the ends of the years served.
+TEST(MonthView, YearViewHolidaysAreThoseListed) {
+  const std::array<std::string, 12> months{"Farvardin", "Ordibehesht", "Khordad", "Tir",
+                                           "Mordad",    "Shahrivar",   "Mehr",    "Aban",
+                                           "Azar",      "Dey",         "Bahman",  "Esfand"};
+  for (const int year :
+       {1, 2, 1226, 1227, 1404, 1405, 1406, 1450, 1501, 1502, 1503, 1504, 1505, 2000, 3176, 3177}) {
+    SCOPED_TRACE(year);
+    const std::string y = std::to_string(year);
+    // "1405/01/01 Saturday 2026-03-21 Nowruz; Eid al-Fitr": the date as
+    // MM/DD, then the names.
+    std::vector<std::string> listed;
+    const std::string list = run({"--holidays", y}).out;
+    for (std::size_t at = 0; at < list.size();) {
+      const std::size_t end = list.find('\n', at);
+      const std::string line = list.substr(at, end - at);
+      const std::size_t slash = line.find('/');
+      const std::size_t gregorian = line.find(' ', line.find(' ') + 1);  // before 2026-03-21
+      listed.push_back(line.substr(slash + 1, 5) + " " +
+                       line.substr(line.find(' ', gregorian + 1) + 1));
+      at = end + 1;
+    }
+    // "25 Tir: Tasua *": the same as MM/DD and the names, the mark left off.
+    std::vector<std::string> shown;
+    const std::string view = run({"-m", y}).out;
+    for (std::size_t at = 0; at < view.size();) {
+      const std::size_t end = view.find('\n', at);
+      std::string line = view.substr(at, end - at);
+      at = end + 1;
+      const std::size_t colon = line.find(": ");
+      if (colon == std::string::npos || line[1] < '0' || line[1] > '9') {
+        continue;  // a line of the grids, or a lunar line
+      }
+      if (line.ends_with(" *")) {
+        line.resize(line.size() - 2);
+      }
+      const auto month = std::ranges::find(months, line.substr(3, colon - 3)) - months.begin();
+      ASSERT_LT(month, 12) << line;
+      const int day = std::stoi(line.substr(0, 2));
+      shown.push_back((month < 9 ? "0" : "") + std::to_string(month + 1) + "/" +
+                      (day < 10 ? "0" : "") + std::to_string(day) + " " + line.substr(colon + 2));
+    }
+    EXPECT_EQ(shown, listed);
+    EXPECT_GE(shown.size(), 10U);  // the Solar ones at least
+  }
+}
+
 // A lunar line of a month with a day past Iran's record, and a holiday
 // dated by the estimate, end in " *", and the run writes one note however
 // many views show estimates; a view inside the record draws none.
