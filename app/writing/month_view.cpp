@@ -111,12 +111,14 @@ struct lunar_month_of_year {
 // fall, filled before a line is written; the lunar months it spans, and
 // whether a day of it lies past Iran's record of them.
 struct month_model {
-  unsigned length = 0;                         // [29, 31]
-  unsigned first_column = 0;                   // of day 1: [0, 6], 0 being Saturday
-  unsigned weeks = 0;                          // lines of days: [5, 6]; 0 for a block left blank
-  std::array<day_cell, 31> cells;              // the first length are set
-  std::array<lunar_month_of_year, 3> lunar{};  // the first lunar_count are set
-  unsigned lunar_count = 0;                    // [1, 3]: 31 days span 3 at most
+  unsigned length = 0;                          // [29, 31]
+  unsigned first_column = 0;                    // of day 1: [0, 6], 0 being Saturday
+  unsigned weeks = 0;                           // lines of days: [5, 6]; 0 for a block left blank
+  std::array<day_cell, 31> cells;               // the first length are set
+  std::array<lunar_month_of_year, 3> lunar{};   // the first lunar_count are set
+  unsigned lunar_count = 0;                     // [1, 3]: 31 days span 3 at most
+  std::array<std::uint8_t, 31> holiday_days{};  // index day - 1; the first holiday_count are set
+  unsigned holiday_count = 0;                   // [0, 31]
   bool estimated = false;
 };
 
@@ -208,16 +210,17 @@ class lunar_walk {
   [[nodiscard]] unsigned day() const noexcept { return day_; }
   [[nodiscard]] bool last_of_month() const noexcept { return count_ + 1 == next_start_; }
 
-  // On to the next day.
-  void advance() noexcept {
-    if (++count_ == next_start_) {
+  // On to the next day; true when it starts a lunar month.
+  bool advance() noexcept {
+    if (++count_ == next_start_) [[unlikely]] {
       ++index_;
       month_ = month_of_index(index_);
       day_ = 1;
       next_start_ = lunar_month_start(index_ + 1);
-    } else {
-      ++day_;
+      return true;
     }
+    ++day_;
+    return false;
   }
 
  private:
@@ -254,25 +257,29 @@ void fill_model(month_model& m, int year, unsigned month, std::optional<chrono::
   m.weeks = (m.first_column + m.length + 6) / 7;
   m.estimated =
       !hijri::is_official(first) || !hijri::is_official(first + chrono::days{m.length - 1});
-  m.lunar_count = 0;
+  m.lunar[0] = lunar.month();
+  m.lunar_count = 1;
+  m.holiday_count = 0;
   // Past the month's last day when none is given: no cell is today.
   const chrono::sys_days marked = today.value_or(first + chrono::days{31});
   unsigned column = m.first_column;
   for (unsigned d = 0; d < m.length; ++d) {
     day_cell& cell = m.cells[d];  // d < 31
-    if (m.lunar_count == 0 || lunar.day() == 1) {
-      m.lunar[m.lunar_count++] = lunar.month();  // 3 at most in 31 days
-    }
     cell.day = first + chrono::days{d};
     cell.day_of_month = d + 1;
     cell.today = cell.day == marked;
     cell.friday = column == friday_column;
     cell.holidays = holidays_of(month, d + 1, lunar);
     cell.holiday = cell.holidays != 0;
-    cell.lunar_estimate =
-        cell.holiday && (cell.holidays & lunar_events) != 0 && !hijri::is_official(cell.day);
+    cell.lunar_estimate = false;
+    if (cell.holiday) [[unlikely]] {
+      cell.lunar_estimate = (cell.holidays & lunar_events) != 0 && !hijri::is_official(cell.day);
+      m.holiday_days[m.holiday_count++] = static_cast<std::uint8_t>(d);  // d < 31
+    }
     column = column == 6 ? 0 : column + 1;
-    lunar.advance();
+    if (lunar.advance() && d + 1 < m.length) {
+      m.lunar[m.lunar_count++] = lunar.month();  // 3 at most in 31 days
+    }
   }
 }
 
@@ -659,10 +666,8 @@ void write_holiday_line(output_buffer& out, language lang, int width, const day_
 void write_under_grid(output_buffer& out, language lang, int width, const month_model& model,
                       unsigned solar_month) noexcept {
   write_lunar_line(out, lang, width, model, solar_month);
-  for (unsigned d = 0; d < model.length; ++d) {
-    if (model.cells[d].holiday) {
-      write_holiday_line(out, lang, width, model.cells[d], solar_month);
-    }
+  for (unsigned i = 0; i < model.holiday_count; ++i) {
+    write_holiday_line(out, lang, width, model.cells[model.holiday_days[i]], solar_month);
   }
 }
 
