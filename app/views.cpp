@@ -10,6 +10,7 @@ bool write_views(std::span<const read_operand> operands, date_kind kind, view_sp
                  const view_style& style, output_buffer& out, output_buffer& err) {
   bool all_shown = true;
   bool any_shown = false;
+  run_notes notes;
   for (const read_operand& each : operands) {
     const view_operand& operand = each.read;
     if (operand.reading.why != refusal::none) {
@@ -20,12 +21,16 @@ bool write_views(std::span<const read_operand> operands, date_kind kind, view_sp
         out.append("\n");
       }
       any_shown = true;
+      bool estimated = false;
       if (operand.month == 0) {
-        write_year_view(out, operand.year, style);
+        estimated = write_year_view(out, operand.year, style);
       } else if (span == view_span::three_months) {
-        write_three_months(out, operand.year, operand.month, style);
+        estimated = write_three_months(out, operand.year, operand.month, style);
       } else {
-        write_month_view(out, operand.year, operand.month, style);
+        estimated = write_month_view(out, operand.year, operand.month, style);
+      }
+      if (estimated) {
+        note_lunar_estimates(err, notes);
       }
     }
     // After a lost view, no message about a later operand.

@@ -26,9 +26,10 @@ struct read_operand {
 // Writes the view of each operand, one empty line between views; a refused
 // operand gets a message on err and the rest are still shown. A whole YEAR
 // is shown as the year view for view_span::month; for three_months the
-// caller refuses it first. kind is the calendar the operands were read in.
-// Gives true when every operand was shown; a failed write is for the
-// caller to find in out.error().
+// caller refuses it first. A view with a lunar date past Iran's record
+// draws the run's one note that such dates are estimates. kind is the calendar the operands were
+// read in. Gives true when every operand was shown; a failed write is for the caller to find in
+// out.error().
 [[nodiscard]] bool write_views(std::span<const read_operand> operands, date_kind kind,
                                view_span span, const view_style& style, output_buffer& out,
                                output_buffer& err);

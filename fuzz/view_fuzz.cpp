@@ -7,15 +7,18 @@
 // For any operands it must hold that:
 //   - the status is 0 when every operand was shown, 1 when one was refused
 //     (each with one line "shamsi-weekday: <operand>: <reason>\n"), and 2,
-//     with nothing on standard output, for a +FORMAT operand or "-";
-//   - in English no line ends in a blank, and none is wider than 64
-//     columns (20 for a month's lines), escapes aside; in Persian every
-//     line but the empty ones starts and ends with U+200F and is exactly
-//     that wide;
+//     with nothing on standard output, for a +FORMAT operand or "-"; one
+//     note of estimates among the messages when a view holds a day past
+//     Iran's record of lunar months, none otherwise;
+//   - in English no line ends in a blank, and no line of a grid is wider
+//     than 64 columns (20 for a month's lines), escapes aside; in Persian
+//     every line but the empty ones starts and ends with U+200F, a grid's
+//     lines are exactly that wide and the lines under it no narrower;
 //   - reverse video shows once for each view of today's month or year,
 //     and only on a terminal;
 //   - each view holds the days of its month or year, each once, in order.
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -25,6 +28,7 @@
 #include <vector>
 
 #include <shamsi/calendar.hpp>
+#include <shamsi/hijri.hpp>
 
 #include "cli.hpp"
 #include "fuzz_support.hpp"
@@ -53,6 +57,20 @@ const char* fuzz_getenv(const char* name) noexcept {
 bool fuzz_terminal() noexcept { return terminal; }
 
 constexpr std::string_view right_to_left_mark = "\u200f";
+// Characters of no column in a view: the marks and isolates of its
+// right-to-left lines (U+200E, U+200F, U+2066, U+2069) and the joiners of
+// its names (U+200C, U+200D).
+constexpr std::array<std::string_view, 6> no_column{"\u200c", "\u200d", "\u200e",
+                                                    "\u200f", "\u2066", "\u2069"};
+// The bytes of such a character at the start of text, 0 for none.
+std::size_t no_column_at(std::string_view text) {
+  for (const std::string_view c : no_column) {
+    if (text.starts_with(c)) {
+      return c.size();
+    }
+  }
+  return 0;
+}
 
 // Columns of a line: its characters, the escapes and marks aside.
 std::size_t columns(std::string_view line) {
@@ -63,8 +81,8 @@ std::size_t columns(std::string_view line) {
       require(at != std::string_view::npos);
       continue;
     }
-    if (line.substr(at).starts_with(right_to_left_mark)) {
-      at += right_to_left_mark.size() - 1;
+    if (const std::size_t skip = no_column_at(line.substr(at)); skip != 0) {
+      at += skip - 1;
       continue;
     }
     count += (static_cast<unsigned char>(line[at]) & 0xC0) != 0x80 ? 1 : 0;
@@ -86,8 +104,8 @@ std::vector<std::vector<unsigned>> days_of(const std::vector<std::string>& lines
         at = lines[i].find('m', at);
         continue;
       }
-      if (std::string_view{lines[i]}.substr(at).starts_with(right_to_left_mark)) {
-        at += right_to_left_mark.size() - 1;
+      if (const std::size_t skip = no_column_at(std::string_view{lines[i]}.substr(at)); skip != 0) {
+        at += skip - 1;
         continue;
       }
       if (c == '\xdb' && at + 1 < lines[i].size()) {  // a Persian digit
@@ -121,6 +139,24 @@ std::vector<std::vector<unsigned>> days_of(const std::vector<std::string>& lines
     }
   }
   return blocks;
+}
+
+// Week lines of a month: [4, 6].
+unsigned weeks_of(int year, unsigned month) {
+  const chrono::sys_days first = shamsi::year_month_day{year, month, 1};
+  const auto column = static_cast<unsigned>((chrono::weekday{first} - chrono::Saturday).count());
+  return (column + shamsi::month_length(year, month) + 6) / 7;
+}
+
+// Whether a view of a month, or of a year (month 0), holds a day past
+// Iran's record of lunar months: the record is one span, so its first or
+// last day tells.
+bool holds_estimates(int year, unsigned month) {
+  const chrono::sys_days first = shamsi::year_month_day{year, month == 0 ? 1 : month, 1};
+  const unsigned last_month = month == 0 ? 12 : month;
+  const chrono::sys_days last =
+      shamsi::year_month_day{year, last_month, shamsi::month_length(year, last_month)};
+  return !shamsi::hijri::is_official(first) || !shamsi::hijri::is_official(last);
 }
 
 }  // namespace
@@ -188,7 +224,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (operands.empty()) {
     shown.push_back(shamsi::read_view_operand("today", kind, fixed_today));
   }
-  require(err.text == messages);
+  bool estimates = false;
+  for (const shamsi::view_operand& v : shown) {
+    estimates = estimates || holds_estimates(v.year, v.month);
+  }
+  std::string err_messages = err.text;
+  const std::string note =
+      "shamsi-weekday: note: lunar Hijri dates outside Iran's record (1848-11-28 to 2026-04-18) "
+      "are estimates until Iran's calendar fixes them\n";
+  if (const std::size_t n = err_messages.find(note); n != std::string::npos) {
+    err_messages.erase(n, note.size());
+    require(estimates);
+  } else {
+    require(!estimates);
+  }
+  require(err_messages == messages);
   require(status == (messages.empty() ? 0 : 1));
 
   // The views, one empty line between them: split where the next view's
@@ -218,14 +268,41 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       view.push_back(lines[at]);
     }
     ++at;  // the empty line between views
-    for (const std::string& line : view) {
+    // Which lines are of a grid: a month's title, heads and weeks; a
+    // year's title, then in each row the titles, heads and the tallest
+    // month's weeks, the lines under the row after them.
+    std::vector<bool> of_grid(view.size(), false);
+    if (!year) {
+      for (std::size_t i = 0; i < view.size() && i < 2 + weeks_of(v.year, v.month); ++i) {
+        of_grid[i] = true;
+      }
+    } else {
+      std::size_t i = 0;
+      for (int row = -1; row < 4 && i < view.size(); ++row) {
+        unsigned tallest = 0;
+        for (unsigned m = 1; row >= 0 && m <= 3; ++m) {
+          tallest = std::max(tallest, weeks_of(v.year, 3 * static_cast<unsigned>(row) + m));
+        }
+        const std::size_t grid = row < 0 ? 1 : 2 + tallest;  // the year's title alone first
+        for (std::size_t g = 0; g < grid && i < view.size(); ++g) {
+          of_grid[i++] = true;
+        }
+        while (i < view.size() && !view[i].empty()) {
+          ++i;  // lines under the row
+        }
+        ++i;  // the empty line after the year's title or the row
+      }
+    }
+    for (std::size_t i = 0; i < view.size(); ++i) {
+      const std::string& line = view[i];
+      const std::size_t width = year ? 64U : 20U;
       if (persian && !line.empty()) {
         require(line.starts_with(right_to_left_mark) && line.ends_with(right_to_left_mark));
-        require(columns(line) == (year ? 64U : 20U));
+        require(of_grid[i] ? columns(line) == width : columns(line) >= width);
       } else {
         require(line.find(right_to_left_mark) == std::string::npos);
         require(line.empty() || line.back() != ' ');
-        require(columns(line) <= (year ? 64U : 20U));
+        require(!of_grid[i] || columns(line) <= width);
       }
       for (const std::string_view mark : {"\x1b[7m", "\x1b[27m"}) {
         for (std::size_t m = line.find(mark); m != std::string::npos; m = line.find(mark, m + 1)) {

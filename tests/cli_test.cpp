@@ -801,17 +801,31 @@ TEST(CommandLine, YearsThatLookLikeTheOtherCalendarsAreNoted) {
 // 31 days each, so Ordibehesht 1 begins on a Monday and Khordad 1 on a
 // Thursday.
 TEST(CommandLine, ThreeMonthsBesideTheFirstServedMonth) {
-  expect_run({{"-3", "1/2"},
-              "    Farvardin 1          Ordibehesht 1           Khordad 1\n"
-              "Sa Su Mo Tu We Th Fr  Sa Su Mo Tu We Th Fr  Sa Su Mo Tu We Th Fr\n"
-              "                   1         1  2  3  4  5                  1  2\n"
-              " 2  3  4  5  6  7  8   6  7  8  9 10 11 12   3  4  5  6  7  8  9\n"
-              " 9 10 11 12 13 14 15  13 14 15 16 17 18 19  10 11 12 13 14 15 16\n"
-              "16 17 18 19 20 21 22  20 21 22 23 24 25 26  17 18 19 20 21 22 23\n"
-              "23 24 25 26 27 28 29  27 28 29 30 31        24 25 26 27 28 29 30\n"
-              "30 31                                       31\n",
-              "",
-              0});
+  const outcome r = run({"-3", "1/2"});
+  // The grids, then under the row each month's lunar line and holidays,
+  // each led by the month's name: the lunar dates of year 1 are
+  // estimates, so only the Solar holidays (Nowruz on Farvardin 1 to 4,
+  // Farvardin 12 and 13, Khordad 14 and 15) are looked for.
+  const std::string grids =
+      "    Farvardin 1          Ordibehesht 1           Khordad 1\n"
+      "Sa Su Mo Tu We Th Fr  Sa Su Mo Tu We Th Fr  Sa Su Mo Tu We Th Fr\n"
+      "                   1         1  2  3  4  5                  1  2\n"
+      " 2  3  4  5  6  7  8   6  7  8  9 10 11 12   3  4  5  6  7  8  9\n"
+      " 9 10 11 12 13 14 15  13 14 15 16 17 18 19  10 11 12 13 14 15 16\n"
+      "16 17 18 19 20 21 22  20 21 22 23 24 25 26  17 18 19 20 21 22 23\n"
+      "23 24 25 26 27 28 29  27 28 29 30 31        24 25 26 27 28 29 30\n"
+      "30 31                                       31\n";
+  EXPECT_EQ(r.out.substr(0, grids.size()), grids);
+  EXPECT_TRUE(r.out.substr(grids.size()).starts_with("Farvardin: ")) << r.out;
+  for (const std::string_view line :
+       {"\n 1 Farvardin: Nowruz\n 2 Farvardin: Nowruz\n 3 Farvardin: Nowruz\n 4 Farvardin: Nowruz\n"
+        "12 Farvardin: Islamic Republic Day\n13 Farvardin: Nature Day\n",
+        "\nOrdibehesht: ", "\nKhordad: ",
+        "\n14 Khordad: Death of Khomeini\n15 Khordad: 15 Khordad Uprising\n"}) {
+    EXPECT_NE(r.out.find(line), std::string::npos) << line;
+  }
+  EXPECT_EQ(r.err, notes::lunar_estimates);
+  EXPECT_EQ(r.status, 0);
 }
 
 struct dialogue_case {
@@ -1242,9 +1256,10 @@ TEST(CommandLine, AFailingStandardErrorLosesOnlyTheMessages) {
       {"+FORMAT lines", {"+%x %A", "-"}, lines, "1405/01/01 Saturday\n", 3000},
       {"operands around lines", with({"1405/1/1"}, {"-", "1405/1/1"}), lines, saturday, 6002},
       // Farvardin 1405 starts on the grid's first column, Saturday, and its
-      // 31 days fill five weeks: a title, the heads, five weeks, and an
+      // 31 days fill five weeks: a title, the heads, five weeks, the lunar
+      // line, seven holidays (1 to 4, 12, 13 and 25 Farvardin), and an
       // empty line between views.
-      {"-m", views, "", "   Farvardin 1405\n", 3000 * 8 - 1},
+      {"-m", views, "", "   Farvardin 1405\n", 3000 * 16 - 1},
   });
   for (const lost_case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -16,8 +16,9 @@
 namespace shamsi {
 
 // How the views are written: the language of names and digits, and
-// whether in colour: Fridays, the weekend in Iran and Afghanistan, in red,
-// and today, when given, in reverse video.
+// whether in colour: Fridays, the weekend in Iran and Afghanistan, and
+// Iran's official holidays in red, and today, when given, in reverse
+// video.
 struct view_style {
   language lang = language::english;
   bool colour = false;
@@ -63,23 +64,39 @@ static_assert(!colours_automatically(true, nullptr, "dumb") &&
 // which a terminal applying the Unicode bidi algorithm shows with Saturday
 // on the right and every day under its weekday, whatever the paragraph's
 // direction; a terminal without bidi shows the grid from the left as in
-// English. English lines carry no marks and end at their last character.
+// English. A cell of one digit or letter holds its blank and its character
+// in a left-to-right isolate (U+2066 ... U+2069), so that the bidi
+// algorithm keeps the blank on the left and the units line up as they do
+// without bidi. English lines carry no marks and end at their last
+// character.
+//
+// Under each month's grid, its lunar line names the lunar Hijri months it
+// spans, in Iran's calendar, with their years ("Dhu al-Hijjah 1445 –
+// Muharram 1446"), then a line for each of Iran's official holidays in it
+// gives the day and the names of its events ("25 Tasua"). Under a row of
+// months, each month's lines follow in turn, each led by the month's name
+// ("Tir: Dhu al-Hijjah ...", "25 Tir: Tasua"). A lunar line of a month
+// with a day past Iran's record of the lunar months, and a holiday line of
+// a lunar event dated by the estimate, end in " *".
+//
+// Each writer gives true when it showed a lunar date that is an estimate,
+// for the run's note.
 
 // Writes the view of a month of a supported year: its name and year
-// centred over the block's 20 columns, the weekday heads, and a line for
-// each week.
-void write_month_view(output_buffer& out, int year, unsigned month,
-                      const view_style& style) noexcept;
+// centred over the block's 20 columns, the weekday heads, a line for each
+// week, and the lines under the grid.
+[[nodiscard]] bool write_month_view(output_buffer& out, int year, unsigned month,
+                                    const view_style& style) noexcept;
 
 // Writes the view of a supported year: the year centred over 64 columns,
 // an empty line, and four rows of three months, each titled by its name
 // alone, with an empty line between the rows.
-void write_year_view(output_buffer& out, int year, const view_style& style) noexcept;
+[[nodiscard]] bool write_year_view(output_buffer& out, int year, const view_style& style) noexcept;
 
 // Writes the months before and after a supported month beside it, as a
 // row of the year view lays out three, each titled by its name and year;
 // a month outside the supported years is left blank.
-void write_three_months(output_buffer& out, int year, unsigned month,
-                        const view_style& style) noexcept;
+[[nodiscard]] bool write_three_months(output_buffer& out, int year, unsigned month,
+                                      const view_style& style) noexcept;
 
 }  // namespace shamsi
