@@ -523,6 +523,32 @@ class line_loop {
   // change, and committed when the run ends or another line comes; any
   // other plain line goes to answer_other. Moves at past the run: to the
   // first line that is not plain or has not all come.
+  // A line of the common form in words at at, answered into the run's
+  // room at w, which it moves past its answer: a real Solar Hijri date of
+  // a year that draws no note, its month named as the names table writes
+  // it. Gives where the line ends, or nullptr for any other line, which
+  // the run leaves to its caller.
+  [[gnu::always_inline]] static const char* plain_words_answered(const char* at, const char* end,
+                                                                 char*& w,
+                                                                 const char* room_end) noexcept {
+    unsigned d = 0;
+    unsigned y = 0;
+    const char* word = nullptr;
+    const char* word_end = nullptr;
+    const char* const next = read_plain_words_line(at, d, y, word, word_end);
+    if (next == nullptr || next > end || room_end - w < std::ptrdiff_t{answer_room}) {
+      return nullptr;
+    }
+    const unsigned m = solar_month_named({word, static_cast<std::size_t>(word_end - word)});
+    if (m == 0 || y - min_year >= max_year || looks_gregorian(y) ||
+        d - 1 >= month_length(static_cast<int>(y), m)) {
+      return nullptr;
+    }
+    put_date(w, y, m, d, '/');
+    w += 10 + write_answer_tail(year_month_day{static_cast<int>(y), m, d}, w + 10);
+    return next;
+  }
+
   // What read_plain_line made of the line that stopped a run, which is no
   // plain line: a date may have stood at its front, for a relative phrase
   // after it.
@@ -549,6 +575,17 @@ class line_loop {
       bool ascii = false;
       const char* const next = read_plain_line(at, y, m, d, date_begin, date_end, ascii);
       if (next == nullptr || next > end) {
+        // The common line in words, D MONTH YEAR, as the plain words
+        // reader reads it and the same checks answer it; any other stops
+        // the run. A date in numbers at its front (date_end set) makes it
+        // none.
+        if (const char* const words =
+                date_end == nullptr ? plain_words_answered(at, end, w, room_end) : nullptr;
+            words != nullptr) {
+          ++line;
+          at = words;
+          continue;
+        }
         stopped = {y, m, d, date_begin, date_end};
         break;
       }

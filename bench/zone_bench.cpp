@@ -49,8 +49,7 @@ namespace passes {
   return sum;
 }
 
-[[gnu::noinline]] std::int64_t local(const std::vector<std::int64_t>& seconds,
-                                     shamsi::zone& zone) {
+[[gnu::noinline]] std::int64_t local(const std::vector<std::int64_t>& seconds, shamsi::zone& zone) {
   std::int64_t sum = 0;
   for (const std::int64_t s : seconds) {
     barrier(s);

@@ -127,19 +127,13 @@ TEST(NowReader, TheClockItIsGiven) {
 
 // Timestamps with an offset are instants: date's +%s %N for them.
 TEST(TimestampReader, InstantsAsDateReadsThem) {
-  const std::vector<std::string> texts = {"2026-12-22T10:00:00Z",
-                                          "2026-12-22t10:00:00z",
-                                          "2026-12-22T10:00:00.5+03:30",
-                                          "2026-12-22T10:00:00-0500",
-                                          "2024-02-29T23:59:59.999999999+14:00",
-                                          "1970-01-01T00:00:00+24:00",
-                                          "1970-01-01T00:00:00-24:00",
-                                          "0622-03-22T00:00:00+03:30",
-                                          "3799-03-19T23:59:59Z",
-                                          "2026-12-22T10:00Z",
-                                          // An offset of hours alone.
-                                          "2026-12-22T10:30:00+03",
-                                          "2026-12-22T10:30:00.25-11"};
+  const std::vector<std::string> texts = {
+      "2026-12-22T10:00:00Z", "2026-12-22t10:00:00z", "2026-12-22T10:00:00.5+03:30",
+      "2026-12-22T10:00:00-0500", "2024-02-29T23:59:59.999999999+14:00",
+      "1970-01-01T00:00:00+24:00", "1970-01-01T00:00:00-24:00", "0622-03-22T00:00:00+03:30",
+      "3799-03-19T23:59:59Z", "2026-12-22T10:00Z",
+      // An offset of hours alone.
+      "2026-12-22T10:30:00+03", "2026-12-22T10:30:00.25-11"};
   const std::vector<std::string> expected = date_lines(texts, "+%s %N");
   ASSERT_EQ(expected.size(), texts.size());
   for (std::size_t i = 0; i < texts.size(); ++i) {

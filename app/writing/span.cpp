@@ -56,7 +56,8 @@ static_assert(balanced(1405, -1).year == 1404 && balanced(1405, -1).month == 12)
 
 }  // namespace
 
-[[gnu::cold]] calendar_span span_between(chrono::sys_days from, chrono::sys_days to, date_kind kind) noexcept {
+[[gnu::cold]] calendar_span span_between(chrono::sys_days from, chrono::sys_days to,
+                                         date_kind kind) noexcept {
   calendar_span span;
   if (from == to) {
     return span;
@@ -87,7 +88,8 @@ static_assert(balanced(1405, -1).year == 1404 && balanced(1405, -1).month == 12)
   return span;
 }
 
-[[gnu::cold]] std::optional<span_format> span_format::compile(std::string_view text, std::string& error) {
+[[gnu::cold]] std::optional<span_format> span_format::compile(std::string_view text,
+                                                              std::string& error) {
   span_format f;
   std::string literal;
   for (std::size_t i = 0; i < text.size(); ++i) {
