@@ -424,14 +424,21 @@ TEST_F(Format, UsageErrorsComeBeforeAnyDate) {
     std::vector<std::string> args;
     std::string message;
   };
-  const std::string e_only = "E goes only with Y y m d e j B b h F x C";
-  const std::string o_only = "O goes only with Y y m d e j u w F x C H k I l M S N";
+  const std::string e_only = "E goes only with Y y m d e j B b h F x C q V G g U W D c";
+  const std::string o_only =
+      "O goes only with Y y m d e j u w F x C q V G g U W D c H k I l M S N T X R r";
   const auto cases = std::to_array<usage_case>({
       {{"+%K"}, "invalid conversion '%K' in FORMAT"},
       {{"+%A %K", "-"}, "invalid conversion '%K' in FORMAT"},
       {{"1405/10/01", "+%d %K"}, "invalid conversion '%K' in FORMAT"},
-      {{"+%+Y"}, "invalid conversion '%+' in FORMAT"},
-      {{"+%#A"}, "invalid conversion '%#' in FORMAT"},
+      // + and # are flags, and only z takes colons, three at most.
+      {{"+%+"}, "incomplete conversion '%+' at the end of FORMAT"},
+      {{"+%#^"}, "incomplete conversion '%#^' at the end of FORMAT"},
+      {{"+%::::z"}, "invalid conversion '%::::' in FORMAT"},
+      {{"+%:Y"}, "invalid conversion '%:Y' in FORMAT"},
+      {{"+%#5%"}, "invalid conversion '%#5%' in FORMAT: %% takes no flag or width"},
+      {{"+%LV"}, "invalid conversion '%LV' in FORMAT: L goes only with Y y m d e j B b F x, and not with E"},
+      {{"+%EX"}, "invalid conversion '%EX' in FORMAT: " + e_only},
       {{"+%E5d"}, "invalid conversion '%E5' in FORMAT"},
       {{"+%EEY"}, "invalid conversion '%EEY' in FORMAT"},
       {{"+%_\u0634"}, "invalid conversion '%_\u0634' in FORMAT"},  // %_ش
