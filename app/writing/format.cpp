@@ -1032,6 +1032,11 @@ class date_format::compiler {
         w.upper = w.upper || outer->upper;
         w.own_digits = w.own_digits || (outer->own_digits && c->takes_o);
         w.other_calendar = w.other_calendar || (outer->other_calendar && c->takes_e);
+        // GNU date hands %D's flag to its year, of no flag of its own: %-D
+        // is 01/02/5.
+        if (w.flag == 0 && c->text == 'y') {
+          w.flag = outer->flag;
+        }
       }
       add_conversion(*c, w);
       i = w.end;
