@@ -14,6 +14,7 @@
 // the same padding.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdio>
@@ -231,7 +232,8 @@ TEST_F(Format, WeeksQuartersAndCompositesOfTheSolarHijriDate) {
         "1405/10/01"},
        "TUESDAY|TUE|DEY|am|am|am|+01405|1405|1405|+14|+05|+1405|+01405-10-01|+1405-10-01|"
        "1405-10-01|00001|040\n",
-       "سه‌شنبه|سه‌شنبه|دی|ق.ظ.|ق.ظ.|ق.ظ.|+01405|1405|1405|+14|+05|+1405|+01405-10-"
+       "سه‌شنبه|سه‌شنبه|دی|ق.ظ.|ق.ظ.|ق.ظ.|+01405|1405|1405|+14|+05|+1405|+01405-"
+       "10-"
        "01|"
        "+1405-10-01|1405-10-01|00001|040\n"},
       {{"+%+_6Y|%+-6Y|%_+6Y", "1/1/1"}, "     1|1|+00001\n", "     1|1|+00001\n"},
@@ -805,7 +807,10 @@ TEST_F(Format, WithoutAFormatTheLocaleChangesNothing) {
 // --help tells the conversions as the table that compiles them has them:
 // each with its line, and E and O before the letters that take them.
 TEST_F(Format, HelpTellsTheConversionsOfTheTable) {
-  const std::string help = run({"--help"}).out;
+  std::string help = run({"--help"}).out;
+  // The letters' lists are told in a paragraph wrapped at blanks.
+  std::string joined = help;
+  std::replace(joined.begin(), joined.end(), '\n', ' ');
   std::string with_e;  // "Y y m d e j B b h F": %Ex is told on its own
   std::string with_o;
   for (const shamsi::date_format::conversion& c : shamsi::date_format::conversions) {
@@ -823,9 +828,22 @@ TEST_F(Format, HelpTellsTheConversionsOfTheTable) {
       with_o += (with_o.empty() ? "" : " ") + std::string{c.letter};
     }
   }
-  EXPECT_NE(help.find("E before " + with_e + " takes"), std::string::npos) << with_e;
-  EXPECT_NE(help.find("and %Ex is the Gregorian date"), std::string::npos);
-  EXPECT_NE(help.find("O before " + with_o + " writes"), std::string::npos) << with_o;
+  EXPECT_NE(joined.find("E before " + with_e + " takes"), std::string::npos) << with_e;
+  EXPECT_NE(joined.find("%Ex is the Gregorian date"), std::string::npos);
+  EXPECT_NE(joined.find("O before " + with_o + " writes"), std::string::npos) << with_o;
+  // Every line fits a terminal of 80 columns.
+  for (std::size_t start = 0, end = 0; start < help.size(); start = end + 1) {
+    end = help.find('\n', start);
+    end = end == std::string::npos ? help.size() : end;
+    const std::string line = help.substr(start, end - start);
+    // A character's first byte is not 10xxxxxx; the Persian letters here
+    // take a column each.
+    EXPECT_LE(
+        std::count_if(line.begin(), line.end(),
+                      [](char c) { return (static_cast<unsigned char>(c) & 0xC0U) != 0x80U; }),
+        80)
+        << line;
+  }
 }
 
 // The program as it runs, reading its own environment.

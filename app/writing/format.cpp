@@ -765,9 +765,9 @@ constinit const std::array<date_format::conversion, 44> date_format::conversions
       {'C', s::number, f::century, f::gregorian_century, 2, '0', n::none, 'y', true, true, true,
        "century, 2 digits"},
       {'q', s::number, f::quarter, f::gregorian_quarter, 1, '0', n::none, 0, true, true, true,
-       "quarter, the season: 1 to 4"},
+       "quarter, the season, 1 to 4"},
       {'V', s::number, f::week_of_year, f::iso_week, 2, '0', n::none, 0, true, true, true,
-       "week from Saturday, 01 to 53"},
+       "Iran's week, 01 to 53"},
       {'G', s::number, f::week_year, f::iso_year, 4, '0', n::none, 'y', true, true, true,
        "year of %V's week"},
       {'g', s::number, f::week_year_of_century, f::iso_year_of_century, 2, '0', n::none, 'y', true,
@@ -803,7 +803,7 @@ constinit const std::array<date_format::conversion, 44> date_format::conversions
       {'s', s::epoch, f::year, f::year, 0, '0', n::none, 0, true, false, false,
        "seconds since 1970-01-01 00:00:00 UTC"},
       {'z', s::offset, f::year, f::year, 0, '0', n::none, 0, true, false, false,
-       "offset from UTC, +0330; %:z +03:30, %::z +03:30:00, %:::z +03:30 or -05"},
+       "offset from UTC, +0330; %:z +03:30, %::z +03:30:00, %:::z -05"},
       {'Z', s::zone_name, f::year, f::year, 0, ' ', n::none, 0, true, false, false,
        "time zone abbreviation, +0330 or EST"},
       {'n', s::text, f::year, f::year, 0, ' ', n::none, '\n', true, false, false, "line feed"},
@@ -899,6 +899,23 @@ const date_format::conversion* conversion_of(char letter) noexcept {
   return nullptr;
 }
 
+// ASCII text in lines of at most 74 characters, broken at blanks, each
+// ended by a line feed.
+std::string wrapped(std::string_view text) {
+  constexpr std::size_t width = 74;
+  std::string lines;
+  while (text.size() > width) {
+    std::size_t cut = text.rfind(' ', width);
+    cut = cut == std::string_view::npos || cut == 0 ? text.find(' ') : cut;
+    if (cut == std::string_view::npos) {
+      break;
+    }
+    lines.append(text.substr(0, cut)).append("\n");
+    text.remove_prefix(cut + 1);
+  }
+  return lines.append(text).append("\n");
+}
+
 // A conversion's entry in --help: "%Y  year, at least 4 digits".
 std::string help_entry(const date_format::conversion& c) {
   return std::string{"%"} + c.letter + "  " + std::string{c.help};
@@ -945,13 +962,20 @@ std::string date_format::help() {
   }
   end_line();
   // %Ex is told on its own.
-  return text + fixed_texts + "\nE before " + letters_taking(&conversion::takes_e, 'x') +
-         " takes them of the Gregorian date instead,\n"
-         "and %Ex is the Gregorian date as %EF, but a width pads it whole.\n"
-         "L before Y y m d e j B b F x takes them of the lunar Hijri date as Iran\n"
-         "keeps it (%LF, %LB); past Iran's published calendar they are estimates.\n"
-         "O before " +
-         letters_taking(&conversion::takes_o) + " writes the language's digits\n";
+  return text + fixed_texts + "\n" +
+         wrapped(
+             "Iran's weeks (%V) begin on Saturday, and week 01 is the one that holds 1 "
+             "Farvardin. %c is the C locale's %a %b %e %H:%M:%S %Y in English, and "
+             "CLDR's medium date and time in the other languages. "
+             "E before " +
+             letters_taking(&conversion::takes_e, 'x') +
+             " takes them of the Gregorian date instead (%EV is ISO 8601's week), and "
+             "%Ex is the Gregorian date as %EF, but a width pads it whole. "
+             "L before Y y m d e j B b F x takes them of the lunar Hijri date as Iran "
+             "keeps it (%LF, %LB); past Iran's published calendar they are estimates. "
+             "O before " +
+             letters_taking(&conversion::takes_o) +
+             " writes the language's digits (Persian in English), with E too (%EOx).");
 }
 
 namespace {
