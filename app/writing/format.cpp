@@ -494,7 +494,7 @@ std::size_t date_format::conversion_room(const step& s) noexcept {
   char* const start = out;
   for (const step& g : *s.group) {
     out = write_conversion(g, v, at, out);
-    std::memcpy(out, g.text.data(), name_room);  // every text of a group is within it
+    std::memcpy(out, g.text.data(), name_room);  // every step's text is within it
     out += g.size;
   }
   const auto columns =
@@ -603,8 +603,8 @@ static_assert(week_of_iran(365, 6, 365).week == 53 && !week_of_iran(360, 6, 366)
 
 }  // namespace
 
-void date_format::set_weeks(const year_month_day& solar, chrono::sys_days day,
-                            values& v) const noexcept {
+[[gnu::noinline]] void date_format::set_weeks(const year_month_day& solar, chrono::sys_days day,
+                                              values& v) const noexcept {
   const auto at = [&](field f) -> unsigned& { return v[static_cast<std::size_t>(f)]; };
   const unsigned from_sunday = chrono::weekday{day}.c_encoding();  // [0, 6]
   const unsigned from_monday = (from_sunday + 6) % 7;
@@ -691,11 +691,13 @@ void date_format::write_line(const year_month_day& solar, chrono::sys_days day, 
         (day - chrono::sys_days{gregorian.year() / chrono::January / 1}).count() + 1);
     v[static_cast<std::size_t>(field::gregorian_month_index)] = gregorian_month - 1;
   }
-  if ((used_ & lunar_fields) != 0) [[unlikely]] {
-    set_lunar(solar, day, v);
-  }
-  if ((used_ & (week_fields | gregorian_week_fields)) != 0) [[unlikely]] {
-    set_weeks(solar, day, v);
+  if (rare_) [[unlikely]] {  // one test a line for all of them
+    if ((used_ & lunar_fields) != 0) {
+      set_lunar(solar, day, v);
+    }
+    if ((used_ & (week_fields | gregorian_week_fields)) != 0) {
+      set_weeks(solar, day, v);
+    }
   }
   const char* const literals = literals_.data();
   if (room_ <= output_buffer::capacity) {
@@ -703,13 +705,9 @@ void date_format::write_line(const year_month_day& solar, chrono::sys_days day, 
     char* p = start;
     for (const step& s : steps_) {
       p = write_conversion(s, v, at, p);
-      // A short text is copied whole from the step in one fixed move, as
-      // a name is.
-      if (s.size <= name_room) [[likely]] {
-        std::memcpy(p, s.text.data(), name_room);
-      } else {
-        std::memcpy(p, literals + s.offset, s.size);
-      }
+      // The text is copied whole from the step in one fixed move, as a
+      // name is: no step's text is longer.
+      std::memcpy(p, s.text.data(), name_room);
       p += s.size;
     }
     out.commit(static_cast<std::size_t>(p - start));
@@ -1027,6 +1025,7 @@ class date_format::compiler {
       room += conversion_room(s) + s.size;
     }
     format_.room_ = room;
+    format_.rare_ = (format_.used_ & (lunar_fields | week_fields | gregorian_week_fields)) != 0;
     return std::move(format_);
   }
 
@@ -1082,7 +1081,6 @@ class date_format::compiler {
       return;
     }
     compiler group{lang_};
-    group.in_group_ = true;
     group.add_text(pattern, &w, error);
     group.end_literal();
     end_literal();
@@ -1105,24 +1103,22 @@ class date_format::compiler {
     if (pending_.empty()) {
       return;
     }
-    // A group's texts are copied from their steps alone: a longer one
-    // goes in steps of its own, which write nothing before their text.
-    while (in_group_ && (format_.steps_.empty() || pending_.size() > name_room)) {
-      if (!format_.steps_.empty()) {
-        step& last = format_.steps_.back();
-        last.size = static_cast<std::uint32_t>(name_room);
-        std::copy_n(pending_.begin(), name_room, last.text.begin());
-        pending_.erase(0, name_room);
-      }
-      format_.steps_.emplace_back();
-    }
     if (format_.steps_.empty()) {
       format_.steps_.emplace_back();
     }
-    step& last = format_.steps_.back();
-    last.offset = static_cast<std::uint32_t>(format_.literals_.size());
-    last.size = static_cast<std::uint32_t>(pending_.size());
-    std::copy_n(pending_.begin(), std::min(pending_.size(), last.text.size()), last.text.begin());
+    // Every step's text is within its fixed copy, so that a line copies
+    // each in one move: a longer text goes on in steps of their own, which
+    // write nothing before it.
+    for (std::size_t at = 0; at < pending_.size(); at += name_room) {
+      if (at > 0) {
+        format_.steps_.emplace_back();
+      }
+      step& last = format_.steps_.back();
+      const std::size_t size = std::min(name_room, pending_.size() - at);
+      last.offset = static_cast<std::uint32_t>(format_.literals_.size() + at);
+      last.size = static_cast<std::uint32_t>(size);
+      std::copy_n(pending_.begin() + static_cast<std::ptrdiff_t>(at), size, last.text.begin());
+    }
     format_.literals_ += pending_;
     pending_.clear();
   }
@@ -1455,7 +1451,6 @@ class date_format::compiler {
   // Literal text not yet in a step.
   std::string pending_;
   language lang_;
-  bool in_group_ = false;  // the steps of a pattern padded as a whole
 };
 
 [[gnu::cold]] std::optional<date_format> date_format::compile(std::string_view text, language lang,

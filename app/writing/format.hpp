@@ -263,9 +263,9 @@ class date_format {
     language lang = language::english;             // holidays: the names' language
     const digit_pair_table* pairs = nullptr;       // pair, quad: 00 to 99 in its digits
     const std::vector<step>* group = nullptr;      // group: its steps, each text within text
-    std::uint32_t size = 0;                        // the length of the text after it
+    std::uint32_t size = 0;                        // [0, 16]: the length of the text after it
     std::uint32_t offset = 0;                      // where that text is in literals_
-    std::array<char, 16> text{};                   // the text, when 16 bytes hold it
+    std::array<char, 16> text{};                   // the text: at most 16 bytes a step
   };
   using values = std::array<unsigned, field_count>;
 
@@ -299,6 +299,7 @@ class date_format {
   std::vector<std::shared_ptr<const std::vector<step>>> groups_;
   std::uint64_t used_ = 0;  // bit(field) for each field some step writes
   bool writes_time_ = false;
+  bool rare_ = false;  // some step writes L, %Q, %q or a week
   mutable bool wrote_estimate_ = false;
   zone_on_demand* zone_ = nullptr;
 };
