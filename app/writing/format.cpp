@@ -239,9 +239,10 @@ char* put_epoch(char* out, std::int64_t seconds, std::uint8_t width, char pad) n
 
 // %z %:z %::z: the sign, the hours, then the minutes and seconds as the
 // style has them; fewest, of %:::z, leaves off the seconds when they are
-// zero and the minutes too when they are (+03:30, -05, -00:44:30). The hours have 2 digits unless a
-// width is given (GNU date's %5:z is +3:30); pad '-' leaves them their own digits, and ' ' puts a
-// blank for their zero before the sign (%_z is " +330").
+// zero, and the minutes too when they are (+03:30, -05, -00:44:30). The
+// hours have 2 digits unless a width is given (GNU date's %5:z is +3:30);
+// pad '-' leaves them their own digits, and ' ' puts a blank for their
+// zero before the sign (%_z is " +330").
 char* put_offset(char* out, std::int32_t offset, offset_style style, bool fewest, int width,
                  char pad, bool unknown) noexcept {
   std::array<char, max_offset_size> full{};
@@ -342,7 +343,7 @@ constexpr bool at_most_three_a_day() {
   int solar = 0;
   int lunar = 0;
   for (unsigned date = 0; date < 12 * 32; ++date) {
-    const holiday_set last = detail::holidays_by_date.lunar.at(date / 32 * 32);
+    const holiday_set last = detail::holidays_by_date.lunar.at(std::size_t{date / 32} * 32);
     solar = std::max(solar, std::popcount(detail::holidays_by_date.solar.at(date)));
     lunar = std::max(lunar, std::popcount(detail::holidays_by_date.lunar.at(date) |
                                           (date % 32 >= 29 ? last : 0)));
@@ -931,7 +932,7 @@ std::string date_format::help() {
   bool time_told = false;
   const auto end_line = [&] {
     if (!left.empty()) {
-      text += "  " + left + "\n";
+      text.append("  ").append(left).append("\n");
       left.clear();
     }
   };
