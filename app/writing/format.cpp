@@ -951,7 +951,7 @@ std::string date_format::help() {
     }
     const std::string entry = help_entry(c);
     if (!left.empty()) {
-      text += "  " + left + std::string(column - left.size(), ' ') + entry + "\n";
+      text.append("  ").append(left).append(column - left.size(), ' ').append(entry).append("\n");
       left.clear();
     } else if (entry.size() + 2 <= column) {
       left = entry;
