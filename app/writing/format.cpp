@@ -4,6 +4,8 @@
 #include <array>
 #include <bit>
 #include <cstring>
+#include <span>
+#include <utility>
 
 #include <shamsi/hijri.hpp>
 
@@ -370,7 +372,7 @@ std::size_t date_format::conversion_room(const step& s) noexcept {
     case writer::group: {
       // Its steps, their texts, and a pad of up to two bytes a column.
       std::size_t room = 2 * std::size_t{s.width} + name_room;
-      for (const step& g : *s.group) {
+      for (const step& g : std::span{s.group, s.group_size}) {
         room += conversion_room(g) + g.size;
       }
       return room;
@@ -493,7 +495,7 @@ std::size_t date_format::conversion_room(const step& s) noexcept {
 [[gnu::noinline]] char* date_format::write_group(const step& s, const values& v, const moment& at,
                                                  char* out) noexcept {
   char* const start = out;
-  for (const step& g : *s.group) {
+  for (const step& g : std::span{s.group, s.group_size}) {
     out = write_conversion(g, v, at, out);
     std::memcpy(out, g.text.data(), name_room);  // every step's text is within it
     out += g.size;
@@ -1021,6 +1023,9 @@ class date_format::compiler {
     }
     pending_ += '\n';  // every line ends in one
     end_literal();
+    for (const auto& [at, first] : group_starts_) {
+      format_.steps_[at].group = format_.group_steps_.data() + first;
+    }
     std::size_t room = name_room;  // the fixed copies' slack
     for (const step& s : format_.steps_) {
       room += conversion_room(s) + s.size;
@@ -1090,9 +1095,11 @@ class date_format::compiler {
     s.width = static_cast<std::uint8_t>(w.width);
     s.pad = w.flag == '0' ? '0' : ' ';
     s.digits = digits_of(w);
-    auto steps = std::make_shared<const std::vector<step>>(std::move(group.format_.steps_));
-    s.group = steps.get();
-    format_.groups_.push_back(std::move(steps));
+    // Where its steps begin, until the last of them are in: then a pointer.
+    const std::vector<step>& steps = group.format_.steps_;
+    group_starts_.push_back({format_.steps_.size(), format_.group_steps_.size()});
+    s.group_size = static_cast<std::uint32_t>(steps.size());
+    format_.group_steps_.insert(format_.group_steps_.end(), steps.begin(), steps.end());
     format_.used_ |= group.format_.used_;
     format_.writes_time_ = format_.writes_time_ || group.format_.writes_time_;
     format_.steps_.push_back(s);
@@ -1452,6 +1459,8 @@ class date_format::compiler {
   // Literal text not yet in a step.
   std::string pending_;
   language lang_;
+  // Of each group step, its index in steps_ and its first in group_steps_.
+  std::vector<std::pair<std::size_t, std::size_t>> group_starts_;
 };
 
 [[gnu::cold]] std::optional<date_format> date_format::compile(std::string_view text, language lang,

@@ -12,7 +12,6 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -39,6 +38,12 @@ struct padded_name {
 
 class date_format {
  public:
+  date_format(const date_format&) = delete;
+  date_format& operator=(const date_format&) = delete;
+  date_format(date_format&&) noexcept = default;
+  date_format& operator=(date_format&&) noexcept = default;
+  ~date_format() = default;
+
   // Compiles text, a FORMAT without its leading '+', for names in lang.
   // For a conversion it does not know, or a modifier or width that the
   // conversion does not take, gives nothing and sets error to a message
@@ -262,7 +267,8 @@ class date_format {
     const std::string_view* full_names = nullptr;  // long_name, text_name: the names themselves
     language lang = language::english;             // holidays: the names' language
     const digit_pair_table* pairs = nullptr;       // pair, quad: 00 to 99 in its digits
-    const std::vector<step>* group = nullptr;      // group: its steps, each text within text
+    const step* group = nullptr;                   // group: its first step in group_steps_
+    std::uint32_t group_size = 0;                  // group: its steps
     std::uint32_t size = 0;                        // [0, 16]: the length of the text after it
     std::uint32_t offset = 0;                      // where that text is in literals_
     std::array<char, 16> text{};                   // the text: at most 16 bytes a step
@@ -295,8 +301,9 @@ class date_format {
   std::vector<step> steps_;
   std::string literals_;  // the text between conversions
   std::size_t room_ = 1;  // bytes a line may take, with the fixed copies' slack
-  // The steps of the patterns padded as a whole, shared by copies.
-  std::vector<std::shared_ptr<const std::vector<step>>> groups_;
+  // The steps of the patterns padded as a whole, which group steps point
+  // into: a format is moved, never copied, and a move keeps them.
+  std::vector<step> group_steps_;
   std::uint64_t used_ = 0;  // bit(field) for each field some step writes
   bool writes_time_ = false;
   bool rare_ = false;  // some step writes L, %Q, %q or a week
