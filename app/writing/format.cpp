@@ -1097,7 +1097,7 @@ class date_format::compiler {
     s.digits = digits_of(w);
     // Where its steps begin, until the last of them are in: then a pointer.
     const std::vector<step>& steps = group.format_.steps_;
-    group_starts_.push_back({format_.steps_.size(), format_.group_steps_.size()});
+    group_starts_.emplace_back(format_.steps_.size(), format_.group_steps_.size());
     s.group_size = static_cast<std::uint32_t>(steps.size());
     format_.group_steps_.insert(format_.group_steps_.end(), steps.begin(), steps.end());
     format_.used_ |= group.format_.used_;
