@@ -14,24 +14,39 @@
 // the same padding.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
+#include <random>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "child.hpp"
 #include "cli.hpp"
 #include "fixtures.hpp"
+#include "gnu_date.hpp"
 #include "in_process.hpp"
 #include "language_variables.hpp"
 #include "memory_io.hpp"
 #include "notes.hpp"
 #include "texts.hpp"
 #include "writing/format.hpp"
+
+#ifdef SHAMSI_WEEKDAY_HAVE_ICU
+#include <unicode/calendar.h>
+#include <unicode/datefmt.h>
+#include <unicode/locid.h>
+#include <unicode/smpdtfmt.h>
+#include <unicode/timezone.h>
+#include <unicode/unistr.h>
+
+#include <memory>
+#endif
 
 namespace {
 
@@ -156,6 +171,295 @@ TEST_F(Format, ConversionsForDatesInBothLanguages) {
       EXPECT_EQ(r.err, c.err);
       EXPECT_EQ(r.status, 0);
     }
+  }
+}
+
+// Weeks, the quarter and the composites of the Solar Hijri date, counted by
+// hand from worked days: 1405/1/1 is Saturday 2026-03-21, so 1405/10/01,
+// day 277, is the Tuesday 276 days later, in Iran's week 40 (weeks from
+// Saturday, week 1 holding 1 Farvardin); the Sundays of 1405 are its days
+// 2, 9, ..., 275 and the Mondays 3, ..., 276, the 40th of each, for %U
+// and %W. 1403/1/1 is a Wednesday and 1403 a leap year; 1404/1/1 a
+// Friday, so Saturday 1403/12/25 to Thursday 1403/12/30 are week 1 of
+// 1404, and 1404/12/29, a Friday, ends week 53 of 1404. The Sundays of
+// 1403 fall on its days 5 + 7k, the 52nd on day 362; of 1404 on 3 + 7k.
+// Dey, month 10, is in the fourth season. The Persian %c is CLDR 48's
+// medium pattern as node's Intl writes 1 Dey 1405 03:05:09 UTC with
+// fa-IR-u-ca-persian: ۱ دی ۱۴۰۵، ۳:۰۵:۰۹.
+TEST_F(Format, WeeksQuartersAndCompositesOfTheSolarHijriDate) {
+  const std::string weeks = "+%V|%G|%g|%U|%W|%q|%OV|%-V|%_3U|%EV%EG%Eg%EU%EW|%Eq";
+  const auto cases = std::to_array<format_case>({
+      {{weeks, "1405/10/01"},
+       "40|1405|05|40|40|4|۴۰|40| 40|522026265151|4\n",
+       "40|1405|05|40|40|4|۴۰|40| 40|522026265151|4\n"},
+      {{weeks, "1403/12/24"},
+       "52|1403|03|51|51|4|۵۲|52| 51|112025251010|1\n",
+       "52|1403|03|51|51|4|۵۲|52| 51|112025251010|1\n"},
+      {{weeks, "1403/12/25"},
+       "01|1404|04|51|51|4|۰۱|1| 51|112025251010|1\n",
+       "01|1404|04|51|51|4|۰۱|1| 51|112025251010|1\n"},
+      {{weeks, "1403/12/30"},
+       "01|1404|04|52|52|4|۰۱|1| 52|122025251111|1\n",
+       "01|1404|04|52|52|4|۰۱|1| 52|122025251111|1\n"},
+      {{weeks, "1404/1/1"},
+       "01|1404|04|00|00|1|۰۱|1|  0|122025251111|1\n",
+       "01|1404|04|00|00|1|۰۱|1|  0|122025251111|1\n"},
+      {{weeks, "1404/12/29"},
+       "53|1404|04|52|52|4|۵۳|53| 52|122026261111|1\n",
+       "53|1404|04|52|52|4|۵۳|53| 52|122026261111|1\n"},
+      {{weeks, "1405/1/1"},
+       "01|1405|05|00|00|1|۰۱|1|  0|122026261111|1\n",
+       "01|1405|05|00|00|1|۰۱|1|  0|122026261111|1\n"},
+      // Khordad ends the first season, Tir starts the second.
+      {{"+%q%q", "1405/3/31", "1405/4/1"}, "11\n22\n", "11\n22\n"},
+      {{"+%D|%ED|%OD|%12D|%c|%Oc|%X|%OX|%OT|%OR|%Or", "1405/10/01"},
+       "10/01/05|12/22/26|۱۰/۰۱/۰۵|    10/01/05|Tue Dey  1 00:00:00 1405|"
+       "Tue Dey  ۱ ۰۰:۰۰:۰۰ ۱۴۰۵|00:00:00|۰۰:۰۰:۰۰|۰۰:۰۰:۰۰|۰۰:۰۰|۱۲:۰۰:۰۰ AM\n",
+       "10/01/05|12/22/26|۱۰/۰۱/۰۵|    10/01/05|1 دی 1405، 0:00:00|۱ دی ۱۴۰۵، ۰:۰۰:۰۰|"
+       "00:00:00|۰۰:۰۰:۰۰|۰۰:۰۰:۰۰|۰۰:۰۰|۱۲:۰۰:۰۰ ق.ظ.\n"},
+      // %c padded as a whole by its columns, in the language's zeros with
+      // O; ^ and O reach each part; E writes it of the Gregorian date.
+      {{"+[%30c|%-30c|%030Oc|%^c|%Ec|%^Ec|%#c]", "1405/10/01 03:05:09"},
+       "[      Tue Dey  1 03:05:09 1405|Tue Dey  1 03:05:09 1405|۰۰۰۰۰۰Tue Dey  ۱ ۰۳:۰۵:۰۹ ۱۴۰۵|"
+       "TUE DEY  1 03:05:09 1405|Tue Dec 22 03:05:09 2026|TUE DEC 22 03:05:09 2026|"
+       "Tue Dey  1 03:05:09 1405]\n",
+       "[            1 دی 1405، 3:05:09|1 دی 1405، 3:05:09|۰۰۰۰۰۰۰۰۰۰۰۰۱ دی ۱۴۰۵، ۳:۰۵:۰۹|"
+       "1 دی 1405، 3:05:09|22 دسامبر 2026، 3:05:09|22 دسامبر 2026، 3:05:09|1 دی 1405، 3:05:09]\n"},
+      // # upper-cases names and lower-cases %p, as GNU date; the Persian
+      // script has no case. + gives a year a sign where a width makes it
+      // longer than its digits: %+6Y is +01405, %+12F +01405-10-01.
+      {{"+%#A|%#a|%#B|%#p|%#P|%^#p|%+6Y|%+Y|%+4Y|%+3C|%+3y|%+5G|%+12F|%+11F|%+F|%+5d|%+3V",
+        "1405/10/01"},
+       "TUESDAY|TUE|DEY|am|am|am|+01405|1405|1405|+14|+05|+1405|+01405-10-01|+1405-10-01|"
+       "1405-10-01|00001|040\n",
+       "سه‌شنبه|سه‌شنبه|دی|ق.ظ.|ق.ظ.|ق.ظ.|+01405|1405|1405|+14|+05|+1405|+01405-"
+       "10-"
+       "01|"
+       "+1405-10-01|1405-10-01|00001|040\n"},
+      {{"+%+_6Y|%+-6Y|%_+6Y", "1/1/1"}, "     1|1|+00001\n", "     1|1|+00001\n"},
+  });
+  for (const format_case& c : cases) {
+    SCOPED_TRACE(c.args.front() + " " + c.args.back());
+    for (const bool in_persian : {false, true}) {
+      speak(in_persian ? persian : "C");
+      const outcome r = run(c.args);
+      EXPECT_EQ(r.out, in_persian ? c.persian : c.english) << (in_persian ? "Persian" : "English");
+      EXPECT_EQ(r.err, "");
+      EXPECT_EQ(r.status, 0);
+    }
+  }
+}
+
+// %c of each language as CLDR 48 has it, written by node's Intl with
+// dateStyle and timeStyle medium for 2026-12-22 03:05:09 UTC, of the
+// Persian calendar and of the Gregorian (%Ec): Pashto and Sorani write
+// the Persian calendar's era, AP, and Sorani's hours have two digits.
+TEST_F(Format, DateAndTimeOfEachLanguage) {
+  struct language_case {
+    const char* locale;
+    std::string out;  // %Oc|%OEc|%c
+  };
+  const auto cases = std::to_array<language_case>({
+      {"fa_IR.UTF-8", "۱ دی ۱۴۰۵، ۳:۰۵:۰۹|۲۲ دسامبر ۲۰۲۶، ۳:۰۵:۰۹|1 دی 1405، 3:05:09\n"},
+      {"fa_AF.UTF-8", "۱ جدی ۱۴۰۵، ۳:۰۵:۰۹|۲۲ دسم ۲۰۲۶، ۳:۰۵:۰۹|1 جدی 1405، 3:05:09\n"},
+      {"ps_AF.UTF-8", "AP ۱۴۰۵ مرغومی ۱ ۳:۰۵:۰۹|۲۰۲۶ دسمبر ۲۲ ۳:۰۵:۰۹|AP 1405 مرغومی 1 3:05:09\n"},
+      {"ckb_IR",
+       "AP ١٤٠٥ بەفرانبار ١ ٠٣:٠٥:٠٩|٢٠٢٦ کانونی یەکەم ٢٢ ٠٣:٠٥:٠٩|AP 1405 بەفرانبار 1 03:05:09\n"},
+  });
+  const gnu_date::scoped_tz tz{"UTC"};
+  for (const language_case& c : cases) {
+    SCOPED_TRACE(c.locale);
+    speak(c.locale);
+    const outcome r = run({"+%Oc|%OEc|%c", "1405/10/01 03:05:09"});
+    EXPECT_EQ(r.out, c.out);
+    EXPECT_EQ(r.status, 0);
+  }
+  // Sorani's کانونی یەکەم is 12 columns in 23 bytes: a width counts columns.
+  speak("ckb_IR");
+  EXPECT_EQ(run({"+[%32Ec]", "1405/10/01 03:05:09"}).out, "[   2026 کانونی یەکەم 22 03:05:09]\n");
+}
+
+#ifdef SHAMSI_WEEKDAY_HAVE_ICU
+std::string utf8(const icu::UnicodeString& text) {
+  std::string bytes;
+  text.toUTF8String(bytes);
+  return bytes;
+}
+#endif
+
+// ICU's persian calendar as the oracle: its week of the year and the year
+// of that week for fa_IR and fa_AF (CLDR's first day Saturday, one day
+// enough for week 1), and its medium date and time of each language. ICU
+// 72's arithmetic Persian calendar agrees with the calendar's own over
+// these years; a day where the two dates differ would be skipped.
+TEST_F(Format, WeeksAndDateTimesAgreeWithIcu) {
+#ifndef SHAMSI_WEEKDAY_HAVE_ICU
+  GTEST_SKIP() << "needs ICU";
+#else
+  const gnu_date::scoped_tz tz{"UTC"};
+  const chrono::sys_days first{chrono::year{2010} / 1 / 1};
+  const chrono::sys_days last{chrono::year{2040} / 12 / 31};
+  std::string lines;
+  for (chrono::sys_days d = first; d <= last; d += chrono::days{1}) {
+    const chrono::year_month_day g{d};
+    std::array<char, 32> text{};
+    std::snprintf(text.data(), text.size(), "%04d-%02u-%02u 13:05:09", static_cast<int>(g.year()),
+                  static_cast<unsigned>(g.month()), static_cast<unsigned>(g.day()));
+    lines += std::string{text.data()} + "\n";
+  }
+  for (const char* locale : {"fa_IR", "fa_AF", "ps_AF", "ckb_IR"}) {
+    SCOPED_TRACE(locale);
+    speak((std::string{locale} + ".UTF-8").c_str());
+    const std::vector<std::string> ours =
+        gnu_date::lines_of(run({"-g", "+%Y %m %d %V %G|%Oc|%OEc", "-"}, lines).out);
+    ASSERT_EQ(ours.size(), static_cast<std::size_t>((last - first).count() + 1));
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::Locale persian_calendar{(std::string{locale} + "@calendar=persian").c_str()};
+    std::unique_ptr<icu::Calendar> calendar{
+        icu::Calendar::createInstance(icu::TimeZone::getGMT()->clone(), persian_calendar, status)};
+    using style = icu::DateFormat::EStyle;
+    std::unique_ptr<icu::DateFormat> solar{
+        icu::DateFormat::createDateTimeInstance(style::kMedium, style::kMedium, persian_calendar)};
+    std::unique_ptr<icu::DateFormat> gregorian{icu::DateFormat::createDateTimeInstance(
+        style::kMedium, style::kMedium,
+        icu::Locale{(std::string{locale} + "@calendar=gregorian").c_str()})};
+    ASSERT_TRUE(U_SUCCESS(status) && solar && gregorian);
+    // CLDR has no abbreviations of the Solar Hijri months in these
+    // languages but Dari's, which ICU 72 takes from fa: %b writes the
+    // names, so the pattern's MMM is compared as MMMM.
+    auto* solar_pattern = dynamic_cast<icu::SimpleDateFormat*>(solar.get());
+    ASSERT_NE(solar_pattern, nullptr);
+    icu::UnicodeString pattern;
+    solar_pattern->toPattern(pattern);
+    solar_pattern->applyPattern(pattern.findAndReplace("MMM", "MMMM"));
+    solar->adoptTimeZone(icu::TimeZone::getGMT()->clone());
+    gregorian->adoptTimeZone(icu::TimeZone::getGMT()->clone());
+    int compared = 0;
+    int faults = 0;
+    for (std::size_t i = 0; i < ours.size() && faults < 5; ++i) {
+      const chrono::sys_days day = first + chrono::days{static_cast<int>(i)};
+      const UDate at =
+          (static_cast<double>(day.time_since_epoch().count()) * 86400 + 13 * 3600 + 5 * 60 + 9) *
+          1000;
+      calendar->setTime(at, status);
+      std::array<char, 64> date{};
+      std::snprintf(date.data(), date.size(), "%04d %02d %02d %02d %d",
+                    calendar->get(UCAL_YEAR, status), calendar->get(UCAL_MONTH, status) + 1,
+                    calendar->get(UCAL_DATE, status), calendar->get(UCAL_WEEK_OF_YEAR, status),
+                    calendar->get(UCAL_YEAR_WOY, status));
+      if (ours[i].substr(0, 10) != std::string_view{date.data()}.substr(0, 10)) {
+        continue;  // ICU's arithmetic calendar and the calendar's own differ
+      }
+      ++compared;
+      icu::UnicodeString solar_text;
+      icu::UnicodeString gregorian_text;
+      solar->format(at, solar_text);
+      gregorian->format(at, gregorian_text);
+      const std::string expected =
+          std::string{date.data()} + "|" + utf8(solar_text) + "|" + utf8(gregorian_text);
+      EXPECT_EQ(ours[i], expected);
+      faults += ours[i] == expected ? 0 : 1;
+    }
+    EXPECT_TRUE(U_SUCCESS(status));
+    EXPECT_GT(compared, 10000);
+  }
+#endif
+}
+
+// GNU date as the oracle for the E forms of the weeks, %q, %D, %c, # and +
+// over many days: the turns of the years 1990 to 2040 and of some far
+// ones, where ISO weeks change year, and random days of the whole range.
+TEST_F(Format, GregorianWeeksAndCompositesAreAsGnuDateWritesThem) {
+  std::vector<std::string> days;
+  std::vector<int> years;
+  for (int y = 1990; y <= 2040; ++y) {
+    years.push_back(y);
+  }
+  for (const int y : {700, 1000, 1600, 1700, 1800, 1900, 2100, 3000, 3798}) {
+    years.push_back(y);
+  }
+  const auto text_of = [](chrono::sys_days d) {
+    const chrono::year_month_day g{d};
+    std::array<char, 16> text{};
+    std::snprintf(text.data(), text.size(), "%04d-%02u-%02u", static_cast<int>(g.year()),
+                  static_cast<unsigned>(g.month()), static_cast<unsigned>(g.day()));
+    return std::string{text.data()};
+  };
+  for (const int y : years) {
+    const chrono::sys_days new_year{chrono::year{y + 1} / 1 / 1};
+    for (int i = -7; i < 8; ++i) {
+      days.push_back(text_of(new_year + chrono::days{i}));
+    }
+  }
+  std::mt19937 random{1405};
+  const chrono::sys_days first{chrono::year{622} / 3 / 22};
+  std::uniform_int_distribution<long> offset{
+      0, (chrono::sys_days{chrono::year{3799} / 3 / 19} - first).count()};
+  for (int i = 0; i < 1000; ++i) {
+    days.push_back(text_of(first + chrono::days{offset(random)}));
+  }
+  // GNU's conversion, then ours of the Gregorian date.
+  const auto pairs = std::to_array<std::pair<std::string_view, std::string_view>>({
+      {"%V", "%EV"},
+      {"%G", "%EG"},
+      {"%g", "%Eg"},
+      {"%U", "%EU"},
+      {"%W", "%EW"},
+      {"%q", "%Eq"},
+      {"%D", "%ED"},
+      {"%c", "%Ec"},
+      {"%-V", "%-EV"},
+      {"%_3U", "%_3EU"},
+      {"%+6G", "%+6EG"},
+      {"%+3g", "%+3Eg"},
+      {"%5q", "%5Eq"},
+      {"%10D", "%10ED"},
+      {"%#b", "%#Eb"},
+      {"%#A", "%#A"},
+      {"%^c", "%^Ec"},
+      {"%+12F", "%+12EF"},
+      {"%+6Y", "%+6EY"},
+      {"%+3C", "%+3EC"},
+      {"%+5y", "%+5Ey"},
+      {"%_30c", "%_30Ec"},
+      {"%030c", "%030Ec"},
+      {"%3W", "%3EW"},
+      {"%-G", "%-EG"},
+      {"%0g", "%0Eg"},
+      {"%+11F", "%+11EF"},
+      {"%+F", "%+EF"},
+      {"%#a", "%#a"},
+      {"%#B", "%#EB"},
+      {"%#c", "%#Ec"},
+      {"%-D", "%-ED"},
+      // %D's flag goes to its year too; %c's year is unpadded whatever the flag.
+      {"%_D", "%_ED"},
+      {"%_10D", "%_10ED"},
+      {"%-10D", "%-10ED"},
+      {"%010D", "%010ED"},
+      {"%_c", "%_Ec"},
+      {"%0c", "%0Ec"},
+  });
+  std::string gnu = "+";
+  std::string ours = "+";
+  for (const auto& [theirs, mine] : pairs) {
+    gnu.append(theirs).append("|");
+    ours.append(mine).append("|");
+  }
+  const std::vector<std::string> expected = gnu_date::date_lines("UTC", days, gnu);
+  if (expected.empty()) {
+    GTEST_SKIP() << "no GNU date to compare with";
+  }
+  ASSERT_EQ(expected.size(), days.size());
+  const gnu_date::scoped_tz tz{"UTC"};
+  std::string input;
+  for (const std::string& day : days) {
+    input += day + "\n";
+  }
+  const std::vector<std::string> got = gnu_date::lines_of(run({"-g", ours, "-"}, input).out);
+  ASSERT_EQ(got.size(), days.size());
+  for (std::size_t i = 0; i < days.size(); ++i) {
+    EXPECT_EQ(got[i], expected[i]) << days[i];
   }
 }
 
@@ -424,14 +728,22 @@ TEST_F(Format, UsageErrorsComeBeforeAnyDate) {
     std::vector<std::string> args;
     std::string message;
   };
-  const std::string e_only = "E goes only with Y y m d e j B b h F x C";
-  const std::string o_only = "O goes only with Y y m d e j u w F x C H k I l M S N";
+  const std::string e_only = "E goes only with Y y m d e j B b h F x C q V G g U W D c";
+  const std::string o_only =
+      "O goes only with Y y m d e j u w F x C q V G g U W D c H k I l M S N T X R r";
   const auto cases = std::to_array<usage_case>({
       {{"+%K"}, "invalid conversion '%K' in FORMAT"},
       {{"+%A %K", "-"}, "invalid conversion '%K' in FORMAT"},
       {{"1405/10/01", "+%d %K"}, "invalid conversion '%K' in FORMAT"},
-      {{"+%+Y"}, "invalid conversion '%+' in FORMAT"},
-      {{"+%#A"}, "invalid conversion '%#' in FORMAT"},
+      // + and # are flags, and only z takes colons, three at most.
+      {{"+%+"}, "incomplete conversion '%+' at the end of FORMAT"},
+      {{"+%#^"}, "incomplete conversion '%#^' at the end of FORMAT"},
+      {{"+%::::z"}, "invalid conversion '%::::' in FORMAT"},
+      {{"+%:Y"}, "invalid conversion '%:Y' in FORMAT"},
+      {{"+%#5%"}, "invalid conversion '%#5%' in FORMAT: %% takes no flag or width"},
+      {{"+%LV"},
+       "invalid conversion '%LV' in FORMAT: L goes only with Y y m d e j B b F x, and not with E"},
+      {{"+%EX"}, "invalid conversion '%EX' in FORMAT: " + e_only},
       {{"+%E5d"}, "invalid conversion '%E5' in FORMAT"},
       {{"+%EEY"}, "invalid conversion '%EEY' in FORMAT"},
       {{"+%_\u0634"}, "invalid conversion '%_\u0634' in FORMAT"},  // %_ش
@@ -497,7 +809,10 @@ TEST_F(Format, WithoutAFormatTheLocaleChangesNothing) {
 // --help tells the conversions as the table that compiles them has them:
 // each with its line, and E and O before the letters that take them.
 TEST_F(Format, HelpTellsTheConversionsOfTheTable) {
-  const std::string help = run({"--help"}).out;
+  std::string help = run({"--help"}).out;
+  // The letters' lists are told in a paragraph wrapped at blanks.
+  std::string joined = help;
+  std::replace(joined.begin(), joined.end(), '\n', ' ');
   std::string with_e;  // "Y y m d e j B b h F": %Ex is told on its own
   std::string with_o;
   for (const shamsi::date_format::conversion& c : shamsi::date_format::conversions) {
@@ -515,9 +830,22 @@ TEST_F(Format, HelpTellsTheConversionsOfTheTable) {
       with_o += (with_o.empty() ? "" : " ") + std::string{c.letter};
     }
   }
-  EXPECT_NE(help.find("E before " + with_e + " takes"), std::string::npos) << with_e;
-  EXPECT_NE(help.find("and %Ex is the Gregorian date"), std::string::npos);
-  EXPECT_NE(help.find("O before " + with_o + " writes"), std::string::npos) << with_o;
+  EXPECT_NE(joined.find("E before " + with_e + " takes"), std::string::npos) << with_e;
+  EXPECT_NE(joined.find("%Ex is the Gregorian date"), std::string::npos);
+  EXPECT_NE(joined.find("O before " + with_o + " writes"), std::string::npos) << with_o;
+  // Every line fits a terminal of 80 columns.
+  for (std::size_t start = 0, end = 0; start < help.size(); start = end + 1) {
+    end = help.find('\n', start);
+    end = end == std::string::npos ? help.size() : end;
+    const std::string line = help.substr(start, end - start);
+    // A character's first byte is not 10xxxxxx; the Persian letters here
+    // take a column each.
+    EXPECT_LE(
+        std::count_if(line.begin(), line.end(),
+                      [](char c) { return (static_cast<unsigned char>(c) & 0xC0U) != 0x80U; }),
+        80)
+        << line;
+  }
 }
 
 // The program as it runs, reading its own environment.

@@ -146,7 +146,11 @@ TEST(Moments, EachTimeConversionAgreesWithDate) {
       "%10s", "%012s", "%_12s", "%-z", "%_z", "%10z", "%_10:z", "%10::z", "%-::z", "%5:z", "%10Z",
       "%12T", "%012T", "%10R", "%5p", "%05p", "%EC", "%-EC", "%-6N", "%-3N",
       // %r padded as a whole, %N's zeros blanked without a width.
-      "%15r", "%_15r", "%015r", "%-15r", "%_N", "%_12N"};
+      "%15r", "%_15r", "%015r", "%-15r", "%_N", "%_12N",
+      // The offset to the precision it needs; # lower-cases %p and %Z;
+      // %X is %T, and %Ec the C locale's %c of the Gregorian date.
+      "%:::z", "%10:::z", "%-:::z", "%_10:::z", "%010:::z", "%#p", "%#P", "%^#p", "%#Z", "%#8Z",
+      "%X", "%10X", "%-X", "%Ec", "%30Ec", "%_30Ec", "%030Ec", "%^Ec"};
   const std::vector<std::string> zones = {
       "Asia/Tehran", "Asia/Kabul", "UTC", "America/New_York", "Australia/Lord_Howe",
       "Pacific/Chatham", "America/Sao_Paulo", "Europe/London",
@@ -177,6 +181,23 @@ TEST(Moments, EachTimeConversionAgreesWithDate) {
     const in_process::outcome r = run({format, "-"}, {lines_text(instants)});
     EXPECT_EQ(r.out, lines_text(expected));
     EXPECT_EQ(r.err, "");
+  }
+}
+
+// %:::z writes the seconds of an offset only where it has them, and the
+// minutes only where they are not zero, as GNU date: Monrovia's -00:44:30
+// before 1972, Kathmandu's +05:45, New York's -05 and -04, Tehran's +03:30.
+TEST(Moments, TheShortestOffsetIsAsDateWritesIt) {
+  const std::vector<std::string> instants = {"@-315619200", "@63072000", "@1797935400",
+                                             "@1782000000"};
+  const std::string format = "+%:::z|%-:::z|%10:::z|%_9:::z|%z";
+  for (const std::string zone :
+       {"Africa/Monrovia", "Asia/Kathmandu", "America/New_York", "Asia/Tehran", "UTC"}) {
+    SCOPED_TRACE(zone);
+    const scoped_tz tz{zone};
+    const std::vector<std::string> expected = date_lines(zone, instants, format);
+    ASSERT_EQ(expected.size(), instants.size());
+    EXPECT_EQ(run({format, "-"}, {lines_text(instants)}).out, lines_text(expected));
   }
 }
 

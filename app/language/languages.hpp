@@ -58,6 +58,14 @@ struct language_description {
   // holidays, index as the list's events.
   const std::array<std::string_view, 12>* lunar_months;
   const holiday_name_list* holiday_names;
+  // %c, the date and time, as a FORMAT of the program's conversions: the
+  // C locale's in English, and else CLDR's medium date and medium time
+  // joined as CLDR's medium date-time pattern joins them, of the Persian
+  // calendar and, for %Ec, of the Gregorian. CLDR's d, y and H are
+  // unpadded (%-d %-Y %-H), its MMM is %b, and its era of the Persian
+  // calendar in Pashto and Sorani is the text AP.
+  std::string_view date_time;
+  std::string_view gregorian_date_time;
 };
 
 inline constexpr std::array<day_word, 3> english_day_words{{
@@ -82,6 +90,11 @@ inline constexpr std::array<day_word, 3> pashto_day_words{{
     {"سبا", 1},
 }};
 
+// %c: the C locale's "%a %b %e %H:%M:%S %Y" in English, its year unpadded
+// as GNU date writes it there; CLDR 48's medium patterns of fa and fa_AF
+// "d MMM y، H:mm:ss" for both calendars; of ps "G y MMM d H:mm:ss" for the
+// Persian calendar and "y MMM d H:mm:ss" for the Gregorian; of ckb the
+// same with HH.
 // The day periods: English as the C locale writes them; CLDR's
 // abbreviated Persian ones, قبل‌ازظهر and بعدازظهر shortened, for both
 // %p and %P, in fa and fa_AF alike; Pashto's are Latin in CLDR, as
@@ -98,7 +111,9 @@ inline constexpr std::array<language_description, language_count> languages{{
      digit_script::persian,
      false,
      &lunar_months.english,
-     &holiday_names_english},
+     &holiday_names_english,
+     "%a %b %e %H:%M:%S %-Y",
+     "%a %b %e %H:%M:%S %-Y"},
     {{"fa", ""},
      &persian_names,
      {"ق.ظ.", "ب.ظ."},
@@ -110,7 +125,9 @@ inline constexpr std::array<language_description, language_count> languages{{
      digit_script::persian,
      true,
      &lunar_months.persian,
-     &holiday_names_persian},
+     &holiday_names_persian,
+     "%-d %b %-Y، %-H:%M:%S",
+     "%-d %b %-Y، %-H:%M:%S"},
     {{"fa_AF", "prs"},
      &dari_names,
      {"ق.ظ.", "ب.ظ."},
@@ -122,7 +139,9 @@ inline constexpr std::array<language_description, language_count> languages{{
      digit_script::persian,
      true,
      &lunar_months.dari,
-     &holiday_names_persian},
+     &holiday_names_persian,
+     "%-d %b %-Y، %-H:%M:%S",
+     "%-d %b %-Y، %-H:%M:%S"},
     {{"ps", ""},
      &pashto_names,
      {"AM", "PM"},
@@ -134,7 +153,9 @@ inline constexpr std::array<language_description, language_count> languages{{
      digit_script::persian,
      true,
      &lunar_months.pashto,
-     &holiday_names_persian},
+     &holiday_names_persian,
+     "AP %-Y %b %-d %-H:%M:%S",
+     "%-Y %b %-d %-H:%M:%S"},
     {{"ckb", ""},
      &kurdish_names,
      {"ب.ن", "د.ن"},
@@ -146,7 +167,9 @@ inline constexpr std::array<language_description, language_count> languages{{
      digit_script::arabic_indic,
      true,
      &lunar_months.kurdish,
-     &holiday_names_persian},
+     &holiday_names_persian,
+     "AP %-Y %b %-d %H:%M:%S",
+     "%-Y %b %-d %H:%M:%S"},
 }};
 
 [[nodiscard]] constexpr const language_description& describe(language lang) noexcept {

@@ -4,6 +4,8 @@
 #include <array>
 #include <bit>
 #include <cstring>
+#include <span>
+#include <utility>
 
 #include <shamsi/hijri.hpp>
 
@@ -238,19 +240,29 @@ char* put_epoch(char* out, std::int64_t seconds, std::uint8_t width, char pad) n
 }
 
 // %z %:z %::z: the sign, the hours, then the minutes and seconds as the
-// style has them. The hours have 2 digits unless a width is given (GNU
-// date's %5:z is +3:30); pad '-' leaves them their own digits, and ' '
-// puts a blank for their zero before the sign (%_z is " +330").
-char* put_offset(char* out, std::int32_t offset, offset_style style, int width, char pad,
-                 bool unknown) noexcept {
+// style has them; fewest, of %:::z, leaves off the seconds when they are
+// zero, and the minutes too when they are (+03:30, -05, -00:44:30). The
+// hours have 2 digits unless a width is given (GNU date's %5:z is +3:30);
+// pad '-' leaves them their own digits, and ' ' puts a blank for their
+// zero before the sign (%_z is " +330").
+char* put_offset(char* out, std::int32_t offset, offset_style style, bool fewest, int width,
+                 char pad, bool unknown) noexcept {
   std::array<char, max_offset_size> full{};
-  const std::size_t size = write_offset(offset, style, full.data(), unknown);
+  bool hours_alone = false;
+  if (fewest) {
+    style = offset % 60 != 0 ? offset_style::colon_seconds : offset_style::colon;
+    hours_alone = offset % 3600 == 0;
+  }
+  std::size_t size = write_offset(offset, style, full.data(), unknown);
+  if (hours_alone) {
+    size -= 3;  // ":00"
+  }
   // full is +HH..., hours of two digits; a leading zero goes when the
   // width or the pad asks for fewer.
   std::string_view digits{full.data() + 1, size - 1};
   // Of %z, the hours and minutes are one number to GNU date: +0 for a
   // zero offset unpadded.
-  const std::size_t keep = style == offset_style::hours_minutes ? 1 : 3;
+  const std::size_t keep = style == offset_style::hours_minutes || hours_alone ? 1 : 3;
   while (digits.size() > keep && digits[0] == '0' && (pad != '0' || width >= 0)) {
     digits.remove_prefix(1);
     if (style != offset_style::hours_minutes) {
@@ -262,14 +274,18 @@ char* put_offset(char* out, std::int32_t offset, offset_style style, int width, 
                     pad == '-' ? '0' : pad);
 }
 
-// %Z: the zone's abbreviation after blanks, or zeros, to the width.
-char* put_zone_name(char* out, std::string_view name, std::uint8_t width, char pad) noexcept {
+// %Z: the zone's abbreviation after blanks, or zeros, to the width;
+// lower-cased in ASCII for %#Z, as GNU date does.
+char* put_zone_name(char* out, std::string_view name, std::uint8_t width, char pad,
+                    bool lower) noexcept {
   if (width > name.size()) {
     std::memset(out, pad, width - name.size());
     out += width - name.size();
   }
-  std::memcpy(out, name.data(), name.size());
-  return out + name.size();
+  for (const char c : name) {
+    *out++ = lower && c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+  }
+  return out;
 }
 
 // The lunar months of each language upper-cased, for %^LB: in ASCII, as
@@ -329,7 +345,7 @@ constexpr bool at_most_three_a_day() {
   int solar = 0;
   int lunar = 0;
   for (unsigned date = 0; date < 12 * 32; ++date) {
-    const holiday_set last = detail::holidays_by_date.lunar.at(date / 32 * 32);
+    const holiday_set last = detail::holidays_by_date.lunar.at(std::size_t{date / 32} * 32);
     solar = std::max(solar, std::popcount(detail::holidays_by_date.solar.at(date)));
     lunar = std::max(lunar, std::popcount(detail::holidays_by_date.lunar.at(date) |
                                           (date % 32 >= 29 ? last : 0)));
@@ -353,6 +369,14 @@ std::size_t date_format::conversion_room(const step& s) noexcept {
       return std::size_t{s.width} + lunar_name_room;
     case writer::holidays:
       return std::size_t{s.width} + holidays_room;
+    case writer::group: {
+      // Its steps, their texts, and a pad of up to two bytes a column.
+      std::size_t room = 2 * std::size_t{s.width} + name_room;
+      for (const step& g : std::span{s.group, s.group_size}) {
+        room += conversion_room(g) + g.size;
+      }
+      return room;
+    }
     case writer::of_instant:
     case writer::fraction:
     case writer::epoch:
@@ -412,6 +436,8 @@ std::size_t date_format::conversion_room(const step& s) noexcept {
     case writer::text_name:
     case writer::holidays:
       return write_long_text(s, value, out);
+    case writer::group:
+      return write_group(s, v, at, out);
     default:
       return write_of_instant(s, v, at, out);
   }
@@ -464,6 +490,31 @@ std::size_t date_format::conversion_room(const step& s) noexcept {
   return out;
 }
 
+// A pattern's steps, then the pad before them to the width, by columns:
+// blanks, or zeros in the step's digits.
+[[gnu::noinline]] char* date_format::write_group(const step& s, const values& v, const moment& at,
+                                                 char* out) noexcept {
+  char* const start = out;
+  for (const step& g : std::span{s.group, s.group_size}) {
+    out = write_conversion(g, v, at, out);
+    std::memcpy(out, g.text.data(), name_room);  // every step's text is within it
+    out += g.size;
+  }
+  const auto columns =
+      static_cast<std::size_t>(screen_columns({start, static_cast<std::size_t>(out - start)}));
+  if (s.width <= columns) {
+    return out;
+  }
+  const std::size_t fill = s.width - columns;
+  const digit_zero zero = s.pad == '0' ? zero_of(s.digits) : digit_zero{{' '}, 1};
+  const std::size_t bytes = fill * zero.size;
+  std::memmove(start + bytes, start, static_cast<std::size_t>(out - start));
+  for (std::size_t i = 0; i < fill; ++i) {
+    std::memcpy(start + i * zero.size, zero.bytes.data(), zero.size);
+  }
+  return out + bytes;
+}
+
 [[gnu::noinline]] char* date_format::write_of_instant(const step& s, const values& v,
                                                       const moment& at, char* out) noexcept {
   switch (s.instant_how) {
@@ -474,10 +525,10 @@ std::size_t date_format::conversion_room(const step& s) noexcept {
       return put_epoch(out, at.when.seconds, s.width, s.pad);
     case writer::offset:
       // The width of an offset is kept one above the one given: 0 is none.
-      return put_offset(out, at.local.offset, s.offset_how, s.width - 1, s.pad,
+      return put_offset(out, at.local.offset, s.offset_how, s.fewest_colons, s.width - 1, s.pad,
                         unknown_offset(at.local));
     default:
-      return put_zone_name(out, at.local.abbreviation.view(), s.width, s.pad);
+      return put_zone_name(out, at.local.abbreviation.view(), s.width, s.pad, s.lower);
   }
 }
 
@@ -508,13 +559,84 @@ void date_format::set_lunar(const year_month_day& solar, chrono::sys_days day,
   v[static_cast<std::size_t>(field::lunar_month)] = lunar.month();
   v[static_cast<std::size_t>(field::lunar_day)] = lunar.day();
   v[static_cast<std::size_t>(field::lunar_month_index)] = lunar.month() - 1;
-  if ((used_ & (1U << static_cast<unsigned>(field::lunar_day_of_year))) != 0) {
+  if ((used_ & bit(field::lunar_day_of_year)) != 0) {
     const chrono::sys_days first = lunar_day(lunar.year(), 1, 1);
     v[static_cast<std::size_t>(field::lunar_day_of_year)] =
         static_cast<unsigned>((day - first).count() + 1);
   }
-  if ((used_ & (1U << static_cast<unsigned>(field::holidays))) != 0) {
+  if ((used_ & bit(field::holidays)) != 0) {
     v[static_cast<std::size_t>(field::holidays)] = holidays_on(solar, lunar);
+  }
+}
+
+namespace {
+
+// %U and %W of a day of the year, [1, 366], whose weekday from the week's
+// first day is from_first, [0, 6]: the days before the year's first such
+// weekday are in week 0, as strftime counts. [0, 53]
+[[nodiscard]] constexpr unsigned week_from(unsigned day_of_year, unsigned from_first) noexcept {
+  return (day_of_year + 6 - from_first) / 7;
+}
+static_assert(week_from(1, 0) == 1 && week_from(1, 1) == 0 && week_from(7, 6) == 1);
+
+// Iran's week of a day, as CLDR has it for IR and AF: weeks from
+// Saturday, and week 1 the one that holds 1 Farvardin, so that the days of
+// Esfand in the week of the next 1 Farvardin are in week 1 of the next
+// year. from_saturday: [0, 6]; length: 365 or 366. Gives the week, [1, 53],
+// and whether it is of the next year.
+struct iran_week {
+  unsigned week;
+  bool next_year;
+};
+[[nodiscard]] constexpr iran_week week_of_iran(unsigned day_of_year, unsigned from_saturday,
+                                               unsigned length) noexcept {
+  if (day_of_year + 6 - from_saturday > length) {
+    return {1, true};  // the week's last day, Friday, is past the year's end
+  }
+  // 1 Farvardin's weekday from Saturday, [0, 6]; 371 is a multiple of 7
+  // above any day of the year.
+  const unsigned first = (from_saturday + 371 - (day_of_year - 1)) % 7;
+  return {(day_of_year - 1 + first) / 7 + 1, false};
+}
+// 1 Farvardin 1404 is a Friday, so 1403/12/25 to 30 are in week 1 of 1404
+// and 1404/12/29, a Friday too, ends week 53.
+static_assert(week_of_iran(1, 6, 365).week == 1 && week_of_iran(2, 0, 365).week == 2);
+static_assert(week_of_iran(366, 5, 366).next_year && week_of_iran(361, 0, 366).next_year);
+static_assert(week_of_iran(365, 6, 365).week == 53 && !week_of_iran(360, 6, 366).next_year);
+
+}  // namespace
+
+[[gnu::noinline]] void date_format::set_weeks(const year_month_day& solar, chrono::sys_days day,
+                                              values& v) const noexcept {
+  const auto at = [&](field f) -> unsigned& { return v[static_cast<std::size_t>(f)]; };
+  const unsigned from_sunday = chrono::weekday{day}.c_encoding();  // [0, 6]
+  const unsigned from_monday = (from_sunday + 6) % 7;
+  if ((used_ & week_fields) != 0) {
+    const unsigned day_of_year = days_before(solar.month()) + solar.day();
+    const iran_week w = week_of_iran(day_of_year, (from_sunday + 1) % 7, year_length(solar.year()));
+    const auto year = static_cast<unsigned>(solar.year()) + (w.next_year ? 1 : 0);
+    at(field::quarter) = (solar.month() + 2) / 3;
+    at(field::week_of_year) = w.week;
+    at(field::week_year) = year;
+    at(field::week_year_of_century) = year % 100;
+    at(field::week_from_sunday) = week_from(day_of_year, from_sunday);
+    at(field::week_from_monday) = week_from(day_of_year, from_monday);
+  }
+  if ((used_ & gregorian_week_fields) != 0) {
+    const chrono::year_month_day gregorian{day};
+    const auto day_of_year = static_cast<unsigned>(
+        (day - chrono::sys_days{gregorian.year() / chrono::January / 1}).count() + 1);
+    // ISO 8601: a week is of the year that holds its Thursday.
+    const chrono::sys_days thursday = day + chrono::days{3 - static_cast<int>(from_monday)};
+    const chrono::year iso_year = chrono::year_month_day{thursday}.year();
+    const auto year = static_cast<unsigned>(static_cast<int>(iso_year));
+    at(field::gregorian_quarter) = (static_cast<unsigned>(gregorian.month()) + 2) / 3;
+    at(field::iso_week) = static_cast<unsigned>(
+        (thursday - chrono::sys_days{iso_year / chrono::January / 1}).count() / 7 + 1);
+    at(field::iso_year) = year;
+    at(field::iso_year_of_century) = year % 100;
+    at(field::gregorian_week_from_sunday) = week_from(day_of_year, from_sunday);
+    at(field::gregorian_week_from_monday) = week_from(day_of_year, from_monday);
   }
 }
 
@@ -530,7 +652,7 @@ void date_format::write_line(const year_month_day& solar, chrono::sys_days day, 
   // The fields that some step writes; the others are left unset.
   values v;  // NOLINT(*-member-init)
   const auto set = [&](field f, auto value_of) {
-    if ((used_ & (1U << static_cast<unsigned>(f))) != 0) {
+    if ((used_ & bit(f)) != 0) {
       v[static_cast<std::size_t>(f)] = value_of();
     }
   };
@@ -572,8 +694,13 @@ void date_format::write_line(const year_month_day& solar, chrono::sys_days day, 
         (day - chrono::sys_days{gregorian.year() / chrono::January / 1}).count() + 1);
     v[static_cast<std::size_t>(field::gregorian_month_index)] = gregorian_month - 1;
   }
-  if ((used_ & lunar_fields) != 0) [[unlikely]] {
-    set_lunar(solar, day, v);
+  if (rare_) [[unlikely]] {  // one test a line for all of them
+    if ((used_ & lunar_fields) != 0) {
+      set_lunar(solar, day, v);
+    }
+    if ((used_ & (week_fields | gregorian_week_fields)) != 0) {
+      set_weeks(solar, day, v);
+    }
   }
   const char* const literals = literals_.data();
   if (room_ <= output_buffer::capacity) {
@@ -581,13 +708,9 @@ void date_format::write_line(const year_month_day& solar, chrono::sys_days day, 
     char* p = start;
     for (const step& s : steps_) {
       p = write_conversion(s, v, at, p);
-      // A short text is copied whole from the step in one fixed move, as
-      // a name is.
-      if (s.size <= name_room) [[likely]] {
-        std::memcpy(p, s.text.data(), name_room);
-      } else {
-        std::memcpy(p, literals + s.offset, s.size);
-      }
+      // The text is copied whole from the step in one fixed move, as a
+      // name is: no step's text is longer.
+      std::memcpy(p, s.text.data(), name_room);
       p += s.size;
     }
     out.commit(static_cast<std::size_t>(p - start));
@@ -603,14 +726,14 @@ void date_format::write_line(const year_month_day& solar, chrono::sys_days day, 
 
 // Y y m d e j: the fields of the Solar Hijri date and, with E, of the
 // Gregorian; the rest write the same field with or without E.
-constinit const std::array<date_format::conversion, 35> date_format::conversions = [] {
+constinit const std::array<date_format::conversion, 44> date_format::conversions = [] {
   using f = field;
   using s = shape;
   using n = name_list;
-  return std::array<conversion, 35>{{
-      {'Y', s::number, f::year, f::gregorian_year, 4, '0', n::none, 0, true, true, true,
+  return std::array<conversion, 44>{{
+      {'Y', s::number, f::year, f::gregorian_year, 4, '0', n::none, 'y', true, true, true,
        "year, at least 4 digits"},
-      {'y', s::number, f::year_of_century, f::gregorian_year_of_century, 2, '0', n::none, 0, true,
+      {'y', s::number, f::year_of_century, f::gregorian_year_of_century, 2, '0', n::none, 'y', true,
        true, true, "year of the century, 2 digits"},
       {'m', s::number, f::month, f::gregorian_month, 2, '0', n::none, 0, true, true, true,
        "month, 2 digits"},
@@ -640,8 +763,24 @@ constinit const std::array<date_format::conversion, 35> date_format::conversions
        "%Y/%m/%d, as the answer line writes it"},
       {'Q', s::name, f::holidays, f::holidays, 0, ' ', n::holidays, 0, true, false, false,
        "the day's holidays in Iran"},
-      {'C', s::number, f::century, f::gregorian_century, 2, '0', n::none, 0, true, true, true,
+      {'C', s::number, f::century, f::gregorian_century, 2, '0', n::none, 'y', true, true, true,
        "century, 2 digits"},
+      {'q', s::number, f::quarter, f::gregorian_quarter, 1, '0', n::none, 0, true, true, true,
+       "quarter, the season, 1 to 4"},
+      {'V', s::number, f::week_of_year, f::iso_week, 2, '0', n::none, 0, true, true, true,
+       "Iran's week, 01 to 53"},
+      {'G', s::number, f::week_year, f::iso_year, 4, '0', n::none, 'y', true, true, true,
+       "year of %V's week"},
+      {'g', s::number, f::week_year_of_century, f::iso_year_of_century, 2, '0', n::none, 'y', true,
+       true, true, "%G's last 2 digits"},
+      {'U', s::number, f::week_from_sunday, f::gregorian_week_from_sunday, 2, '0', n::none, 0, true,
+       true, true, "week from Sunday, 00 to 53"},
+      {'W', s::number, f::week_from_monday, f::gregorian_week_from_monday, 2, '0', n::none, 0, true,
+       true, true, "week from Monday, 00 to 53"},
+      {'D', s::pattern, f::year, f::gregorian_year, 0, '0', n::none, 0, true, true, true,
+       "%m/%d/%y"},
+      {'c', s::pattern, f::year, f::gregorian_year, 0, '0', n::none, 0, true, true, true,
+       "the language's date and time"},
       {'H', s::number, f::hour, f::hour, 2, '0', n::none, 0, true, false, true, "hour, 00 to 23"},
       {'k', s::number, f::hour, f::hour, 2, ' ', n::none, 0, true, false, true,
        "hour, padded with a blank"},
@@ -658,13 +797,14 @@ constinit const std::array<date_format::conversion, 35> date_format::conversions
       {'p', s::name, f::period, f::period, 0, ' ', n::periods, 0, true, false, false, "AM or PM"},
       {'P', s::name, f::period, f::period, 0, ' ', n::periods_lower, 0, true, false, false,
        "am or pm"},
-      {'T', s::clock, f::hour, f::hour, 0, '0', n::none, 0, true, false, false, "%H:%M:%S"},
-      {'R', s::clock, f::hour, f::hour, 0, '0', n::none, 0, true, false, false, "%H:%M"},
-      {'r', s::clock, f::hour12, f::hour12, 0, '0', n::none, 0, true, false, false, "%I:%M:%S %p"},
+      {'T', s::clock, f::hour, f::hour, 0, '0', n::none, 0, true, false, true, "%H:%M:%S; %X too"},
+      {'X', s::clock, f::hour, f::hour, 0, '0', n::none, 0, true, false, true, ""},
+      {'R', s::clock, f::hour, f::hour, 0, '0', n::none, 0, true, false, true, "%H:%M"},
+      {'r', s::clock, f::hour12, f::hour12, 0, '0', n::none, 0, true, false, true, "%I:%M:%S %p"},
       {'s', s::epoch, f::year, f::year, 0, '0', n::none, 0, true, false, false,
        "seconds since 1970-01-01 00:00:00 UTC"},
       {'z', s::offset, f::year, f::year, 0, '0', n::none, 0, true, false, false,
-       "offset from UTC, +0330; %:z +03:30, %::z +03:30:00"},
+       "offset from UTC, +0330; %:z +03:30, %::z +03:30:00, %:::z -05"},
       {'Z', s::zone_name, f::year, f::year, 0, ' ', n::none, 0, true, false, false,
        "time zone abbreviation, +0330 or EST"},
       {'n', s::text, f::year, f::year, 0, ' ', n::none, '\n', true, false, false, "line feed"},
@@ -679,8 +819,10 @@ namespace {
 struct written_conversion {
   std::size_t start = 0;        // the '%'
   std::size_t end = 0;          // past the letter, all of it where it is UTF-8
-  char flag = 0;                // the last of - _ 0, or 0
+  char flag = 0;                // the last of - _ 0 +, or 0; + is read as 0, and plus set
+  bool plus = false;            // +: a year of more digits than its own has a '+'
   bool upper = false;           // ^
+  bool swap_case = false;       // #: names upper-cased, %p and %Z lower-cased
   int width = -1;               // -1: none given; saturates at 1000
   bool other_calendar = false;  // E
   bool own_digits = false;      // O
@@ -695,13 +837,17 @@ struct written_conversion {
 bool read_conversion(std::string_view text, std::size_t start, written_conversion& w) noexcept {
   w.start = start;
   std::size_t i = start + 1;
-  // Flags, as GNU date reads them: the last of - _ 0 wins; ^ upper-cases.
+  // Flags, as GNU date reads them: the last of - _ 0 + wins; ^
+  // upper-cases, # swaps the case where it can.
   for (; i < text.size(); ++i) {
     const char c = text[i];
     if (c == '^') {
       w.upper = true;
-    } else if (c == '-' || c == '_' || c == '0') {
-      w.flag = c;
+    } else if (c == '#') {
+      w.swap_case = true;
+    } else if (c == '-' || c == '_' || c == '0' || c == '+') {
+      w.flag = c == '+' ? '0' : c;
+      w.plus = c == '+';
     } else {
       break;
     }
@@ -754,6 +900,23 @@ const date_format::conversion* conversion_of(char letter) noexcept {
   return nullptr;
 }
 
+// ASCII text in lines of at most 74 characters, broken at blanks, each
+// ended by a line feed.
+std::string wrapped(std::string_view text) {
+  constexpr std::size_t width = 74;
+  std::string lines;
+  while (text.size() > width) {
+    std::size_t cut = text.rfind(' ', width);
+    cut = cut == std::string_view::npos || cut == 0 ? text.find(' ') : cut;
+    if (cut == std::string_view::npos) {
+      break;
+    }
+    lines.append(text.substr(0, cut)).append("\n");
+    text.remove_prefix(cut + 1);
+  }
+  return lines.append(text).append("\n");
+}
+
 // A conversion's entry in --help: "%Y  year, at least 4 digits".
 std::string help_entry(const date_format::conversion& c) {
   return std::string{"%"} + c.letter + "  " + std::string{c.help};
@@ -771,7 +934,7 @@ std::string date_format::help() {
   bool time_told = false;
   const auto end_line = [&] {
     if (!left.empty()) {
-      text += "  " + left + "\n";
+      text.append("  ").append(left).append("\n");
       left.clear();
     }
   };
@@ -790,7 +953,7 @@ std::string date_format::help() {
     }
     const std::string entry = help_entry(c);
     if (!left.empty()) {
-      text += "  " + left + std::string(column - left.size(), ' ') + entry + "\n";
+      text.append("  ").append(left).append(column - left.size(), ' ').append(entry).append("\n");
       left.clear();
     } else if (entry.size() + 2 <= column) {
       left = entry;
@@ -800,13 +963,20 @@ std::string date_format::help() {
   }
   end_line();
   // %Ex is told on its own.
-  return text + fixed_texts + "\nE before " + letters_taking(&conversion::takes_e, 'x') +
-         " takes them of the Gregorian date instead,\n"
-         "and %Ex is the Gregorian date as %EF, but a width pads it whole.\n"
-         "L before Y y m d e j B b F x takes them of the lunar Hijri date as Iran\n"
-         "keeps it (%LF, %LB); past Iran's published calendar they are estimates.\n"
-         "O before " +
-         letters_taking(&conversion::takes_o) + " writes the language's digits\n";
+  return text + fixed_texts + "\n" +
+         wrapped(
+             "Iran's weeks (%V) begin on Saturday, and week 01 is the one that holds 1 "
+             "Farvardin. %c is the C locale's %a %b %e %H:%M:%S %Y in English, and "
+             "CLDR's medium date and time in the other languages. "
+             "E before " +
+             letters_taking(&conversion::takes_e, 'x') +
+             " takes them of the Gregorian date instead (%EV is ISO 8601's week), and "
+             "%Ex is the Gregorian date as %EF, but a width pads it whole. "
+             "L before Y y m d e j B b F x takes them of the lunar Hijri date as Iran "
+             "keeps it (%LF, %LB); past Iran's published calendar they are estimates. "
+             "O before " +
+             letters_taking(&conversion::takes_o) +
+             " writes the language's digits (Persian in English), with E too (%EOx).");
 }
 
 namespace {
@@ -818,7 +988,7 @@ std::string fault_of(const written_conversion& w, const date_format::conversion*
   const auto named = [&] {
     return "invalid conversion " + quoted(text.substr(w.start, w.end - w.start)) + " in FORMAT";
   };
-  if (c == nullptr || w.repeated || w.colons > 2 || (w.colons > 0 && c->letter != 'z')) {
+  if (c == nullptr || w.repeated || (w.colons > 0 && c->letter != 'z')) {
     return named();
   }
   if (w.other_calendar && !c->takes_e) {
@@ -848,6 +1018,27 @@ class date_format::compiler {
   explicit compiler(language lang) noexcept : lang_{lang} {}
 
   std::optional<date_format> compile(std::string_view text, std::string& error) {
+    if (!add_text(text, nullptr, error)) {
+      return std::nullopt;
+    }
+    pending_ += '\n';  // every line ends in one
+    end_literal();
+    for (const auto& [at, first] : group_starts_) {
+      format_.steps_[at].group = format_.group_steps_.data() + first;
+    }
+    std::size_t room = name_room;  // the fixed copies' slack
+    for (const step& s : format_.steps_) {
+      room += conversion_room(s) + s.size;
+    }
+    format_.room_ = room;
+    format_.rare_ = (format_.used_ & (lunar_fields | week_fields | gregorian_week_fields)) != 0;
+    return std::move(format_);
+  }
+
+ private:
+  // The conversions and the text of a FORMAT, or of a pattern that stands
+  // for the conversion outer; false, with error set, for one not compiled.
+  bool add_text(std::string_view text, const written_conversion* outer, std::string& error) {
     std::size_t i = 0;
     while (i < text.size()) {
       if (text[i] != '%') {
@@ -857,27 +1048,63 @@ class date_format::compiler {
       written_conversion w;
       if (!read_conversion(text, i, w)) {
         error = "incomplete conversion " + quoted(text.substr(i)) + " at the end of FORMAT";
-        return std::nullopt;
+        return false;
       }
       const conversion* c = conversion_of(w.letter);
       error = fault_of(w, c, text);
       if (!error.empty()) {
-        return std::nullopt;
+        return false;
+      }
+      if (outer != nullptr) {
+        // A pattern's conversions take the case, the digits and the
+        // calendar of the conversion it stands for, where they take them.
+        w.upper = w.upper || outer->upper;
+        w.own_digits = w.own_digits || (outer->own_digits && c->takes_o);
+        w.other_calendar = w.other_calendar || (outer->other_calendar && c->takes_e);
+        // GNU date hands %D's flag to its year, of no flag of its own: %-D
+        // is 01/02/5.
+        if (w.flag == 0 && c->text == 'y') {
+          w.flag = outer->flag;
+        }
       }
       add_conversion(*c, w);
       i = w.end;
     }
-    pending_ += '\n';  // every line ends in one
-    end_literal();
-    std::size_t room = name_room;  // the fixed copies' slack
-    for (const step& s : format_.steps_) {
-      room += conversion_room(s) + s.size;
-    }
-    format_.room_ = room;
-    return std::move(format_);
+    return true;
   }
 
- private:
+  // %D and %c: a pattern of other conversions, %c's the language's own;
+  // a width pads it as a whole, as GNU date pads them, by the columns it
+  // takes on the day.
+  void add_pattern(char letter, const written_conversion& w) {
+    const language_description& d = describe(lang_);
+    const std::string_view pattern = letter == 'D'      ? std::string_view{"%m/%d/%y"}
+                                     : w.other_calendar ? d.gregorian_date_time
+                                                        : d.date_time;
+    std::string error;  // the patterns are the program's own, and compile
+    if (w.flag == '-' || w.width <= 0) {
+      add_text(pattern, &w, error);
+      return;
+    }
+    compiler group{lang_};
+    group.add_text(pattern, &w, error);
+    group.end_literal();
+    end_literal();
+    step s;
+    s.how = writer::group;
+    s.width = static_cast<std::uint8_t>(w.width);
+    s.pad = w.flag == '0' ? '0' : ' ';
+    s.digits = digits_of(w);
+    // Where its steps begin, until the last of them are in: then a pointer.
+    const std::vector<step>& steps = group.format_.steps_;
+    group_starts_.emplace_back(format_.steps_.size(), format_.group_steps_.size());
+    s.group_size = static_cast<std::uint32_t>(steps.size());
+    format_.group_steps_.insert(format_.group_steps_.end(), steps.begin(), steps.end());
+    format_.used_ |= group.format_.used_;
+    format_.writes_time_ = format_.writes_time_ || group.format_.writes_time_;
+    format_.steps_.push_back(s);
+  }
+
   // The literal text not yet in a step goes after the last step's
   // conversion, or, before the first conversion, in a step of its own.
   void end_literal() {
@@ -887,12 +1114,28 @@ class date_format::compiler {
     if (format_.steps_.empty()) {
       format_.steps_.emplace_back();
     }
-    step& last = format_.steps_.back();
-    last.offset = static_cast<std::uint32_t>(format_.literals_.size());
-    last.size = static_cast<std::uint32_t>(pending_.size());
-    std::copy_n(pending_.begin(), std::min(pending_.size(), last.text.size()), last.text.begin());
+    // Every step's text is within its fixed copy, so that a line copies
+    // each in one move: a longer text goes on in steps of their own, which
+    // write nothing before it.
+    for (std::size_t at = 0; at < pending_.size(); at += name_room) {
+      if (at > 0) {
+        format_.steps_.emplace_back();
+      }
+      step& last = format_.steps_.back();
+      const std::size_t size = std::min(name_room, pending_.size() - at);
+      last.offset = static_cast<std::uint32_t>(format_.literals_.size() + at);
+      last.size = static_cast<std::uint32_t>(size);
+      std::copy_n(pending_.begin() + static_cast<std::ptrdiff_t>(at), size, last.text.begin());
+    }
     format_.literals_ += pending_;
     pending_.clear();
+  }
+
+  // Whether a field is below 100 on every day.
+  [[nodiscard]] static constexpr bool below_100(field f) noexcept {
+    return f != field::year && f != field::day_of_year && f != field::gregorian_year &&
+           f != field::gregorian_day_of_year && f != field::lunar_year &&
+           f != field::lunar_day_of_year && f != field::week_year && f != field::iso_year;
   }
 
   // A step, with the writer that its names, width and pad call for.
@@ -902,9 +1145,7 @@ class date_format::compiler {
       s.how = writer::long_name;
     } else if (s.names != nullptr) {
       s.how = s.width == 0 ? writer::name : writer::padded_name;
-    } else if (s.width <= 2 && s.what != field::year && s.what != field::day_of_year &&
-               s.what != field::gregorian_year && s.what != field::gregorian_day_of_year &&
-               s.what != field::lunar_year && s.what != field::lunar_day_of_year) {
+    } else if (s.width <= 2 && below_100(s.what)) {
       // The other fields are below 100: at most two digits, padded to two
       // or, without a width of two, not at all.
       s.how = s.width == 2 && s.pad == '0' ? writer::pair : writer::short_pair;
@@ -917,7 +1158,7 @@ class date_format::compiler {
       s.how = writer::number;
     }
     if (s.how != writer::literal) {
-      format_.used_ |= 1U << static_cast<unsigned>(s.what);
+      format_.used_ |= bit(s.what);
     }
     format_.steps_.push_back(s);
   }
@@ -926,7 +1167,7 @@ class date_format::compiler {
     const field what = w.other_calendar ? c.gregorian : w.lunar ? lunar_of(c.solar) : c.solar;
     switch (c.how) {
       case shape::number:
-        add_number(what, c.digits, c.fill, w);
+        add_number(what, c.digits, c.fill, w, c.text == 'y');
         break;
       case shape::name:
         if (w.lunar || c.names == name_list::holidays) {
@@ -940,6 +1181,9 @@ class date_format::compiler {
         break;
       case shape::answer_date:
         add_answer_date(w);
+        break;
+      case shape::pattern:
+        add_pattern(c.letter, w);
         break;
       case shape::text:
         if (c.takes_flags) {
@@ -966,19 +1210,22 @@ class date_format::compiler {
   // its day period, padded as a whole too: "12:00:00 AM", or with the
   // columns of the language's day period (four of ق.ظ.).
   void add_clock(char letter, const written_conversion& w) {
+    const digit_script digits = digits_of(w);
     if (letter == 'r') {
       // "12:00:00 " and the language's day period: 11 columns in English.
       pad_to_width(9 + screen_columns(describe(lang_).periods[0]), w);
       step s;
       s.width = 2;
       s.pad = '0';
+      s.digits = digits;
       s.what = field::hour12;
       add(s);
     } else {
-      pad_to_width(letter == 'T' ? 8 : 5, w);
+      pad_to_width(letter == 'R' ? 5 : 8, w);  // %T %X: 8
       step s;
       s.width = 2;
       s.pad = '0';
+      s.digits = digits;
       s.what = field::hour;
       add(s);
     }
@@ -986,6 +1233,7 @@ class date_format::compiler {
     step two;
     two.width = 2;
     two.pad = '0';
+    two.digits = digits;
     two.what = field::minute;
     add(two);
     if (letter == 'R') {
@@ -1028,6 +1276,7 @@ class date_format::compiler {
         s.offset_how = w.colons == 0   ? offset_style::hours_minutes
                        : w.colons == 1 ? offset_style::colon
                                        : offset_style::colon_seconds;
+        s.fewest_colons = w.colons == 3;
         s.width = static_cast<std::uint8_t>(width + 1);  // 0: none given
         s.pad = w.flag == '-' ? '-' : w.flag == '_' ? ' ' : '0';
         break;
@@ -1035,21 +1284,28 @@ class date_format::compiler {
         s.instant_how = writer::zone_name;
         s.width = static_cast<std::uint8_t>(std::max(width, 0));
         s.pad = w.flag == '0' ? '0' : ' ';
+        s.lower = w.swap_case;
         break;
     }
     s.how = writer::of_instant;
     if (s.instant_how == writer::fraction) {
-      format_.used_ |= 1U << static_cast<unsigned>(s.what);
+      format_.used_ |= bit(s.what);
     }
     format_.steps_.push_back(s);
   }
 
   // A number of at least digits digits unless a width says otherwise,
   // padded with fill unless a flag says otherwise, as strftime does.
-  void add_number(field what, int digits, char fill, const written_conversion& w) {
+  // A year's number (yearish) takes a '+' under the flag + when a width
+  // gives it more than its digits, as GNU date writes one: %+6Y is +01405.
+  void add_number(field what, int digits, char fill, const written_conversion& w, bool yearish) {
     step s;
     s.what = what;
     s.width = static_cast<std::uint8_t>(w.flag == '-' ? 0 : w.width >= 0 ? w.width : digits);
+    if (yearish && w.plus && w.width > digits) {
+      pending_ += '+';
+      --s.width;
+    }
     s.pad = w.flag == '_' ? ' ' : w.flag == '0' ? '0' : fill;
     s.digits = digits_of(w);
     add(s);
@@ -1062,7 +1318,9 @@ class date_format::compiler {
 
   // The table of a name conversion, in the FORMAT's language and case.
   [[nodiscard]] name_table names_of(name_list list, const written_conversion& w) const noexcept {
-    const name_tables& t = all_tables[static_cast<std::size_t>(lang_)][w.upper ? 1 : 0];
+    // # upper-cases the names as ^ does, and lower-cases %p, as GNU date.
+    const name_tables& t =
+        all_tables[static_cast<std::size_t>(lang_)][w.upper || w.swap_case ? 1 : 0];
     const calendar_names& n = names_of_language();
     const language_description& d = describe(lang_);
     switch (list) {
@@ -1078,7 +1336,8 @@ class date_format::compiler {
       case name_list::weekdays:
         return {t.weekdays.data(), long_names(n.weekdays)};
       case name_list::periods:
-        return {t.periods.data(), long_names(d.periods)};
+        return w.swap_case ? name_table{t.periods_lower.data(), long_names(d.periods_lower)}
+                           : name_table{t.periods.data(), long_names(d.periods)};
       case name_list::periods_lower:
         return {t.periods_lower.data(), long_names(d.periods_lower)};
       default:
@@ -1099,9 +1358,10 @@ class date_format::compiler {
     s.pad = w.flag == '0' ? '0' : ' ';
     s.lang = lang_;
     s.how = what == field::holidays ? writer::holidays : writer::text_name;
-    s.full_names = w.upper ? lunar_months_upper.at(static_cast<std::size_t>(lang_)).names.data()
-                           : lunar_months_of(lang_).data();
-    format_.used_ |= 1U << static_cast<unsigned>(s.what);
+    s.full_names = w.upper || w.swap_case
+                       ? lunar_months_upper.at(static_cast<std::size_t>(lang_)).names.data()
+                       : lunar_months_of(lang_).data();
+    format_.used_ |= bit(s.what);
     format_.steps_.push_back(s);
   }
 
@@ -1157,6 +1417,10 @@ class date_format::compiler {
     } else {
       s.width = static_cast<std::uint8_t>(w.flag == '-' ? 0 : std::max(w.width - 6, 0));
     }
+    if (w.plus && s.width > 4) {
+      pending_ += '+';
+      --s.width;
+    }
     add(s);
     pending_ += '-';
     step two;
@@ -1195,6 +1459,8 @@ class date_format::compiler {
   // Literal text not yet in a step.
   std::string pending_;
   language lang_;
+  // Of each group step, its index in steps_ and its first in group_steps_.
+  std::vector<std::pair<std::size_t, std::size_t>> group_starts_;
 };
 
 [[gnu::cold]] std::optional<date_format> date_format::compile(std::string_view text, language lang,

@@ -1,7 +1,9 @@
 // +FORMAT: a day written as date(1) writes one, with the conversions of
 // strftime for the Solar Hijri date, E for the Gregorian date beside it, L
 // for the lunar Hijri date as Iran keeps it, O for the language's digits
-// (Persian in English), and %Q for the day's holidays. A FORMAT is
+// (Persian in English), and %Q for the day's holidays. Weeks of the Solar
+// Hijri year (%V %G %g) are Iran's: from Saturday, week 1 the one that
+// holds 1 Farvardin. A FORMAT is
 // compiled once and then expanded for
 // each day straight into the output buffer.
 #pragma once
@@ -36,6 +38,12 @@ struct padded_name {
 
 class date_format {
  public:
+  date_format(const date_format&) = delete;
+  date_format& operator=(const date_format&) = delete;
+  date_format(date_format&&) noexcept = default;
+  date_format& operator=(date_format&&) noexcept = default;
+  ~date_format() = default;
+
   // Compiles text, a FORMAT without its leading '+', for names in lang.
   // For a conversion it does not know, or a modifier or width that the
   // conversion does not take, gives nothing and sets error to a message
@@ -79,26 +87,39 @@ class date_format {
     gregorian_month,
     gregorian_day,
     gregorian_day_of_year,
-    gregorian_month_index,  // %EB %Eb %Eh
-    century,                // %C: [0, 31], the Solar Hijri year / 100
-    gregorian_century,      // %EC: [6, 37]
-    hour,                   // %H %k: [0, 23]
-    hour12,                 // %I %l: [1, 12]
-    minute,                 // %M: [0, 59]
-    second,                 // %S: [0, 59]
-    nanoseconds,            // %N: [0, 999'999'999]
-    period,                 // %p %P: 0 before noon, 1 after
-    lunar_year,             // %LY: [0, 3277], Iran's lunar Hijri calendar
-    lunar_year_of_century,  // %Ly: [0, 99]
-    lunar_month,            // %Lm: [1, 12]
-    lunar_day,              // %Ld %Le: [1, 30]
-    lunar_day_of_year,      // %Lj: [1, 355]
-    lunar_month_index,      // %LB %Lb: month - 1
-    holidays,               // %Q: the day's holiday_set
+    gregorian_month_index,       // %EB %Eb %Eh
+    century,                     // %C: [0, 31], the Solar Hijri year / 100
+    gregorian_century,           // %EC: [6, 37]
+    hour,                        // %H %k: [0, 23]
+    hour12,                      // %I %l: [1, 12]
+    minute,                      // %M: [0, 59]
+    second,                      // %S: [0, 59]
+    nanoseconds,                 // %N: [0, 999'999'999]
+    period,                      // %p %P: 0 before noon, 1 after
+    lunar_year,                  // %LY: [0, 3277], Iran's lunar Hijri calendar
+    lunar_year_of_century,       // %Ly: [0, 99]
+    lunar_month,                 // %Lm: [1, 12]
+    lunar_day,                   // %Ld %Le: [1, 30]
+    lunar_day_of_year,           // %Lj: [1, 355]
+    lunar_month_index,           // %LB %Lb: month - 1
+    holidays,                    // %Q: the day's holiday_set
+    quarter,                     // %q: [1, 4], the season: Farvardin to Khordad 1
+    week_of_year,                // %V: [1, 53], weeks from Saturday, week 1 holds 1 Farvardin
+    week_year,                   // %G: [min_year, max_year + 1], the year of that week
+    week_year_of_century,        // %g: [0, 99]
+    week_from_sunday,            // %U: [0, 53], days before the first Sunday in week 0
+    week_from_monday,            // %W: [0, 53], the same from Monday
+    gregorian_quarter,           // %Eq
+    iso_week,                    // %EV: [1, 53], ISO 8601's weeks, as GNU date's %V
+    iso_year,                    // %EG: [621, 3799]
+    iso_year_of_century,         // %Eg
+    gregorian_week_from_sunday,  // %EU
+    gregorian_week_from_monday,  // %EW
   };
 
   // What a conversion is compiled into: a number, a name, a composite
-  // date of three numbers (%F, %x), or a fixed text (%n, %t, %%).
+  // date of three numbers (%F, %x), a FORMAT of its own (%c, %D), or a
+  // fixed text (%n, %t, %%).
   // Of an instant: a composite time of numbers (%T %R %r), the
   // nanoseconds, the seconds since the epoch, the offset, the zone's name.
   enum class shape : std::uint8_t {
@@ -106,6 +127,7 @@ class date_format {
     name,
     iso_date,
     answer_date,
+    pattern,
     text,
     clock,
     fraction,
@@ -134,14 +156,14 @@ class date_format {
     std::uint8_t digits;    // a number's width when none is given: [0, 4]
     char fill;              // a number's pad when no flag is given: '0' or ' '
     name_list names;        // for a name
-    char text;              // for a fixed text: '\n', '\t' or '%'
+    char text;              // for a fixed text: '\n', '\t' or '%'; 'y' for a yearish number
     bool takes_flags;       // the flags - _ 0 ^ and a width
     bool takes_e;           // E: of the Gregorian date
     bool takes_o;           // O: in the language's digits
     std::string_view help;  // its entry in --help; empty where another's names it
   };
   // Every conversion, in the order of --help.
-  static const std::array<conversion, 35> conversions;
+  static const std::array<conversion, 44> conversions;
 
   // Whether a conversion takes L, of the lunar Hijri date: %LY %Ly %Lm %Ld
   // %Le %Lj %LB %Lb %LF %Lx.
@@ -187,12 +209,20 @@ class date_format {
   [[nodiscard]] static std::string help();
 
  private:
-  static constexpr std::size_t field_count = 29;
-  static constexpr std::uint32_t weekday_fields = 0b110'0000;               // %u %w %A %a
-  static constexpr std::uint32_t gregorian_fields = 0b1011'1111'0000'0000;  // E
+  static constexpr std::size_t field_count = 41;
+  [[nodiscard]] static constexpr std::uint64_t bit(field f) noexcept {
+    return std::uint64_t{1} << static_cast<unsigned>(f);
+  }
+  static constexpr std::uint64_t weekday_fields = 0b110'0000;               // %u %w %A %a
+  static constexpr std::uint64_t gregorian_fields = 0b1011'1111'0000'0000;  // E
   // L and %Q: the fields that need the day's lunar date.
-  static constexpr std::uint32_t lunar_fields = 0b111'1111U
+  static constexpr std::uint64_t lunar_fields = std::uint64_t{0b111'1111}
                                                 << static_cast<unsigned>(field::lunar_year);
+  // %q and the weeks, of the Solar Hijri year and of the Gregorian.
+  static constexpr std::uint64_t week_fields = std::uint64_t{0b11'1111}
+                                               << static_cast<unsigned>(field::quarter);
+  static constexpr std::uint64_t gregorian_week_fields =
+      std::uint64_t{0b11'1111} << static_cast<unsigned>(field::gregorian_quarter);
 
   // How a step writes its conversion, chosen when it is compiled: a name
   // with or without a width to pad to; a field below 100 in 2 digits, or
@@ -212,6 +242,7 @@ class date_format {
     short_pair,
     quad,
     number,
+    group,       // a pattern's steps, padded as a whole: %30c
     of_instant,  // one of the four below, out of the line of the others
     fraction,
     epoch,
@@ -229,14 +260,18 @@ class date_format {
     char pad = ' ';          // what fills them: ' ' or '0'; none: '\0' for a short pair, '-' for %N
     writer instant_how = writer::fraction;                  // of_instant: which of the four
     offset_style offset_how = offset_style::hours_minutes;  // offset: %z, %:z or %::z
-    digit_script digits = digit_script::ascii;              // O: the language's own
+    bool fewest_colons = false;  // offset: %:::z, the colon style to the precision needed
+    bool lower = false;          // zone_name: lower-cased, %#Z
+    digit_script digits = digit_script::ascii;     // O: the language's own
     const padded_name* names = nullptr;            // name: its table, in its language and case
     const std::string_view* full_names = nullptr;  // long_name, text_name: the names themselves
     language lang = language::english;             // holidays: the names' language
     const digit_pair_table* pairs = nullptr;       // pair, quad: 00 to 99 in its digits
-    std::uint32_t size = 0;                        // the length of the text after it
+    const step* group = nullptr;                   // group: its first step in group_steps_
+    std::uint32_t group_size = 0;                  // group: its steps
+    std::uint32_t size = 0;                        // [0, 16]: the length of the text after it
     std::uint32_t offset = 0;                      // where that text is in literals_
-    std::array<char, 16> text{};                   // the text, when 16 bytes hold it
+    std::array<char, 16> text{};                   // the text: at most 16 bytes a step
   };
   using values = std::array<unsigned, field_count>;
 
@@ -249,6 +284,9 @@ class date_format {
   static char* write_conversion(const step& s, const values& v, const moment& at,
                                 char* out) noexcept;
   static char* write_long_text(const step& s, unsigned value, char* out) noexcept;
+  static char* write_group(const step& s, const values& v, const moment& at, char* out) noexcept;
+  // The values of %q and the weeks, of the calendars some step writes them of.
+  void set_weeks(const year_month_day& solar, std::chrono::sys_days day, values& v) const noexcept;
   // The values of L and %Q, of the day's lunar date.
   void set_lunar(const year_month_day& solar, std::chrono::sys_days day, values& v) const noexcept;
   static char* write_of_instant(const step& s, const values& v, const moment& at,
@@ -261,10 +299,14 @@ class date_format {
   [[nodiscard]] static std::size_t conversion_room(const step& s) noexcept;
 
   std::vector<step> steps_;
-  std::string literals_;    // the text between conversions
-  std::size_t room_ = 1;    // bytes a line may take, with the fixed copies' slack
-  std::uint32_t used_ = 0;  // bit 1 << field for each field some step writes
+  std::string literals_;  // the text between conversions
+  std::size_t room_ = 1;  // bytes a line may take, with the fixed copies' slack
+  // The steps of the patterns padded as a whole, which group steps point
+  // into: a format is moved, never copied, and a move keeps them.
+  std::vector<step> group_steps_;
+  std::uint64_t used_ = 0;  // bit(field) for each field some step writes
   bool writes_time_ = false;
+  bool rare_ = false;  // some step writes L, %Q, %q or a week
   mutable bool wrote_estimate_ = false;
   zone_on_demand* zone_ = nullptr;
 };
