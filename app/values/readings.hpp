@@ -42,7 +42,10 @@ enum class refusal {
   missing_year,          // "1 Dey"
   missing_date,          // a weekday and nothing after it
   extra_text,            // more after a whole date in words: "1 Dey 1405 x"
-  wrong_weekday          // a weekday written that is not the date's: day is the date's
+  wrong_weekday,         // a weekday written that is not the date's: day is the date's
+  // An answer line's Gregorian date that is not its Solar Hijri date's:
+  // day is the Solar Hijri date's.
+  wrong_gregorian_date
 };
 
 // A Solar Hijri year of 1800 to 2199 looks like a Gregorian year: read
