@@ -335,8 +335,11 @@ TEST(Moments, RefusalsSayWhy) {
        1},
       {{"@"}, "@: no seconds after @: give @SECONDS, such as @1797935400", 1},
       {{"@-"}, "@-: no seconds after @: give @SECONDS, such as @1797935400", 1},
-      {{"@1.1234567891"},
-       "@1.1234567891: more than 9 digits after the seconds' point: the finest is a nanosecond",
+      // @N.F drops the digits past nanoseconds, as GNU date does (the
+      // Linux forms' tests); a time of day keeps its nine.
+      {{"1405/1/1 10:00:00.1234567891"},
+       "'1405/1/1 10:00:00.1234567891': more than 9 digits after the seconds' point: the finest "
+       "is a nanosecond",
        1},
       {{"@-45000000000"},
        "@-45000000000: the instant is outside the supported days 1/1/1 to 3177/12/29",
