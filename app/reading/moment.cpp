@@ -322,11 +322,15 @@ moment_reading read_main_moment(std::string_view text, const moment_context& con
 }  // namespace
 
 moment_reading read_moment(std::string_view text, const moment_context& context) noexcept {
-  const moment_reading r = read_main_moment(text, context);
-  if (r.why == moment_refusal::none || !other_forms_may_read(r)) [[likely]] {
-    return r;
+  // One reading, returned in place: a line the main readers answer costs
+  // a test of its refusal more, and no copy.
+  moment_reading r = read_main_moment(text, context);
+  if (r.why != moment_refusal::none && other_forms_may_read(r)) [[unlikely]] {
+    if (const std::optional<moment_reading> other = read_other_moment(text, context)) {
+      r = *other;
+    }
   }
-  return read_other_moment(text, context).value_or(r);
+  return r;
 }
 
 }  // namespace shamsi
