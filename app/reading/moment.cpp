@@ -138,56 +138,6 @@ moment_reading moment_of(const instant& when, zone_on_demand& zone) noexcept {
 
 namespace {
 
-// The moment of the main readers: read_moment but for the other forms.
-moment_reading read_main_moment(std::string_view text, const moment_context& context) noexcept {
-  if (timestamp_shaped(text)) {
-    const civil_reading stamp = read_timestamp(text);
-    if (stamp.why == time_refusal::none) {
-      moment_reading r = resolve_served(stamp.civil, *context.zone);
-      if (const int year = static_cast<int>(std::chrono::year_month_day{stamp.civil.day}.year());
-          looks_solar_hijri(year)) {
-        r.solar_looking = year;
-      }
-      return r;
-    }
-    if (stamp.why != time_refusal::not_a_time) {
-      return time_refused(stamp.why);
-    }
-    return days_or_refusal(text, context);
-  }
-  if (text.starts_with('@')) {
-    const instant_reading epoch = read_epoch(text);
-    if (epoch.why == time_refusal::none) {
-      return moment_of(epoch.when, *context.zone);
-    }
-    if (epoch.why == time_refusal::not_a_time && names_instant(text)) {
-      moment_reading r;
-      r.why = moment_refusal::instant_for_day;
-      return r;
-    }
-    return time_refused(epoch.why);
-  }
-  if (text == "now") {
-    return moment_of(read_now(text, context.now).when, *context.zone);
-  }
-  const date_time_split split = split_date_time(text);
-  if (!split.has_time) {
-    return days_or_refusal(text, context);
-  }
-  if (split.why != time_refusal::none) {
-    return time_refused(split.why);
-  }
-  moment_reading r;
-  r.days = read_one_day(split.date, context.kind, context.today);
-  if (r.days.why != refusal::none) {
-    r.why = moment_refusal::days;
-    return r;
-  }
-  moment_reading at = resolve_served({r.days.first, split.time}, *context.zone);
-  at.days.gregorian_looking = r.days.gregorian_looking;  // its note, as for the day alone
-  return at;
-}
-
 // Whether a refusal of the main readers leaves the text to the other
 // forms: those that say no form was read, never those of a date or time
 // that was read and is wrong (1404/12/30, 25:00), which cost a refused
@@ -319,18 +269,81 @@ moment_reading read_main_moment(std::string_view text, const moment_context& con
   return std::nullopt;
 }
 
+// Reads a text the main readers refused, r their refusal, as one of the
+// other forms when it is one, into r. Out of line: read_moment keeps the
+// frame it had, and a text the main readers take costs what it did.
+[[gnu::noinline]] void read_other_form(moment_reading& r, std::string_view text,
+                                       const moment_context& context) noexcept {
+  if (!other_forms_may_read(r)) {
+    return;
+  }
+  if (const std::optional<moment_reading> other = read_other_moment(text, context)) {
+    r = *other;
+  }
+}
+
 }  // namespace
 
 moment_reading read_moment(std::string_view text, const moment_context& context) noexcept {
-  // One reading, returned in place: a line the main readers answer costs
-  // a test of its refusal more, and no copy.
-  moment_reading r = read_main_moment(text, context);
-  if (r.why != moment_refusal::none && other_forms_may_read(r)) [[unlikely]] {
-    if (const std::optional<moment_reading> other = read_other_moment(text, context)) {
-      r = *other;
+  if (timestamp_shaped(text)) {
+    const civil_reading stamp = read_timestamp(text);
+    if (stamp.why == time_refusal::none) {
+      moment_reading r = resolve_served(stamp.civil, *context.zone);
+      if (const int year = static_cast<int>(std::chrono::year_month_day{stamp.civil.day}.year());
+          looks_solar_hijri(year)) {
+        r.solar_looking = year;
+      }
+      return r;
     }
+    if (stamp.why != time_refusal::not_a_time) {
+      return time_refused(stamp.why);
+    }
+    moment_reading r = days_or_refusal(text, context);
+    if (r.why != moment_refusal::none) [[unlikely]] {
+      read_other_form(r, text, context);
+    }
+    return r;
   }
-  return r;
+  if (text.starts_with('@')) {
+    const instant_reading epoch = read_epoch(text);
+    if (epoch.why == time_refusal::none) {
+      return moment_of(epoch.when, *context.zone);
+    }
+    if (epoch.why == time_refusal::not_a_time && names_instant(text)) {
+      moment_reading r;
+      r.why = moment_refusal::instant_for_day;
+      return r;
+    }
+    moment_reading r = time_refused(epoch.why);
+    read_other_form(r, text, context);
+    return r;
+  }
+  if (text == "now") {
+    return moment_of(read_now(text, context.now).when, *context.zone);
+  }
+  const date_time_split split = split_date_time(text);
+  if (!split.has_time) {
+    moment_reading r = days_or_refusal(text, context);
+    if (r.why != moment_refusal::none) [[unlikely]] {
+      read_other_form(r, text, context);
+    }
+    return r;
+  }
+  if (split.why != time_refusal::none) {
+    moment_reading r = time_refused(split.why);
+    read_other_form(r, text, context);
+    return r;
+  }
+  moment_reading r;
+  r.days = read_one_day(split.date, context.kind, context.today);
+  if (r.days.why != refusal::none) {
+    r.why = moment_refusal::days;
+    read_other_form(r, text, context);
+    return r;
+  }
+  moment_reading at = resolve_served({r.days.first, split.time}, *context.zone);
+  at.days.gregorian_looking = r.days.gregorian_looking;  // its note, as for the day alone
+  return at;
 }
 
 }  // namespace shamsi
