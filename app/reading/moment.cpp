@@ -58,12 +58,18 @@ static_assert(timestamp_shaped("2026-12-22T10:00") && !timestamp_shaped("2026-12
   return r;
 }
 
+void read_other_form(moment_reading& r, std::string_view text,
+                     const moment_context& context) noexcept;
+
+// The days a text names, or its refusal; a refused text is tried as the
+// other forms (forms.hpp).
 [[nodiscard]] moment_reading days_or_refusal(std::string_view text,
                                              const moment_context& context) noexcept {
   moment_reading r;
   r.days = read_days(text, context.kind, context.today);
   if (r.days.why != refusal::none) {
     r.why = names_instant(text) ? moment_refusal::instant_for_day : moment_refusal::days;
+    read_other_form(r, text, context);
   } else if (context.days_have_times) [[unlikely]] {
     if (const std::optional<std::chrono::sys_days> skipped =
             skipped_day(r.days.first, r.days.last, context.zone->get())) {
@@ -282,6 +288,27 @@ namespace {
   }
 }
 
+// A time's refusal, or the text as one of the other forms; out of line,
+// as read_other_form.
+[[gnu::noinline]] moment_reading time_refused_or_other(time_refusal why, std::string_view text,
+                                                       const moment_context& context) noexcept {
+  moment_reading r = time_refused(why);
+  read_other_form(r, text, context);
+  return r;
+}
+
+// The refusal of the date before a time, or the text as one of the other
+// forms.
+[[gnu::noinline]] moment_reading days_refused_or_other(const days_reading& days,
+                                                       std::string_view text,
+                                                       const moment_context& context) noexcept {
+  moment_reading r;
+  r.days = days;
+  r.why = moment_refusal::days;
+  read_other_form(r, text, context);
+  return r;
+}
+
 }  // namespace
 
 moment_reading read_moment(std::string_view text, const moment_context& context) noexcept {
@@ -298,11 +325,7 @@ moment_reading read_moment(std::string_view text, const moment_context& context)
     if (stamp.why != time_refusal::not_a_time) {
       return time_refused(stamp.why);
     }
-    moment_reading r = days_or_refusal(text, context);
-    if (r.why != moment_refusal::none) [[unlikely]] {
-      read_other_form(r, text, context);
-    }
-    return r;
+    return days_or_refusal(text, context);
   }
   if (text.starts_with('@')) {
     const instant_reading epoch = read_epoch(text);
@@ -314,32 +337,22 @@ moment_reading read_moment(std::string_view text, const moment_context& context)
       r.why = moment_refusal::instant_for_day;
       return r;
     }
-    moment_reading r = time_refused(epoch.why);
-    read_other_form(r, text, context);
-    return r;
+    return time_refused_or_other(epoch.why, text, context);
   }
   if (text == "now") {
     return moment_of(read_now(text, context.now).when, *context.zone);
   }
   const date_time_split split = split_date_time(text);
   if (!split.has_time) {
-    moment_reading r = days_or_refusal(text, context);
-    if (r.why != moment_refusal::none) [[unlikely]] {
-      read_other_form(r, text, context);
-    }
-    return r;
+    return days_or_refusal(text, context);
   }
   if (split.why != time_refusal::none) {
-    moment_reading r = time_refused(split.why);
-    read_other_form(r, text, context);
-    return r;
+    return time_refused_or_other(split.why, text, context);
   }
   moment_reading r;
   r.days = read_one_day(split.date, context.kind, context.today);
   if (r.days.why != refusal::none) {
-    r.why = moment_refusal::days;
-    read_other_form(r, text, context);
-    return r;
+    return days_refused_or_other(r.days, text, context);
   }
   moment_reading at = resolve_served({r.days.first, split.time}, *context.zone);
   at.days.gregorian_looking = r.days.gregorian_looking;  // its note, as for the day alone
