@@ -282,7 +282,10 @@ std::optional<date_and_time> part_date_and_time(std::string_view text) noexcept 
   std::string_view offset;
   if (start > 0 && offset_shaped(text.substr(start)) && text[start - 1] != ',') {
     offset = text.substr(start);
-    const std::string_view before = trimmed(text.substr(0, start));
+    std::string_view before = text.substr(0, start);
+    for (std::size_t blank = 0; (blank = blank_before_end(before)) != 0;) {
+      before.remove_suffix(blank);
+    }
     start = last_word_start(before);
     text = before;
   }
