@@ -627,8 +627,19 @@ constexpr auto digit_weekday_entries = [] {
 // a lunar month: a rarer spelling, AP, a month joined to ماه, or an
 // abbreviation.
 [[nodiscard]] text_word rarer_word_at(std::string_view text, std::size_t at) noexcept {
-  for (const word_entry& entry : rarer_entries) {
-    if (entry.name.empty()) {
+  // The buckets of the entries, as known_words keeps its own: an entry is
+  // compared only with a word that begins as it does. 256 for padding.
+  static constexpr auto buckets = [] {
+    std::array<unsigned, rarer_entries.size()> b{};
+    for (std::size_t i = 0; i < b.size(); ++i) {
+      b.at(i) = rarer_entries.at(i).name.empty() ? 256 : bucket_of(rarer_entries.at(i).name);
+    }
+    return b;
+  }();
+  const unsigned bucket = bucket_of(text, at);
+  for (std::size_t i = 0; i < rarer_entries.size(); ++i) {
+    const word_entry& entry = rarer_entries.at(i);
+    if (buckets.at(i) != bucket) {
       continue;
     }
     if (const std::size_t end = match_name(text, at, entry.name); end != no_match) {
