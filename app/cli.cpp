@@ -49,7 +49,8 @@ namespace {
 constexpr std::string_view usage_synopsis =
     "Usage: shamsi-weekday [-y YEAR]\n"
     "  or:  shamsi-weekday [-g|-H] [-u] [--placeholder[=TEXT]] [+FORMAT] DATE...|-\n"
-    "  or:  shamsi-weekday [-g|-H] [-u] [--placeholder[=TEXT]] [+FORMAT] -d STRING|-f FILE\n"
+    "  or:  shamsi-weekday [-g|-H] [-u] [+FORMAT] -d STRING\n"
+    "  or:  shamsi-weekday [-g|-H] [-u] [--placeholder[=TEXT]] [+FORMAT] -f FILE\n"
     "  or:  shamsi-weekday [-u] -r FILE [+FORMAT]\n"
     "  or:  shamsi-weekday [-g|-H] --between [--workdays] DATE DATE [+FORMAT]\n"
     "  or:  shamsi-weekday --holidays [YEAR]...\n"
@@ -595,6 +596,13 @@ int show_views(std::span<char* const> operands, const options& chosen, output_bu
   // given.
   std::vector<read_operand> read;
   read.reserve(std::max<std::size_t>(operands.size(), 1));
+  // cal's MONTH YEAR, "-m 10 1405": one month.
+  if (const std::optional<view_operand> month =
+          operands.size() == 2 ? read_month_and_year(operands[0], operands[1], chosen.kind)
+                               : std::nullopt) {
+    read.push_back({operands[1], *month});
+    operands = {};
+  }
   for (const std::string_view operand : operands) {
     if (operand.starts_with('+')) {
       return usage_error(err, std::string{option} + " takes no +FORMAT");

@@ -11,7 +11,12 @@
 //   - for an instant near the days served, the zone's local time of it,
 //     read back as a local time, is an instant the zone shows the same
 //     (the earlier of two, in a fold); and a day's first instant shows
-//     that day, at a time no later than 01:00 in Tehran.
+//     that day, at a time no later than 01:00 in Tehran;
+//   - the other forms (forms.hpp): a Linux timestamp's rewriting is one
+//     read_timestamp reads or refuses, its fields in range when read; a
+//     date and time apart give a date that starts the text; @N.F with any
+//     fraction reads as read_epoch reads its first nine digits, or one
+//     nanosecond before them.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -20,6 +25,7 @@
 #include <string_view>
 
 #include "fuzz_support.hpp"
+#include "reading/forms.hpp"
 #include "reading/instants.hpp"
 #include "time/zone.hpp"
 
@@ -98,6 +104,28 @@ void check_split(std::string_view text) {
   }
 }
 
+void check_other_forms(shamsi::zone& zone, std::string_view text) {
+  if (const auto stamp = shamsi::rewrite_linux_stamp(text)) {
+    require(stamp->stamp.size <= stamp->stamp.bytes.size());
+    check_timestamp(zone, stamp->stamp.view());
+  }
+  if (const auto parts = shamsi::part_date_and_time(text)) {
+    require(!parts->date.empty() && text.substr(0, parts->date.size()) == parts->date);
+    const shamsi::time_reading time = shamsi::read_time_of_day(parts->time.view());
+    if (time.why == shamsi::time_refusal::none) {
+      require_time_in_range(time.time);
+    }
+  }
+  if (const auto shape = shamsi::answer_line_shape(text)) {
+    require(text.find(shape->solar) != std::string_view::npos);
+  }
+  const shamsi::instant_reading long_epoch = shamsi::read_long_epoch(text);
+  if (long_epoch.why == shamsi::time_refusal::none) {
+    require(long_epoch.when.nanoseconds < shamsi::nanoseconds_per_second);
+    check_round_trip(zone, long_epoch.when);
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -111,5 +139,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   check_epoch(zone, text);
   check_timestamp(zone, text);
   check_split(text);
+  check_other_forms(zone, text);
   return 0;
 }

@@ -23,6 +23,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -212,7 +213,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // What each operand should show, as the operand reader says.
   std::string messages;
   std::vector<shamsi::view_operand> shown;
-  for (const std::string& operand : operands) {
+  // Two operands in cal's order, MONTH YEAR, are one month.
+  const std::optional<shamsi::view_operand> paired =
+      operands.size() == 2 ? shamsi::read_month_and_year(operands[0], operands[1], kind)
+                           : std::nullopt;
+  if (const std::optional<shamsi::view_operand>& month = paired) {
+    if (month->reading.why != shamsi::refusal::none) {
+      messages += "shamsi-weekday: " + shamsi::shown(operands[1]) + ": " +
+                  shamsi::explain(*month, kind) + "\n";
+    } else {
+      shown.push_back(*month);
+    }
+  }
+  for (const std::string& operand : paired ? std::vector<std::string>{} : operands) {
     const shamsi::view_operand v = shamsi::read_view_operand(operand, kind, fixed_today);
     if (v.reading.why != shamsi::refusal::none) {
       messages +=

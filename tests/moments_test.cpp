@@ -356,8 +356,11 @@ TEST(Moments, RefusalsSayWhy) {
        1},
       {{"@"}, "@: no seconds after @: give @SECONDS, such as @1797935400", 1},
       {{"@-"}, "@-: no seconds after @: give @SECONDS, such as @1797935400", 1},
-      {{"@1.1234567891"},
-       "@1.1234567891: more than 9 digits after the seconds' point: the finest is a nanosecond",
+      // @N.F drops the digits past nanoseconds, as GNU date does (the
+      // Linux forms' tests); a time of day keeps its nine.
+      {{"1405/1/1 10:00:00.1234567891"},
+       "'1405/1/1 10:00:00.1234567891': more than 9 digits after the seconds' point: the finest "
+       "is a nanosecond",
        1},
       {{"@-45000000000"},
        "@-45000000000: the instant is outside the supported days 1/1/1 to 3177/12/29",
@@ -506,6 +509,209 @@ TEST(MomentsProgram, NowIsTheSystemsClock) {
     EXPECT_GE(got, expected);
     EXPECT_LE(got, expected + 2);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The languages the program speaks, by LANG alone, for the answer lines.
+const char* lang_fa_ir(const char* name) noexcept {
+  return std::string_view{name} == "LANG" ? "fa_IR.UTF-8" : nullptr;
+}
+const char* lang_fa_af(const char* name) noexcept {
+  return std::string_view{name} == "LANG" ? "fa_AF.UTF-8" : nullptr;
+}
+const char* lang_ps(const char* name) noexcept {
+  return std::string_view{name} == "LANG" ? "ps_AF.UTF-8" : nullptr;
+}
+const char* lang_ckb(const char* name) noexcept {
+  return std::string_view{name} == "LANG" ? "ckb_IR" : nullptr;
+}
+
+// Linux's own timestamps, as GNU date writes them for instants in three
+// zones, read as the same instants: GNU date -f, which reads every one of
+// these forms, is the oracle, whatever -g says. The forms: stat -c %y and
+// ls --full-time (%F %T.%N %z), git log --date=iso (%F %T %z), %F %T %:z,
+// plain date in the C locale (%a %b %e %T %Z %Y, the zone's abbreviation:
+// +0330, EST and EDT, UTC), date -R, date -Ins (a comma before the
+// fraction) and find -printf %T@ (ten fraction digits).
+TEST(Moments, LinuxTimestampsAgreeWithDate) {
+  const std::vector<std::string> instants = {
+      "@1797935400", "@1797935400.123456789", "@1742500799",
+      "@1742500800", "@1793511000",  // 01:30 EDT, the fold's first half in New York
+      "@1793514600",                 // 01:30 EST, its second
+      "@0",          "@-1000000000.5"};
+  const std::vector<std::string> formats = {"+%F %T.%N %z",
+                                            "+%F %T %z",
+                                            "+%F %T %:z",
+                                            "+%a %b %e %T %Z %Y",
+                                            "+%a, %d %b %Y %T %z",
+                                            "+%Y-%m-%dT%H:%M:%S,%N%:z",
+                                            "+@%s.%N0"};
+  for (const std::string zone : {"Asia/Tehran", "America/New_York", "UTC"}) {
+    const scoped_tz tz{zone};
+    std::vector<std::string> texts;
+    for (const std::string& format : formats) {
+      const std::vector<std::string> written = date_lines(zone, instants, format);
+      ASSERT_EQ(written.size(), instants.size()) << format;
+      texts.insert(texts.end(), written.begin(), written.end());
+    }
+    // Seconds and the local offset: the instant and how the zone shows it.
+    const std::string expected = lines_text(date_lines(zone, texts, "+%s.%N %:z"));
+    ASSERT_EQ(expected.size() > 0, true);
+    for (const std::vector<std::string>& options :
+         {std::vector<std::string>{"+%s.%N %:z", "-"},
+          std::vector<std::string>{"-g", "+%s.%N %:z", "-"}}) {
+      SCOPED_TRACE(zone + " " + options[0]);
+      const in_process::outcome r = run(options, {lines_text(texts)}, fixed);
+      EXPECT_EQ(r.out, expected);
+      EXPECT_EQ(r.err, "");
+      EXPECT_EQ(r.status, 0);
+    }
+  }
+}
+
+// What GNU date does past nanoseconds, the program does: the digits are
+// dropped towards the past, so before the epoch one nanosecond more back.
+TEST(Moments, FractionDigitsPastNanosecondsAsDateDropsThem) {
+  const scoped_tz tz{"UTC"};
+  const std::vector<std::string> texts = {"@1.1234567891", "@1797935400.1234567890",
+                                          "@-1.0000000001", "@-1.9999999999",
+                                          "@-1.0000000000000000000001"};
+  const in_process::outcome r = run({"+%s.%N", "-"}, {lines_text(texts)}, fixed);
+  EXPECT_EQ(r.out, lines_text(date_lines("UTC", texts, "+%s.%N")));
+  EXPECT_EQ(r.status, 0);
+}
+
+// A zone's name that is not UTC's nor one the zone shows at that time is
+// read as local time (GNU date refuses IRST); one it shows picks the
+// instant where a local time occurs twice.
+TEST(Moments, ZoneNamesOfPlainDate) {
+  {
+    const scoped_tz tz{"Asia/Tehran"};
+    const std::string local = date_of("Asia/Tehran", "2026-12-22 14:00", "+%F %T %:z");
+    EXPECT_EQ(run({"Tue Dec 22 14:00:00 IRST 2026"}, {}, fixed).out,
+              "1405/10/01 Tuesday " + local + "\n");
+    EXPECT_EQ(run({"Tue Dec 22 10:30:00 GMT 2026"}, {}, fixed).out,
+              "1405/10/01 Tuesday " + local + "\n");
+    EXPECT_EQ(run({"Tue Dec 22 14:00:00 2026"}, {}, fixed).out,
+              "1405/10/01 Tuesday " + local + "\n");
+  }
+  const scoped_tz tz{"America/New_York"};
+  for (const std::string name : {"EDT", "EST"}) {
+    const std::string text = "Sun Nov  1 01:30:00 " + name + " 2026";
+    EXPECT_EQ(run({text}, {}, fixed).out,
+              "1405/08/10 Sunday " + date_of("America/New_York", text, "+%F %T %:z") + "\n");
+  }
+}
+
+// The program's answer lines, for days and for instants, read back as the
+// same days and instants: each run's output piped into the next gives it
+// back, with -g and -H too, and in every language the program speaks,
+// whose answer lines are English all the same.
+TEST(Moments, AnswerLinesReadBack) {
+  const std::vector<std::string> operands = {"1/1/1",
+                                             "3177/12/29",
+                                             "1403/12/30",
+                                             "1405/10/01",
+                                             "1405/10/12",
+                                             "today",
+                                             "1405/10/01..1405/10/07",
+                                             "@0",
+                                             "@1797935400",
+                                             "@-1.5",
+                                             "1405/10/01 23:59:59",
+                                             "1405/1/2 00:00Z"};
+  for (const std::string zone : {"Asia/Tehran", "America/New_York"}) {
+    const scoped_tz tz{zone};
+    const in_process::outcome first = run(operands, {}, fixed);
+    ASSERT_EQ(first.status, 0) << first.err;
+    for (const auto getenv : {shamsi::no_variable, lang_fa_ir, lang_fa_af, lang_ps, lang_ckb}) {
+      shamsi::surroundings speaker = fixed;
+      speaker.getenv = getenv;
+      EXPECT_EQ(run(operands, {}, speaker).out, first.out);  // English in every language
+      for (const std::vector<std::string>& options :
+           {std::vector<std::string>{"-"}, std::vector<std::string>{"-g", "-"},
+            std::vector<std::string>{"-H", "-"}}) {
+        SCOPED_TRACE(zone + " " + options[0]);
+        const in_process::outcome again = run(options, {first.out}, speaker);
+        EXPECT_EQ(again.out, first.out);
+        EXPECT_EQ(again.err, "");
+        EXPECT_EQ(again.status, 0);
+      }
+    }
+    // And each line as an operand.
+    for (const std::string& line : lines_of(first.out)) {
+      EXPECT_EQ(run({line}, {}, fixed).out, line + "\n");
+    }
+  }
+}
+
+// An answer line or a Linux timestamp whose parts disagree is refused with
+// the part that is wrong, and one whose dates are no dates as the others are.
+TEST(Moments, AnswerLinesThatDisagreeAreRefused) {
+  const scoped_tz tz{"Asia/Tehran"};
+  struct refusal_case {
+    std::string text;
+    std::string why;
+  };
+  for (const refusal_case& c : std::to_array<refusal_case>({
+           {"1405/10/01 Wednesday 2026-12-22", "not that weekday: 1405/10/01 is a Tuesday"},
+           {"1405/10/01 Tuesday 2026-12-23", "not that Gregorian date: 1405/10/01 is 2026-12-22"},
+           {"1405/10/01 Tuesday 2026-02-30", "not that Gregorian date: 1405/10/01 is 2026-12-22"},
+           {"1405/10/01 Tuesday 2026-12-22 14:00:00 +03:30 x",
+            "not a date: give YEAR/MONTH/DAY, such as 1405/10/01"},
+           {"1405/10/01 Wed 2026-12-22 14:00:00 +03:30",
+            "not that weekday: 1405/10/01 is a Tuesday"},
+           {"1404/12/30 Thursday 2026-03-20", "no such date: Esfand 1404 has 29 days"},
+           {"1405/10/01 Tuesday 2026-12-22 25:00:00 +03:30", "no such time: hours are 0 to 23"},
+           {"Wed Dec 22 14:00:00 +0330 2026", "not that weekday: 1405/10/01 is a Tuesday"},
+           {"Tue, 22 Dec 2026 14:00:60 +0330",
+            "no such time: seconds are 0 to 59; a leap second :60 is refused"},
+           {"2026-12-22 14:00:00 +2500",
+            "no such offset: offsets are -24:00 to +24:00, their minutes 0 to 59"},
+       })) {
+    SCOPED_TRACE(c.text);
+    const in_process::outcome r = run({c.text}, {}, fixed);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "shamsi-weekday: '" + c.text + "': " + c.why + "\n");
+    EXPECT_EQ(r.status, 1);
+  }
+}
+
+// A date and a time apart as Persian writes them: a Persian comma, ساعت
+// ("at") or a dash between them, with blanks or without; and an offset
+// after a blank. Each is the instant GNU date gives for the same local time.
+TEST(Moments, ADateAndATimeApartAsPersianWritesThem) {
+  const scoped_tz tz{"Asia/Tehran"};
+  const std::string local =
+      "1405/10/01 Tuesday " + date_of("Asia/Tehran", "2026-12-22 14:00", "+%F %T %:z") + "\n";
+  for (const std::string text : {
+           "\u06f1\u06f4\u06f0\u06f5/\u06f1\u06f0/\u06f0\u06f1\u060c \u06f1\u06f4:\u06f0\u06f0",
+           "\u06f1\u06f4\u06f0\u06f5/\u06f1\u06f0/\u06f0\u06f1\u060c\u06f1\u06f4:\u06f0\u06f0",
+           "\u06f1\u06f4\u06f0\u06f5/\u06f1\u06f0/\u06f0\u06f1 \u0633\u0627\u0639\u062a "
+           "\u06f1\u06f4:\u06f0\u06f0",
+           "\u06f1\u06f4\u06f0\u06f5/\u06f1\u06f0/\u06f0\u06f1\u060c \u0633\u0627\u0639\u062a "
+           "\u06f1\u06f4:\u06f0\u06f0",
+           "\u06f1\u06f4\u06f0\u06f5/\u06f1\u06f0/\u06f0\u06f1 - \u06f1\u06f4:\u06f0\u06f0",
+           "\u0633\u0647\u200c\u0634\u0646\u0628\u0647 \u06f1 \u062f\u06cc "
+           "\u06f1\u06f4\u06f0\u06f5\u060c \u0633\u0627\u0639\u062a \u06f1\u06f4:\u06f0\u06f0",
+           "1 Dey 1405 - 14:00",
+           "1405/10/01 14:00 +03:30",
+           "1405/10/01 14:00:00 +0330",
+       }) {
+    SCOPED_TRACE(text);
+    EXPECT_EQ(run({text}, {}, fixed).out, local);
+    EXPECT_EQ(run({"-"}, {text + "\n"}, fixed).out, local);
+  }
+  // The date is read as any date is, and refused for what is wrong in it.
+  const in_process::outcome r =
+      run({"\u06f1\u06f4\u06f0\u06f5/\u06f1\u06f3/\u06f0\u06f1\u060c \u06f1\u06f4:\u06f0\u06f0"},
+          {}, fixed);
+  EXPECT_EQ(r.err,
+            "shamsi-weekday: '\u06f1\u06f4\u06f0\u06f5/\u06f1\u06f3/\u06f0\u06f1\u060c "
+            "\u06f1\u06f4:\u06f0\u06f0': no such month: 13; months are 1 to 12\n");
 }
 
 }  // namespace

@@ -538,6 +538,12 @@ TEST(MonthView, OperandForms) {
       {"-g", "-m", "today"},
       {"-g", "-m"},
       {"-g", "-m", "2026-12-21+1"},
+      // A month and its year in words, and cal's MONTH YEAR as two operands.
+      {"-m", "Dey 1405"},
+      {"-m", "دی ۱۴۰۵"},  // دی ۱۴۰۵
+      {"-m", "Dey 1st, 1405"},
+      {"-m", "10", "1405"},
+      {"-m", "۱۰", "۱۴۰۵"},  // ۱۰ ۱۴۰۵
   });
   for (const std::vector<std::string>& args : cases) {
     SCOPED_TRACE(args.back());
@@ -623,6 +629,7 @@ TEST(MonthView, RefusedOperands) {
       {{"1405/10/01+"},
        "1405/10/01+: not a count of days: give DATE+N or DATE-N, such as 1405/10/01+40"},
       {{"Todai"}, "Todai: not a month: give YEAR/MONTH, YEAR or YEAR/MONTH/DAY, such as 1405/10"},
+      {{"Dey 3178"}, "'Dey 3178': year 3178 is outside the supported years 1 to 3177"},
       // A Gregorian month spans two Solar Hijri ones: with -g, full dates only.
       {{"-g", "2026-12"}, "2026-12: not a date: give YEAR-MONTH-DAY, such as 2026-12-22"},
       {{"-g", "2026"}, "2026: not a date: give YEAR-MONTH-DAY, such as 2026-12-22"},

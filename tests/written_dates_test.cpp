@@ -554,7 +554,11 @@ TEST(WrittenDates, TheProgramsOwnDatesReadBack) {
     for (const written_as w :
          {written_as{"%A %-d %B %Y", solar}, written_as{"%-d %B %Y", solar},
           written_as{"%A %e %B %OY", solar}, written_as{"%A %-Ed %EB %EY", gregorian},
-          written_as{"%-Ed %Eb %OEY", gregorian}}) {
+          written_as{"%-Ed %Eb %OEY", gregorian},
+          // ICU's orders: the year first, and the weekday last after a comma.
+          written_as{"%Y %B %-d", solar}, written_as{"%OY %B %Oe, %A", solar},
+          written_as{"%-d %B %Y, %A", solar}, written_as{"%EY %EB %-Ed", gregorian},
+          written_as{"%OEY %Eb %-Ed, %A", gregorian}}) {
       std::string error;
       const auto compiled = shamsi::date_format::compile(w.format, lang, error);
       ASSERT_TRUE(compiled) << error;
@@ -581,7 +585,7 @@ TEST(WrittenDates, TheProgramsOwnDatesReadBack) {
           EXPECT_EQ(r.month, static_cast<unsigned>(gregorian_date.month()));
           EXPECT_EQ(r.day, static_cast<unsigned>(gregorian_date.day()));
         }
-        if (w.format.starts_with("%A")) {
+        if (w.format.find("%A") != std::string_view::npos) {
           EXPECT_EQ(r.weekday, chrono::weekday{day});
         }
       };

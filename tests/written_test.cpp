@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 #include "cli.hpp"
@@ -96,6 +97,135 @@ TEST(WrittenForms, SolarHijriDatesInWords) {
            {{}, "1 Dey 05", dey_1},
        })) {
     expect_read(c);
+  }
+}
+
+// Dates in words as other software and people write them beyond CLDR's
+// forms, each read as the date in numbers beside it: ordinals, abbreviations
+// (jalali-moment's English three letters, date-fns-jalali's Persian ones),
+// ICU's year-first and full styles and its English era, rarer spellings,
+// Dari's months in Latin letters, and weekdays typed with a digit. Solar
+// 1405/10/12 is Saturday 2 January 2027.
+TEST(WrittenForms, FormsOtherSoftwareWrites) {
+  struct same_as {
+    std::vector<std::string> options;
+    std::string text;
+    std::string numeric;  // the same day in numbers
+  };
+  const auto cases = std::to_array<same_as>({
+      {{}, "1st Dey 1405", "1405/10/01"},
+      {{}, "Dey 1st, 1405", "1405/10/01"},
+      {{}, "Tuesday, 1st Dey 1405", "1405/10/01"},
+      {{}, "2nd Dey 1405", "1405/10/02"},
+      {{}, "3RD Dey 1405", "1405/10/03"},
+      {{}, "11th Dey 1405", "1405/10/11"},
+      {{}, "21st Dey 1405", "1405/10/21"},
+      {{}, "۱-ام دی ۱۴۰۵", "1405/10/01"},  // ۱-ام دی ۱۴۰۵
+      {{}, "۱ام دی ۱۴۰۵", "1405/10/01"},   // ۱ام دی ۱۴۰۵
+      {{}, "یکم دی ۱۴۰۵", "1405/10/01"},   // یکم دی ۱۴۰۵
+      {{}, "اول دی ۱۴۰۵", "1405/10/01"},   // اول دی ۱۴۰۵
+      // YEAR MONTH D: ۱۴۰۵ دی ۱۲ is Dey 12, not Dey 1412.
+      {{}, "۱۴۰۵ دی ۱۲", "1405/10/12"},
+      {{}, "1405 Dey 1", "1405/10/01"},
+      {{"-g"}, "2026 December 22", "2026-12-22"},
+      {{"-g"}, "2027 Jan 2", "2027-01-02"},
+      // ICU's full style, the weekday last after a comma, Latin or Arabic.
+      {{}, "۱۴۰۵ دی ۱, سه‌شنبه", "1405/10/01"},
+      {{}, "۱۴۰۵ دی ۱۲، شنبه", "1405/10/12"},
+      {{}, "1 Dey 1405, Tuesday", "1405/10/01"},
+      {{}, "Dey 1, 1405 AP", "1405/10/01"},
+      {{}, "Dey 12, 1405 ap", "1405/10/12"},
+      // Abbreviations: the first letters of one month's name only.
+      {{}, "1 Far 1405", "1405/01/01"},
+      {{}, "1 Ord 1405", "1405/02/01"},
+      {{}, "1 Kho 1405", "1405/03/01"},
+      {{}, "1 Amo 1405", "1405/05/01"},
+      {{}, "1 Sha 1405", "1405/06/01"},
+      {{}, "1 Meh 1405", "1405/07/01"},
+      {{}, "1 Aba 1405", "1405/08/01"},
+      {{}, "1 Aza 1405", "1405/09/01"},
+      {{}, "1 Bah 1405", "1405/11/01"},
+      {{}, "1 Esf. 1405", "1405/12/01"},
+      {{}, "Dey. 12, 1405", "1405/10/12"},
+      {{}, "۱ فرو ۱۴۰۵", "1405/01/01"},  // ۱ فرو ۱۴۰۵
+      {{}, "۱ ارد ۱۴۰۵", "1405/02/01"},  // ارد
+      {{}, "۱ خرد ۱۴۰۵", "1405/03/01"},  // خرد
+      {{}, "۱ مرد ۱۴۰۵", "1405/05/01"},  // مرد
+      {{}, "۱ شهر ۱۴۰۵", "1405/06/01"},  // شهر
+      {{}, "۱ آبا ۱۴۰۵", "1405/08/01"},  // آبا
+      {{}, "۱ بهم ۱۴۰۵", "1405/11/01"},  // بهم
+      {{}, "۱ اسف ۱۴۰۵", "1405/12/01"},  // اسف
+      {{}, "Thur 2 Mehr 1405", "1405/07/02"},
+      {{"-g"}, "22 Dec. 2026", "2026-12-22"},
+      {{"-g"}, "Sept 22, 2026", "2026-09-22"},
+      // Rarer spellings, Dari's months in Latin letters, دیماه and جوزاء.
+      {{}, "1 Day 1405", "1405/10/01"},
+      {{}, "1 Sharivar 1405", "1405/06/01"},
+      {{}, "1 دیماه 1405", "1405/10/01"},  // دیماه
+      {{}, "1 جوزاء 1405", "1405/03/01"},  // جوزاء
+      {{}, "1 Hamal 1405", "1405/01/01"},
+      {{}, "1 Sawr 1405", "1405/02/01"},
+      {{}, "1 Jawza 1405", "1405/03/01"},
+      {{}, "1 Saratan 1405", "1405/04/01"},
+      {{}, "1 Asad 1405", "1405/05/01"},
+      {{}, "1 Sonbola 1405", "1405/06/01"},
+      {{}, "1 Sunbula 1405", "1405/06/01"},
+      {{}, "1 Mizan 1405", "1405/07/01"},
+      {{}, "1 Aqrab 1405", "1405/08/01"},
+      {{}, "1 Qaws 1405", "1405/09/01"},
+      {{}, "1 Jadi 1405", "1405/10/01"},
+      {{}, "1 Dalw 1405", "1405/11/01"},
+      {{}, "1 Hut 1405", "1405/12/01"},
+      {{}, "1 HOOT 1405", "1405/12/01"},
+      // Weekdays typed with a digit: ۳شنبه is سه‌شنبه, ۱شنبه یکشنبه.
+      {{}, "۳شنبه ۱ دی ۱۴۰۵", "1405/10/01"},
+      {{}, "۴شنبه ۲ دی ۱۴۰۵", "1405/10/02"},
+      {{}, "۵شنبه ۳ دی ۱۴۰۵", "1405/10/03"},
+      {{}, "۱شنبه ۶ دی ۱۴۰۵", "1405/10/06"},
+      {{}, "۲شنبه ۷ دی ۱۴۰۵", "1405/10/07"},
+  });
+  for (const same_as& c : cases) {
+    std::vector<std::string> args = c.options;
+    args.push_back(c.numeric);
+    const outcome numeric = run(args);
+    ASSERT_EQ(numeric.status, 0) << c.numeric;
+    expect_read({c.options, c.text, numeric.out});
+  }
+  // The worked dates themselves, known apart from the program.
+  EXPECT_EQ(run({"1st Dey 1405"}).out, dey_1);
+  EXPECT_EQ(run({"۱۴۰۵ دی ۱۲"}).out, "1405/10/12 Saturday 2027-01-02\n");
+}
+
+// What the new forms refuse, and why: a wrong ordinal's ending is an
+// unknown word, an abbreviation that begins two months' names is none, a
+// weekday last must be the date's, and AP follows a Solar Hijri year only.
+TEST(WrittenForms, FormsOtherSoftwareWriteRefused) {
+  const std::string unknown_month =
+      "unknown month name: months are Farvardin to Esfand, or in Persian";
+  for (const auto& [options, text, why] :
+       std::to_array<std::tuple<std::vector<std::string>, std::string, std::string>>({
+           {{}, "1th Dey 1405", unknown_month},
+           {{}, "2st Dey 1405", unknown_month},
+           {{}, "1 Ma 1405", unknown_month},  // two letters: Mehr or Mordad
+           {{"-g"},
+            "1 ژوئ 2026",  // ژوئ: ژوئن or ژوئیه
+            "unknown month name: months are January to December, or in Persian"},
+           {{}, "1405 Dey 1, Wednesday", "not that weekday: 1405/10/01 is a Tuesday"},
+           {{}, "۲شنبه ۱ دی ۱۴۰۵", "not that weekday: 1405/10/01 is a Tuesday"},
+           {{"-g"},
+            "Dec 22, 2026 AP",
+            "more after the date: give D MONTH YEAR, such as 22 December 2026"},
+           {{},
+            "1 Dey 1405, Tuesday x",
+            "more after the date: give D MONTH YEAR, such as 1 Dey 1405"},
+       })) {
+    SCOPED_TRACE(text);
+    std::vector<std::string> args = options;
+    args.push_back(text);
+    const outcome r = run(args);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "shamsi-weekday: '" + text + "': " + why + "\n");
+    EXPECT_EQ(r.status, 1);
   }
 }
 

@@ -143,6 +143,28 @@ inline constexpr std::array<std::array<std::string_view, 5>, 12> solar_month_spe
 }
 static_assert(spellings_start_with_cldrs());
 
+// Rarer spellings of the Solar Hijri months, read only where a word is
+// none of the names and spellings above, so that a line of the common ones
+// is compared with no more of them: English ones other software writes
+// (Day, Sharivar); Dari's names, the signs of the zodiac, in Latin letters
+// as Afghan newspapers and software write them (Hamal ... Hut, with their
+// common variants); and جوزاء, Dari's جوزا with its final hamza. One row
+// per month (index month - 1), padded with empty entries as above.
+inline constexpr std::array<std::array<std::string_view, 6>, 12> rarer_solar_month_spellings{{
+    {"Hamal", "Haml", "", "", "", ""},
+    {"Sawr", "Saur", "Sour", "Thawr", "Sor", ""},
+    {"Jawza", "Jauza", "Jowza", "Jawzā", "Jauzā", "جوزاء"},
+    {"Saratan", "Sarataan", "", "", "", ""},
+    {"Asad", "", "", "", "", ""},
+    {"Sharivar", "Sonbola", "Sunbula", "Sumbula", "Sombola", ""},
+    {"Mizan", "Meezan", "Mezan", "", "", ""},
+    {"Aqrab", "Akrab", "", "", "", ""},
+    {"Qaws", "Qaus", "Qous", "Kaws", "", ""},
+    {"Day", "Jadi", "Jaddi", "Jady", "", ""},
+    {"Dalw", "Dalv", "Dalu", "", "", ""},
+    {"Hut", "Hoot", "Hout", "", "", ""},
+}};
+
 // The Persian weekdays as they are read: a U+200C between the parts of a
 // two-part name stands for a U+200C, blanks or nothing in the text, since
 // یکشنبه, یک‌شنبه and یک شنبه are all written. Index as in calendar_names.

@@ -173,6 +173,21 @@ void write_reason_in_words(sink& s, const date_reading& reading, refusal why, da
     case refusal::weekday_beside_date:
       s.text(relative_reason(why));
       return;
+    case refusal::wrong_gregorian_date: {
+      // An answer line's dates: "1405/10/01 is 2026-12-22".
+      std::array<char, 10> date{};
+      const year_month_day solar_date{reading.day};
+      put_date(date.data(), static_cast<unsigned>(solar_date.year()), solar_date.month(),
+               solar_date.day(), '/');
+      s.text("not that Gregorian date: ");
+      s.text({date.data(), date.size()});
+      s.text(" is ");
+      const chrono::year_month_day g{reading.day};
+      put_date(date.data(), static_cast<unsigned>(static_cast<int>(g.year())),
+               static_cast<unsigned>(g.month()), static_cast<unsigned>(g.day()), '-');
+      s.text({date.data(), date.size()});
+      return;
+    }
     default:
       return;
   }

@@ -307,13 +307,16 @@ std::optional<date_reading> one_end(std::string_view text, date_kind kind, today
   if (relative.why == refusal::none) {
     return relative_day(relative, kind, today, looking);
   }
-  if (relative.why == refusal::weekday_beside_date) {
-    // "1405/10/01 friday"; but "friday monday" has no date before its weekday.
+  const written_date w = read_written_date(text, kind);
+  // "1405/10/01 friday" is refused, and "friday monday" has no date before
+  // its weekday; but a date in words with its weekday after a comma, as
+  // ICU's full style writes it, is the words'.
+  if (relative.why == refusal::weekday_beside_date &&
+      (w.form == written_form::none || w.why != written_refusal::none)) {
     const std::optional<date_reading> base = one_end(relative.base, kind, today, false, looking);
     return date_reading{base && base->why == refusal::none ? refusal::weekday_beside_date
                                                            : refusal::relative_extra_text};
   }
-  const written_date w = read_written_date(text, kind);
   // What no reader takes and holds a word of a relative phrase is refused
   // as one, "next" or "3 fortnights later"; "today -3" is the words'.
   if (w.form == written_form::none || w.why != written_refusal::none) {

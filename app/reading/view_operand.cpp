@@ -3,6 +3,7 @@
 #include <shamsi/calendar.hpp>
 
 #include "reading/written_dates.hpp"
+#include "text/blanks.hpp"
 #include "text/digits.hpp"
 
 namespace shamsi {
@@ -20,7 +21,37 @@ namespace {
   return count;
 }
 
+// Checks a Solar Hijri year and month, 0 for the whole year, as a view's.
+[[nodiscard]] view_operand checked_month(view_operand operand, unsigned year,
+                                         unsigned month) noexcept {
+  date_reading& numbers = operand.reading.date;
+  numbers.year = year;
+  numbers.month = month;
+  if (year < unsigned{min_year} || year > unsigned{max_year}) {
+    numbers.why = refusal::unsupported_year;
+  } else if (month > 12) {
+    numbers.why = refusal::no_such_month;
+  } else {
+    numbers.why = refusal::none;
+    operand.year = static_cast<int>(year);
+    operand.month = month;
+  }
+  operand.reading.why = numbers.why;
+  return operand;
+}
+
 }  // namespace
+
+std::optional<view_operand> read_month_and_year(std::string_view month, std::string_view year,
+                                                date_kind kind) noexcept {
+  unsigned m = 0;
+  unsigned y = 0;
+  if (kind != date_kind::solar_hijri || !read_number(month, m) || digits_in(month) > 2 || m < 1 ||
+      m > 12 || !read_number(year, y)) {
+    return std::nullopt;
+  }
+  return checked_month(view_operand{}, y, m);
+}
 
 view_operand read_view_operand(std::string_view text, date_kind kind, today_source today) noexcept {
   view_operand operand;
@@ -29,6 +60,15 @@ view_operand read_view_operand(std::string_view text, date_kind kind, today_sour
     const year_month_day date{operand.reading.first};
     operand.year = date.year();
     operand.month = date.month();
+    return operand;
+  }
+  // "Dey 1405": a month and its year in words, without a day.
+  if (operand.reading.why == refusal::missing_day && kind == date_kind::solar_hijri) {
+    const written_date w = read_written_date(trimmed(text), kind);
+    if (w.why == written_refusal::missing_day && w.calendar == kind && w.month != 0 &&
+        w.year_digits != 0) {
+      return checked_month(operand, year_as_meant(w.year, w.year_digits, kind), w.month);
+    }
     return operand;
   }
   // A Gregorian month spans two Solar Hijri ones: only full dates then.

@@ -213,10 +213,11 @@ enum class word_kind : std::uint8_t {
   gregorian_month,
   weekday,
   day_word,
-  month_suffix,   // ماه, "month", after a Persian month name
-  lunar_month,    // found by lunar_month_at, not in known_words
-  lunar_era,      // AH, ق: after a lunar year
-  lunar_era_head  // ه of ه‍.ق
+  month_suffix,    // ماه, "month", after a Persian month name
+  lunar_month,     // found by lunar_month_at, not in known_words
+  lunar_era,       // AH, ق: after a lunar year
+  lunar_era_head,  // ه of ه‍.ق
+  solar_era        // AP, after a Solar Hijri year, as ICU writes it in English
 };
 
 struct word_entry {
@@ -550,6 +551,118 @@ constexpr auto lunar_month_entries = [] {
   return found;
 }
 
+// The words read only where a word is none of known_words nor a lunar
+// month: the rarer spellings of the months, and AP.
+constexpr auto rarer_entries = [] {
+  constexpr std::size_t per_month = rarer_solar_month_spellings[0].size();
+  std::array<word_entry, (12 * per_month) + 1> entries{};
+  for (std::size_t month = 0; month < 12; ++month) {
+    for (std::size_t i = 0; i < per_month; ++i) {
+      entries.at((month * per_month) + i) = {rarer_solar_month_spellings.at(month).at(i),
+                                             word_kind::solar_month, static_cast<int>(month) + 1,
+                                             false};
+    }
+  }
+  entries.back() = {"AP", word_kind::solar_era, 0, false};
+  return entries;
+}();
+
+// The weekdays Persian writes with a digit for their first part, ۳شنبه for
+// سه‌شنبه: Sunday (1) to Thursday (5), index digit - 1.
+constexpr auto digit_weekday_entries = [] {
+  std::array<word_entry, 5> entries{};
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    entries.at(i) = {persian_weekday_spellings.at(i), word_kind::weekday, static_cast<int>(i),
+                     false};
+  }
+  return entries;
+}();
+
+// The month or weekday that a word of three letters or more abbreviates,
+// one whose name in known_words begins with it: Far, Ord, Sept, Thur,
+// فرو. Nothing when none does, or when names of two begin with it.
+[[nodiscard]] const word_entry* abbreviated(std::string_view word) noexcept {
+  std::size_t letters = 0;
+  for (std::size_t at = 0; at < word.size(); at += folded_at(word, at).length) {
+    ++letters;
+  }
+  if (letters < 3) {
+    return nullptr;
+  }
+  const unsigned bucket = bucket_of(word);
+  const word_entry* found = nullptr;
+  for (std::size_t e = known_words.bucket_start[bucket]; e < known_words.bucket_start[bucket + 1];
+       ++e) {
+    const word_entry& entry = known_words.entries[e];  // e < size
+    const bool named = entry.kind == word_kind::solar_month ||
+                       entry.kind == word_kind::gregorian_month || entry.kind == word_kind::weekday;
+    if (!named || entry.name.size() <= word.size() ||
+        first_difference(word, entry.name.substr(0, word.size())) != word.size()) {
+      continue;
+    }
+    if (found != nullptr && (found->kind != entry.kind || found->value != entry.value)) {
+      return nullptr;
+    }
+    found = &entry;
+  }
+  return found;
+}
+
+// The month name joined to ماه, دیماه: the month it is.
+[[nodiscard]] text_word joined_to_month_word(std::string_view text, std::size_t at,
+                                             std::size_t end) noexcept {
+  constexpr std::string_view month_word = "ماه";  // ماه
+  const std::string_view word = text.substr(at, end - at);
+  if (word.size() <= month_word.size() || !word.ends_with(month_word)) {
+    return {};
+  }
+  const text_word month = word_at(text.substr(0, end - month_word.size()), at);
+  if (!month.is(word_kind::solar_month) || month.end != end - month_word.size()) {
+    return {};
+  }
+  return {month.known, end};
+}
+
+// A word known as none of known_words, read where it is none of them nor
+// a lunar month: a rarer spelling, AP, a month joined to ماه, or an
+// abbreviation.
+[[nodiscard]] text_word rarer_word_at(std::string_view text, std::size_t at) noexcept {
+  // The buckets of the entries, as known_words keeps its own: an entry is
+  // compared only with a word that begins as it does. 256 for padding.
+  static constexpr auto buckets = [] {
+    std::array<unsigned, rarer_entries.size()> b{};
+    for (std::size_t i = 0; i < b.size(); ++i) {
+      b.at(i) = rarer_entries.at(i).name.empty() ? 256 : bucket_of(rarer_entries.at(i).name);
+    }
+    return b;
+  }();
+  const unsigned bucket = bucket_of(text, at);
+  for (std::size_t i = 0; i < rarer_entries.size(); ++i) {
+    const word_entry& entry = rarer_entries.at(i);
+    if (buckets.at(i) != bucket) {
+      continue;
+    }
+    if (const std::size_t end = match_name(text, at, entry.name); end != no_match) {
+      return {&entry, end};
+    }
+  }
+  const std::size_t end = word_end(text, at);
+  if (const text_word joined = joined_to_month_word(text, at, end); joined.known != nullptr) {
+    return joined;
+  }
+  return {abbreviated(text.substr(at, end - at)), end};
+}
+
+// The words for the first day, اول and یکم ("first"), read as the number 1.
+[[nodiscard]] std::size_t first_day_word_at(std::string_view text, std::size_t at) noexcept {
+  for (const std::string_view word : {"اول", "یکم"}) {
+    if (const std::size_t end = match_name(text, at, word); end != no_match) {
+      return end;
+    }
+  }
+  return no_match;
+}
+
 // The pieces of a text, blanks and U+200C between them left out.
 enum class piece_kind : std::uint8_t { number, word, comma, plus, minus, dot, other };
 
@@ -603,6 +716,52 @@ struct pieces {
   return at;
 }
 
+// The English ordinal suffix of a number: st, nd, rd or th.
+[[nodiscard]] constexpr std::string_view ordinal_suffix(unsigned n) noexcept {
+  if (n % 100 / 10 == 1) {
+    return "th";  // 11th, 12th, 13th
+  }
+  switch (n % 10) {
+    case 1:
+      return "st";
+    case 2:
+      return "nd";
+    case 3:
+      return "rd";
+    default:
+      return "th";
+  }
+}
+static_assert(ordinal_suffix(1) == "st" && ordinal_suffix(12) == "th" &&
+              ordinal_suffix(23) == "rd");
+
+// What may follow a number without a blank: an ordinal's ending, 1st, ۱ام,
+// ۱-ام (-ام after a U+200C too), which it passes over; or شنبه after a
+// digit of 1 to 5, a weekday, which p becomes. Gives where p ends.
+[[nodiscard]] std::size_t after_number(std::string_view text, std::size_t at, piece& p) noexcept {
+  const std::string_view rest = text.substr(at);
+  const std::string_view suffix = ordinal_suffix(p.value);
+  if (rest.size() >= 2 && (rest[0] | 0x20) == suffix[0] && (rest[1] | 0x20) == suffix[1] &&
+      word_ends_at(text, at + 2)) {
+    return at + 2;
+  }
+  constexpr std::string_view persian_ordinal = "ام";  // ام
+  for (const std::string_view before : {"", "-", "‌"}) {
+    if (rest.starts_with(before) && rest.substr(before.size()).starts_with(persian_ordinal) &&
+        word_ends_at(text, at + before.size() + persian_ordinal.size())) {
+      return at + before.size() + persian_ordinal.size();
+    }
+  }
+  constexpr std::string_view saturday = "شنبه";  // شنبه
+  if (p.digits == 1 && p.value >= 1 && p.value <= 5 && rest.starts_with(saturday) &&
+      word_ends_at(text, at + saturday.size())) {
+    p.kind = piece_kind::word;
+    p.word = {&digit_weekday_entries.at(p.value - 1), at + saturday.size()};
+    return p.word.end;
+  }
+  return at;
+}
+
 // Cuts a text into its pieces, once over its bytes: numbers, words (each
 // looked up), commas, signs, and single characters of any other kind.
 [[nodiscard]] pieces cut(std::string_view text) noexcept {
@@ -613,6 +772,9 @@ struct pieces {
     p = piece{piece_kind::other, 0, 0, text_word{}};
     if (read_digit(text, at).size != 0) {
       at = read_number(text, at, p);
+      if (at < text.size() && byte_at(text, at) > unsigned{' '}) [[unlikely]] {
+        at = after_number(text, at, p);
+      }
     } else if (const std::size_t comma = comma_at(text, at); comma != 0) {
       p.kind = piece_kind::comma;
       at += comma;
@@ -630,6 +792,10 @@ struct pieces {
         // words never pays for them.
         if (const text_word lunar = lunar_month_at(text, at); lunar.known != nullptr) {
           p.word = lunar;
+        } else if (const std::size_t first = first_day_word_at(text, at); first != no_match) {
+          p = piece{piece_kind::number, 1, 1, text_word{nullptr, first}};
+        } else {
+          p.word = rarer_word_at(text, at);
         }
       }
       at = p.word.end;
@@ -671,8 +837,18 @@ struct reader {
     r.why = why;
     return r;
   }
-  // The end of a whole date or word: no piece more.
+  // The end of a whole date or word: no piece more, but for the weekday
+  // after a date, as ICU's full style writes it: "۱۴۰۵ دی ۱, سه‌شنبه".
   written_date finish(written_form form) noexcept {
+    if (next != in.size && form == written_form::date && !r.weekday) [[unlikely]] {
+      const std::size_t date_end = next;
+      skip(piece_kind::comma);
+      if (at_word(word_kind::weekday) && next + 1 == in.size) {
+        r.weekday = std::chrono::weekday{static_cast<unsigned>(in.at[next++].word.known->value)};
+      } else {
+        next = date_end;
+      }
+    }
     return refuse(form, next == in.size ? written_refusal::none : written_refusal::extra_text);
   }
 
@@ -687,6 +863,7 @@ struct reader {
     if (at_word(word_kind::month_suffix)) {
       ++next;
     }
+    skip(piece_kind::dot);  // an abbreviation's: "Dec."
     // A lunar month's name is read as a lunar date whatever was asked.
     return r.calendar == kind || r.calendar == date_kind::lunar_hijri;
   }
@@ -706,6 +883,8 @@ struct reader {
     }
     if (r.calendar == date_kind::lunar_hijri) {
       skip_lunar_era();
+    } else if (r.calendar == date_kind::solar_hijri && at_word(word_kind::solar_era)) {
+      ++next;
     }
     return finish(written_form::date);
   }
@@ -737,6 +916,14 @@ written_date read_day_first(reader& in) noexcept {
   }
   if (!in.take_month()) {
     return in.refuse(written_form::date, written_refusal::other_calendar_month);
+  }
+  // YEAR MONTH D, as ICU writes a Persian date (۱۴۰۵ دی ۱): a year's
+  // digits first and a day's after the month.
+  if (digits > 2 && in.at(piece_kind::number) && in.peek()->digits <= 2) {
+    in.r.year = std::exchange(in.r.day, in.peek()->value);
+    in.r.year_digits = digits;
+    ++in.next;
+    return in.finish(written_form::date);
   }
   return in.year_and_end();
 }

@@ -47,7 +47,10 @@ enum class refusal {
   relative_without_unit,  // a count and no unit: "1405/10/01 +2"
   relative_without_what,  // next, last or this and nothing it counts: "next"
   relative_extra_text,    // a word no item of a phrase takes: "3 fortnights later"
-  weekday_beside_date     // a weekday after a DATE: "1405/10/01 friday"
+  weekday_beside_date,    // a weekday after a DATE: "1405/10/01 friday"
+  // An answer line's Gregorian date that is not its Solar Hijri date's:
+  // day is the Solar Hijri date's.
+  wrong_gregorian_date
 };
 
 // A Solar Hijri year of 1800 to 2199 looks like a Gregorian year: read
