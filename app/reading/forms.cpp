@@ -245,7 +245,7 @@ constexpr std::string_view persian_comma = "\u060c";
 [[nodiscard]] std::size_t last_word_start(std::string_view text) noexcept {
   for (std::size_t at = text.size(); at > 0; --at) {
     const char c = text[at - 1];
-    if (c == ' ' || c == '\t' || c == ',') {
+    if (is_blank(c) || c == ',') {
       return at;
     }
     if (text.substr(0, at).ends_with(persian_comma)) {

@@ -21,19 +21,6 @@ namespace chrono = std::chrono;
 // year 2 months 3 days ago" being 11.
 constexpr std::size_t max_words = 16;
 
-// The length of a blank or mark that ends at text[end), 0 for none.
-[[nodiscard]] constexpr std::size_t blank_ending_at(std::string_view text,
-                                                    std::size_t end) noexcept {
-  for (const std::size_t n : {std::size_t{1}, std::size_t{2}, std::size_t{3}}) {
-    if (end >= n && blank_at(text, end - n) == n) {
-      return n;
-    }
-  }
-  return 0;
-}
-static_assert(blank_ending_at("a b", 2) == 1 && blank_ending_at("a\u00a0b", 3) == 2 &&
-              blank_ending_at("\u06af", 2) == 0);
-
 // A unit, and how many days or months one is.
 struct unit {
   bool months = false;
@@ -396,7 +383,7 @@ refusal read_items(const tokens& t, std::size_t from, relative_shift& s) noexcep
     if (c == '/' || c == ':' || c == ',') {
       return r;
     }
-    if (c == ' ' || c == '\t' || (c >= 0x80 && blank_ending_at(text, start) != 0)) {
+    if (is_blank(static_cast<char>(c)) || (c >= 0x80 && blank_ending_at(text, start) != 0)) {
       break;
     }
   }

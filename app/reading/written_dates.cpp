@@ -690,7 +690,7 @@ struct pieces {
 // Where the blanks and U+200C from text[at] on end.
 [[nodiscard]] std::size_t blanks_end(std::string_view text, std::size_t at) noexcept {
   for (;;) {
-    while (at < text.size() && (text[at] == ' ' || text[at] == '\t')) {
+    while (at < text.size() && is_blank(text[at])) {
       ++at;
     }
     if (at >= text.size() || byte_at(text, at) < 0x80) {

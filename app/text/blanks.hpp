@@ -55,15 +55,22 @@ static_assert(blank_at("\u00a0", 0) == 2 && blank_at("\u202f", 0) == 3 && blank_
 static_assert(blank_at("\u200f", 0) == 3 && blank_at("\u061c", 0) == 2 && blank_at("a", 0) == 0);
 static_assert(blank_at("\u200c", 0) == 0 && blank_at("\xC2", 0) == 0 && blank_at(" ", 1) == 0);
 
-// The length of the blank or mark that ends text, 0 for none.
-[[nodiscard]] constexpr std::size_t blank_before_end(std::string_view text) noexcept {
+// The length of the blank or mark that ends at text[end), 0 for none, and
+// of the one that ends text.
+[[nodiscard]] constexpr std::size_t blank_ending_at(std::string_view text,
+                                                    std::size_t end) noexcept {
   for (const std::size_t n : {std::size_t{1}, std::size_t{2}, std::size_t{3}}) {
-    if (text.size() >= n && blank_at(text, text.size() - n) == n) {
+    if (end >= n && blank_at(text, end - n) == n) {
       return n;
     }
   }
   return 0;
 }
+[[nodiscard]] constexpr std::size_t blank_before_end(std::string_view text) noexcept {
+  return blank_ending_at(text, text.size());
+}
+static_assert(blank_ending_at("a b", 2) == 1 && blank_ending_at("a\u00a0b", 3) == 2 &&
+              blank_ending_at("\u06af", 2) == 0);
 static_assert(blank_before_end("1\u202f") == 3 && blank_before_end("1\u061c") == 2);
 static_assert(blank_before_end("1 ") == 1 && blank_before_end("\u06f1") == 0);
 

@@ -269,8 +269,8 @@ void tz_table::finish() {
   if (rules_) {
     rule_types_[0] = {rules_->std_offset, false, abbreviation(rules_->std_name)};
     rule_types_[1] = {rules_->dst_offset, true, abbreviation(rules_->dst_name)};
-    // Years from the rules' first to the last the days served reach,
-    // 3799, and a year on either side.
+    // Years from the rules' first to the last Gregorian year the days
+    // served reach, and a year on either side.
     first_rule_year_ =
         rules_everywhere_ ? 600 : utc_year_of(std::max(rules_from_, -posix_reach)) - 1;
     rule_year_count_ = rules_->has_dst() && first_rule_year_ < 3801 ? 3801 - first_rule_year_ : 0;

@@ -111,7 +111,7 @@ class date_format {
     week_from_monday,            // %W: [0, 53], the same from Monday
     gregorian_quarter,           // %Eq
     iso_week,                    // %EV: [1, 53], ISO 8601's weeks, as GNU date's %V
-    iso_year,                    // %EG: [621, 3799]
+    iso_year,                    // %EG: the ISO years of the days served and one before
     iso_year_of_century,         // %Eg
     gregorian_week_from_sunday,  // %EU
     gregorian_week_from_monday,  // %EW

@@ -17,7 +17,7 @@ namespace shamsi {
 // Whole years, then whole months, then days; all three of the sign of the
 // span, so that from 1405/10/01 back to 1369/06/31 is -36, -3 and -1.
 struct calendar_span {
-  std::int64_t years = 0;   // [-3177, 3177]
+  std::int64_t years = 0;   // [-max_year, max_year]
   std::int64_t months = 0;  // [-11, 11]
   std::int64_t days = 0;    // [-30, 30]
 };
