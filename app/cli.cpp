@@ -256,49 +256,60 @@ std::string option_error(int found, std::string_view last, std::span<const ::opt
          quoted({&letter, 1});
 }
 
+// The long options, for getopt_long: the last entry ends them.
+// clang-format off
+constexpr std::array<::option, 18> long_options{{
+    {"year", required_argument, nullptr, 'y'},
+    {"gregorian", no_argument, nullptr, 'g'},
+    {"hijri", no_argument, nullptr, 'H'},
+    {"between", no_argument, nullptr, between_option},
+    {"workdays", no_argument, nullptr, workdays_option},
+    {"holidays", no_argument, nullptr, holidays_option},
+    {"month", no_argument, nullptr, 'm'},
+    {"three", no_argument, nullptr, '3'},
+    {"color", optional_argument, nullptr, color_option},
+    {"utc", no_argument, nullptr, 'u'},
+    {"universal", no_argument, nullptr, universal_option},
+    {"reference", required_argument, nullptr, 'r'},
+    {"date", required_argument, nullptr, 'd'},
+    {"file", required_argument, nullptr, 'f'},
+    {"placeholder", optional_argument, nullptr, placeholder_option},
+    {"help", no_argument, nullptr, 'h'},
+    {"version", no_argument, nullptr, 'V'},
+    {nullptr, 0, nullptr, 0},
+}};
+// clang-format on
+
+// -y YEAR: the dialogue's year, of the served ones; a status for a usage
+// error.
+std::optional<int> read_year_option(output_buffer& err, options& chosen) {
+  unsigned year = 0;
+  if (!read_number(::optarg, year)) {
+    return usage_error(err, "invalid year " + quoted(::optarg) + ": not a number");
+  }
+  if (year < unsigned{min_year} || year > unsigned{max_year}) {
+    return usage_error(err, "invalid year " + quoted(::optarg) + ": years are " +
+                                std::string{served_years.view()});
+  }
+  chosen.year = static_cast<int>(year);
+  return std::nullopt;
+}
+
 std::optional<int> read_options(int argc, char** argv, output_buffer& out, output_buffer& err,
                                 options& chosen) {
   // ':' first: a missing argument is told apart, and getopt_long says
   // nothing itself.
   constexpr const char* short_options = ":y:gHm3hVur:d:f:";
-  // clang-format off
-  const ::option long_options[] = {// NOLINT(*-avoid-c-arrays)
-                                   {"year", required_argument, nullptr, 'y'},
-                                   {"gregorian", no_argument, nullptr, 'g'},
-                                   {"hijri", no_argument, nullptr, 'H'},
-                                   {"between", no_argument, nullptr, between_option},
-                                   {"workdays", no_argument, nullptr, workdays_option},
-                                   {"holidays", no_argument, nullptr, holidays_option},
-                                   {"month", no_argument, nullptr, 'm'},
-                                   {"three", no_argument, nullptr, '3'},
-                                   {"color", optional_argument, nullptr, color_option},
-                                   {"utc", no_argument, nullptr, 'u'},
-                                   {"universal", no_argument, nullptr, universal_option},
-                                   {"reference", required_argument, nullptr, 'r'},
-                                   {"date", required_argument, nullptr, 'd'},
-                                   {"file", required_argument, nullptr, 'f'},
-                                   {"placeholder", optional_argument, nullptr, placeholder_option},
-                                   {"help", no_argument, nullptr, 'h'},
-                                   {"version", no_argument, nullptr, 'V'},
-                                   {nullptr, 0, nullptr, 0}};
-  // clang-format on
   ::optind = 0;  // a full restart of getopt's scan, for every call
   ::opterr = 0;
   for (int option = 0;
-       (option = ::getopt_long(argc, argv, short_options, long_options, nullptr)) != -1;) {
+       (option = ::getopt_long(argc, argv, short_options, long_options.data(), nullptr)) != -1;) {
     switch (option) {
-      case 'y': {
-        unsigned year = 0;
-        if (!read_number(::optarg, year)) {
-          return usage_error(err, "invalid year " + quoted(::optarg) + ": not a number");
+      case 'y':
+        if (const std::optional<int> status = read_year_option(err, chosen)) {
+          return status;
         }
-        if (year < unsigned{min_year} || year > unsigned{max_year}) {
-          return usage_error(err, "invalid year " + quoted(::optarg) + ": years are " +
-                                      std::string{served_years.view()});
-        }
-        chosen.year = static_cast<int>(year);
         break;
-      }
       case 'g':
         chosen.kind = date_kind::gregorian;
         break;
@@ -787,7 +798,10 @@ int run(int argc, char** argv, byte_input& in, byte_output& out_sink, byte_outpu
       err.follow(out, err_placements);
     }
   };
-  if ((chosen.reference != nullptr) + (chosen.date != nullptr) + (chosen.file != nullptr) > 1) {
+  const int naming_dates = static_cast<int>(chosen.reference != nullptr) +
+                           static_cast<int>(chosen.date != nullptr) +
+                           static_cast<int>(chosen.file != nullptr);
+  if (naming_dates > 1) {
     return usage_error(err, "--date, --file and --reference each name the DATEs: give one");
   }
   if ((chosen.reference != nullptr || chosen.date != nullptr || chosen.file != nullptr) &&

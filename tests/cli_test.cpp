@@ -718,13 +718,14 @@ TEST(CommandLine, DatesFromOptionsAndPlaceholders) {
     std::fputs("1405/10/01\nxx\n1405/10/02\n", f);
     std::fclose(f);
   }
-  const struct {
+  struct option_case {
     std::vector<std::string> args;
     std::string input;
     std::string out;
     std::string err;
     int status;
-  } cases[] = {
+  };
+  const auto cases = std::to_array<option_case>({
       {{"-d", "1405/10/01"}, "", dey_1, "", 0},
       {{"--date=2026-12-22", "-g"}, "", dey_1, "", 0},
       {{"-d", "1405/10/01", "+%A"}, "", "Tuesday\n", "", 0},
@@ -752,7 +753,7 @@ TEST(CommandLine, DatesFromOptionsAndPlaceholders) {
       {{"--placeholder", "-"}, "1405/10/01\nxx\n1405/10/02\n", dey_1 + "\n" + dey_2, not_a_date, 1},
       {{"--placeholder=-", "-f", path}, "", dey_1 + "-\n" + dey_2, not_a_date, 1},
       {{"--placeholder=NA", "-", "+%x"}, "1405/10/01\nxx\n", "1405/10/01\nNA\n", not_a_date, 1},
-  };
+  });
   for (const auto& c : cases) {
     SCOPED_TRACE(c.args.front() + " " + c.args.back());
     const outcome r = run(c.args, c.input);
@@ -770,10 +771,11 @@ TEST(CommandLine, YearsThatLookLikeTheOtherCalendarsAreNoted) {
   const std::string timestamp_note =
       "shamsi-weekday: note: the timestamp's year 1405 was read as a Gregorian year; write a "
       "Solar Hijri date and time with a blank, such as 1405-10-01 12:00\n";
-  const struct {
+  struct note_case {
     std::vector<std::string> args;
     std::string err;
-  } cases[] = {
+  };
+  const auto cases = std::to_array<note_case>({
       {{"-u", "2027-01-02 17:00:00Z"}, notes::solar_year(2027)},
       {{"-u", "2027/01/02 17:00"}, notes::solar_year(2027)},
       {{"-u", "2199/01/02", "2026/01/01 10:00"}, notes::solar_year(2199)},
@@ -786,7 +788,7 @@ TEST(CommandLine, YearsThatLookLikeTheOtherCalendarsAreNoted) {
       {{"-u", "1199-12-31T00:00:00Z", "1600-01-01T00:00:00Z"}, ""},
       // A Solar Hijri date and time with a blank is no timestamp.
       {{"-u", "1405-10-01 12:00"}, ""},
-  };
+  });
   for (const auto& c : cases) {
     SCOPED_TRACE(c.args.back());
     const outcome r = run(c.args);

@@ -110,7 +110,7 @@ TEST(Holidays, UsageErrors) {
     const in_process::outcome r = run(args);
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.err, "shamsi-weekday: " + message + "\n" + try_help);
+    EXPECT_EQ(r.err, std::string{"shamsi-weekday: "}.append(message).append("\n").append(try_help));
   }
 }
 

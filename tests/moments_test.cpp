@@ -559,7 +559,7 @@ TEST(Moments, LinuxTimestampsAgreeWithDate) {
     }
     // Seconds and the local offset: the instant and how the zone shows it.
     const std::string expected = lines_text(date_lines(zone, texts, "+%s.%N %:z"));
-    ASSERT_EQ(expected.size() > 0, true);
+    ASSERT_FALSE(expected.empty());
     for (const std::vector<std::string>& options :
          {std::vector<std::string>{"+%s.%N %:z", "-"},
           std::vector<std::string>{"-g", "+%s.%N %:z", "-"}}) {

@@ -388,16 +388,17 @@ TEST(Program, MessagesAfterALostAnswerAreNotWritten) {
   }
   const std::string refusal = ": x: not a date: give YEAR/MONTH/DAY, such as 1405/10/01\n";
   const std::string failure = "shamsi-weekday: write error: No space left on device\n";
-  const struct {
+  struct loss_case {
     std::string input;
     std::string err;
-  } cases[] = {
+  };
+  const auto cases = std::to_array<loss_case>({
       {"1402/9/12\nx\n", failure},
       {"x\n1402/9/12\nx\n", "shamsi-weekday: line 1" + refusal + failure},
       {"x\nx\n1402/9/12\nx\n",
        "shamsi-weekday: line 1" + refusal + "shamsi-weekday: line 2" + refusal + failure},
       {"x\n" + block_and_more + "x\nx\n", "shamsi-weekday: line 1" + refusal + failure},
-  };
+  });
   for (const auto& c : cases) {
     const child::run_result r = child::run(
         {{c.input, 1}}, patience,

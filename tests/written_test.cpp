@@ -224,7 +224,8 @@ TEST(WrittenForms, FormsOtherSoftwareWriteRefused) {
     args.push_back(text);
     const outcome r = run(args);
     EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.err, "shamsi-weekday: '" + text + "': " + why + "\n");
+    EXPECT_EQ(r.err,
+              std::string{"shamsi-weekday: '"}.append(text).append("': ").append(why).append("\n"));
     EXPECT_EQ(r.status, 1);
   }
 }

@@ -37,8 +37,8 @@ namespace detail {
 // The events of each date of a calendar, index 32 (month - 1) + day:
 // [0, 383]; day 0 holds the events of a month's last day.
 struct holiday_index {
-  std::array<holiday_set, 12 * 32> solar{};
-  std::array<holiday_set, 12 * 32> lunar{};
+  std::array<holiday_set, std::size_t{12} * 32> solar{};
+  std::array<holiday_set, std::size_t{12} * 32> lunar{};
 };
 
 inline constexpr holiday_index holidays_by_date = [] {

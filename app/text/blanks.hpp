@@ -96,7 +96,7 @@ static_assert(blank_before_end("1 ") == 1 && blank_before_end("\u06f1") == 0);
   return text;
 }
 static_assert(trimmed("\ufeff \u200f1405/10/01\u00a0\t") == "1405/10/01");
-static_assert(trimmed("\u202f") == "" && trimmed("1 2") == "1 2");
+static_assert(trimmed("\u202f").empty() && trimmed("1 2") == "1 2");
 
 // Whether a trimmed text holds a blank, as a date in words does between
 // its parts; the marks alone are not blanks here.
