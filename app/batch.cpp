@@ -558,6 +558,7 @@ class line_loop {
     unsigned day = 0;
     const char* date_begin = nullptr;
     const char* date_end = nullptr;
+    bool relative_tried = false;  // answer_relative_line has looked at it
   };
 
   [[gnu::always_inline]] void answer_plain_run(const char*& at, const char* end,
@@ -586,7 +587,25 @@ class line_loop {
           at = words;
           continue;
         }
-        stopped = {y, m, d, date_begin, date_end};
+        // A date, then a blank: a relative phrase may follow it.
+        bool relative_tried = false;
+        if (date_end != nullptr && next == nullptr && is_blank(*date_end)) {
+          answers.commit(static_cast<std::size_t>(w - answers.room_begin()));
+          b_.line = line;
+          const char* const moved = b_.answer_relative_line(date_begin, date_end, end, y, m, d);
+          w = answers.room_begin();
+          room_end = answers.room_end();
+          if (moved != nullptr) {
+            line = b_.line;
+            at = moved;
+            if (b_.write_failed) [[unlikely]] {
+              return;
+            }
+            continue;
+          }
+          relative_tried = true;
+        }
+        stopped = {y, m, d, date_begin, date_end, relative_tried};
         break;
       }
       ++line;
@@ -699,7 +718,7 @@ class line_loop {
         month = stopped.month;
         day = stopped.day;
         date_begin = stopped.date_begin;
-        date_end = stopped.date_end;
+        date_end = stopped.relative_tried ? nullptr : stopped.date_end;
       } else {
         next =
             overlong ? nullptr : read_plain_line(at, year, month, day, date_begin, date_end, ascii);
