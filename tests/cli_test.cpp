@@ -282,6 +282,15 @@ TEST(CommandLine, OperandsAreShownAsLsShowsAFileName) {
       {"a#b", "a#b"},
       {"a~b", "a~b"},
       {"1405/13/1x", "1405/13/1x"},
+      // Texts of digits and - . / are read eight bytes at a time: a byte of
+      // any other kind anywhere among them is seen, and one blank makes
+      // them quoted.
+      {"1405/10/0$1", "'1405/10/0$1'"},
+      {"14!5/10/011", "'14!5/10/011'"},
+      {"1405/10/01/1405=9", "'1405/10/01/1405=9'"},
+      {"1405.10.01 x", "'1405.10.01 x'"},
+      {"1405/10/01/1405/1", "1405/10/01/1405/1"},
+      {"1405-10-01.5", "1405-10-01.5"},
       {"a]b", "a]b"},
       {"a{b}", "a{b}"},
       {"a%b,c+d@e", "a%b,c+d@e"},

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <cstdint>
 #include <cstring>
 
 #include <shamsi/calendar.hpp>
@@ -35,6 +36,29 @@ static_assert(line_prefix.starts_with(prefix) && line_prefix.ends_with(": line "
 
 constexpr std::string_view try_help = "Try 'shamsi-weekday --help' for more information.\n";
 
+// Copies a text of 8 bytes or more to `to` when every byte of it is one of
+// - . / and the ASCII digits (0x2D to 0x39), which plain_bytes all takes,
+// as most refused dates are written: eight at a time, the last eight
+// overlapping; false, with what was copied of no use, for any other. A
+// byte is in the range when taking 0x2D sets no top bit and adding 0x46
+// (0x7F - 0x39) sets none either; a borrow may spoil the byte above a
+// faulty one, but the faulty one is caught itself.
+[[nodiscard]] bool copied_numeric(std::string_view t, char* to) noexcept {
+  constexpr std::uint64_t ones = 0x0101'0101'0101'0101ULL;
+  const auto take = [&](std::size_t at) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, t.data() + at, sizeof word);
+    std::memcpy(to + at, &word, sizeof word);
+    return ((word | (word - (ones * 0x2DU)) | (word + (ones * 0x46U))) & (ones * 0x80U)) == 0;
+  };
+  for (std::size_t at = 0; at + 8 < t.size(); at += 8) {
+    if (!take(at)) {
+      return false;
+    }
+  }
+  return take(t.size() - 8);
+}
+
 // Where a reason is written: a line of fixed room, appended to a buffer
 // at once when it is done, or a string.
 class line_sink {
@@ -58,6 +82,10 @@ class line_sink {
   bool plain_word(std::string_view t) noexcept {
     if (t.empty() || t.size() > line_.size() - size_ || t.front() == '#' || t.front() == '~') {
       return false;
+    }
+    if (t.size() >= 8 && copied_numeric(t, line_.data() + size_)) [[likely]] {
+      size_ += t.size();  // a refused date in numbers
+      return true;
     }
     char* at = line_.data() + size_;
     for (const char c : t) {
