@@ -516,13 +516,6 @@ class line_loop {
     }
   }
 
-  // The run of plain lines at the front of [at, end), as read_plain_line
-  // reads them, answered without a FORMAT. A real Solar Hijri date of a
-  // year that draws no note is answered here, with the line count and the
-  // room for answers in locals, which no store of an answer's bytes can
-  // change, and committed when the run ends or another line comes; any
-  // other plain line goes to answer_other. Moves at past the run: to the
-  // first line that is not plain or has not all come.
   // A line of the common form in words at at, answered into the run's
   // room at w, which it moves past its answer: a real Solar Hijri date of
   // a year that draws no note, its month named as the names table writes
@@ -561,12 +554,50 @@ class line_loop {
     bool relative_tried = false;  // answer_relative_line has looked at it
   };
 
+  // The run's answers written since its room was last taken, without a
+  // FORMAT; with one, the FORMAT has committed its own.
+  [[gnu::always_inline]] static void commit_run(output_buffer& answers, char* w) noexcept {
+    if constexpr (!formatted) {
+      answers.commit(static_cast<std::size_t>(w - answers.room_begin()));
+    }
+  }
+
+  // Within the run, a date and a blank after it, as stopped describes the
+  // line, for the relative reader: the run's answers committed first and
+  // its room and line count taken anew after. Gives the next line, or
+  // nullptr where the reader does not take this one.
+  [[gnu::always_inline]] const char* relative_in_run(output_buffer& answers, char*& w,
+                                                     char*& room_end, unsigned long& line,
+                                                     const stopped_line& date,
+                                                     const char* end) noexcept {
+    commit_run(answers, w);
+    b_.line = line;
+    const char* const moved = b_.answer_relative_line(date.date_begin, date.date_end, end,
+                                                      date.year, date.month, date.day);
+    w = answers.room_begin();
+    room_end = answers.room_end();
+    line = b_.line;
+    return moved;
+  }
+
+  // The run of plain lines at the front of [at, end), as read_plain_line
+  // reads them. A real Solar Hijri date of a year that draws no note is
+  // answered here with the line count in a local: without a FORMAT with
+  // the answer line, its room in locals too, which no store of an
+  // answer's bytes can change, committed when the run ends or another
+  // line comes, and the common line in words and a date with a relative
+  // phrase after it taken too; with a FORMAT, by the FORMAT. Any other
+  // plain line goes to answer_other. Moves at past the run: to the first
+  // line that is not plain or has not all come; stopped tells what the
+  // plain reader made of that line.
   [[gnu::always_inline]] void answer_plain_run(const char*& at, const char* end,
                                                stopped_line& stopped) noexcept {
     output_buffer& answers = b_.out;
     char* w = answers.room_begin();
     char* room_end = answers.room_end();
     unsigned long line = b_.line;
+    // With a FORMAT, the FORMAT writes each answer and keeps its own room.
+    [[maybe_unused]] const date_format* const format = b_.style.format;
     for (;;) {
       unsigned y = 0;
       unsigned m = 0;
@@ -576,12 +607,11 @@ class line_loop {
       bool ascii = false;
       const char* const next = read_plain_line(at, y, m, d, date_begin, date_end, ascii);
       if (next == nullptr || next > end) {
-        // The common line in words, D MONTH YEAR, as the plain words
-        // reader reads it and the same checks answer it; any other stops
-        // the run. A date in numbers at its front (date_end set) makes it
-        // none.
-        if (const char* const words =
-                date_end == nullptr ? plain_words_answered(at, end, w, room_end) : nullptr;
+        // The common line in words, D MONTH YEAR; a date in numbers at its
+        // front (date_end set) makes it none.
+        if (const char* const words = !formatted && date_end == nullptr
+                                          ? plain_words_answered(at, end, w, room_end)
+                                          : nullptr;
             words != nullptr) {
           ++line;
           at = words;
@@ -589,14 +619,10 @@ class line_loop {
         }
         // A date, then a blank: a relative phrase may follow it.
         bool relative_tried = false;
-        if (date_end != nullptr && next == nullptr && is_blank(*date_end)) {
-          answers.commit(static_cast<std::size_t>(w - answers.room_begin()));
-          b_.line = line;
-          const char* const moved = b_.answer_relative_line(date_begin, date_end, end, y, m, d);
-          w = answers.room_begin();
-          room_end = answers.room_end();
+        if (!formatted && date_end != nullptr && next == nullptr && is_blank(*date_end)) {
+          const char* const moved =
+              relative_in_run(answers, w, room_end, line, {y, m, d, date_begin, date_end}, end);
           if (moved != nullptr) {
-            line = b_.line;
             at = moved;
             if (b_.write_failed) [[unlikely]] {
               return;
@@ -609,9 +635,19 @@ class line_loop {
         break;
       }
       ++line;
-      const bool room = room_end - w >= std::ptrdiff_t{answer_room};
+      const bool room = formatted || room_end - w >= std::ptrdiff_t{answer_room};
       if (room && y - min_year < max_year && !looks_gregorian(y) && m - 1 < 12 &&
           d - 1 < month_length(static_cast<int>(y), m)) [[likely]] {
+        if constexpr (formatted) {
+          const year_month_day solar{static_cast<int>(y), m, d};
+          format->write(solar, solar, answers);
+          at = next;
+          if (answers.error() != 0) [[unlikely]] {
+            b_.write_failed = true;
+            break;
+          }
+          continue;
+        }
         if (ascii && date_end - date_begin == 10) [[likely]] {
           std::memcpy(w, date_begin, 10);  // the year's digits as they came
           w[4] = '/';                      // the copy's separators may be '-'
@@ -623,7 +659,7 @@ class line_loop {
         at = next;
         continue;
       }
-      answers.commit(static_cast<std::size_t>(w - answers.room_begin()));
+      commit_run(answers, w);
       b_.line = line;
       answer_other(y, m, d, date_begin, date_end, ascii, room);
       at = next;
@@ -633,51 +669,7 @@ class line_loop {
       w = answers.room_begin();
       room_end = answers.room_end();
     }
-    answers.commit(static_cast<std::size_t>(w - answers.room_begin()));
-    b_.line = line;
-  }
-
-  // The same run with a FORMAT of days: a real Solar Hijri date of a year
-  // that draws no note is written by the FORMAT here, the line count in a
-  // local; any other plain line goes to answer_other. Stops, as the run
-  // above does, at the first line that is not plain or has not all come,
-  // or after a failed write.
-  [[gnu::always_inline]] void answer_formatted_run(const char*& at, const char* end,
-                                                   stopped_line& stopped) noexcept {
-    const date_format& format = *b_.style.format;
-    output_buffer& answers = b_.out;
-    unsigned long line = b_.line;
-    for (;;) {
-      unsigned y = 0;
-      unsigned m = 0;
-      unsigned d = 0;
-      const char* date_begin = nullptr;
-      const char* date_end = nullptr;
-      bool ascii = false;
-      const char* const next = read_plain_line(at, y, m, d, date_begin, date_end, ascii);
-      if (next == nullptr || next > end) {
-        stopped = {y, m, d, date_begin, date_end};
-        break;
-      }
-      ++line;
-      if (y - min_year < max_year && !looks_gregorian(y) && m - 1 < 12 &&
-          d - 1 < month_length(static_cast<int>(y), m)) [[likely]] {
-        const year_month_day solar{static_cast<int>(y), m, d};
-        format.write(solar, solar, answers);
-        at = next;
-        if (answers.error() != 0) [[unlikely]] {
-          b_.write_failed = true;
-          break;
-        }
-        continue;
-      }
-      b_.line = line;
-      answer_other(y, m, d, date_begin, date_end, ascii, true);
-      at = next;
-      if (b_.write_failed) [[unlikely]] {
-        return;
-      }
-    }
+    commit_run(answers, w);
     b_.line = line;
   }
 
@@ -706,11 +698,7 @@ class line_loop {
       if (!overlong && b_.kind == date_kind::solar_hijri &&
           (!formatted || !b_.style.format->writes_time())) {
         stopped_line stopped;
-        if constexpr (formatted) {
-          answer_formatted_run(at, end, stopped);
-        } else {
-          answer_plain_run(at, end, stopped);
-        }
+        answer_plain_run(at, end, stopped);
         if (b_.write_failed) [[unlikely]] {
           return done(false);
         }
