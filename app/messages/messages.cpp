@@ -550,15 +550,11 @@ namespace {
 
 // Iran's record of the lunar months, as the estimates note names it.
 constexpr fixed_text lunar_record = [] {
-  const auto iso = [](fixed_text& t, const std::chrono::year_month_day& d) {
-    t.number(static_cast<int>(d.year()), 4) << "-";
-    t.number(static_cast<unsigned>(d.month()), 2) << "-";
-    t.number(static_cast<unsigned>(d.day()), 2);
-  };
   fixed_text t;
-  iso(t, chrono::year_month_day{chrono::sys_days{chrono::days{hijri::detail::table_first_day}}});
-  t << " to ";
-  iso(t, chrono::year_month_day{chrono::sys_days{chrono::days{hijri::detail::last_official_day}}});
+  t.iso_date(chrono::year_month_day{chrono::sys_days{chrono::days{hijri::detail::table_first_day}}})
+      << " to ";
+  t.iso_date(
+      chrono::year_month_day{chrono::sys_days{chrono::days{hijri::detail::last_official_day}}});
   return t;
 }();
 

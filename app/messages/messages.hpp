@@ -38,15 +38,9 @@ inline constexpr fixed_text served_solar_days = [] {
   return t;
 }();
 inline constexpr fixed_text served_gregorian_days = [] {
-  const auto iso = [](fixed_text& t, const std::chrono::year_month_day& d) {
-    t.number(static_cast<int>(d.year()), 4) << "-";
-    t.number(static_cast<unsigned>(d.month()), 2) << "-";
-    t.number(static_cast<unsigned>(d.day()), 2);
-  };
   fixed_text t;
-  iso(t, std::chrono::year_month_day{first_day});
-  t << " to ";
-  iso(t, std::chrono::year_month_day{last_day});
+  t.iso_date(std::chrono::year_month_day{first_day}) << " to ";
+  t.iso_date(std::chrono::year_month_day{last_day});
   return t;
 }();
 static_assert(served_gregorian_days.size() == 24);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <cstddef>
 #include <string_view>
 
@@ -42,6 +43,13 @@ class fixed_text {
       *this << std::string_view{&digits[--count], 1};
     }
     return *this;
+  }
+
+  // Appends a Gregorian date as YYYY-MM-DD.
+  constexpr fixed_text& iso_date(const std::chrono::year_month_day& d) noexcept {
+    number(static_cast<int>(d.year()), 4) << "-";
+    number(static_cast<unsigned>(d.month()), 2) << "-";
+    return number(static_cast<unsigned>(d.day()), 2);
   }
 
   [[nodiscard]] constexpr std::string_view view() const noexcept { return {bytes_.data(), size_}; }
