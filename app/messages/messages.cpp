@@ -39,17 +39,13 @@ constexpr std::string_view try_help = "Try 'shamsi-weekday --help' for more info
 // Copies a text of 8 bytes or more to `to` when every byte of it is one of
 // - . / and the ASCII digits (0x2D to 0x39), which plain_bytes all takes,
 // as most refused dates are written: eight at a time, the last eight
-// overlapping; false, with what was copied of no use, for any other. A
-// byte is in the range when taking 0x2D sets no top bit and adding 0x46
-// (0x7F - 0x39) sets none either; a borrow may spoil the byte above a
-// faulty one, but the faulty one is caught itself.
+// overlapping; false, with what was copied of no use, for any other.
 [[nodiscard]] bool copied_numeric(std::string_view t, char* to) noexcept {
-  constexpr std::uint64_t ones = 0x0101'0101'0101'0101ULL;
   const auto take = [&](std::size_t at) {
     std::uint64_t word = 0;
     std::memcpy(&word, t.data() + at, sizeof word);
     std::memcpy(to + at, &word, sizeof word);
-    return ((word | (word - (ones * 0x2DU)) | (word + (ones * 0x46U))) & (ones * 0x80U)) == 0;
+    return all_within(word, ~std::uint64_t{0}, '-', '9');
   };
   for (std::size_t at = 0; at + 8 < t.size(); at += 8) {
     if (!take(at)) {

@@ -413,16 +413,24 @@ static_assert(two_digits("09", 0) == 9 && two_digits("1/", 0) == -1 && two_digit
   return std::uint64_t{0x0101'0101'0101'0101} * byte;
 }
 
-// Whether every byte of word that mask names is an ASCII digit: below
-// 0x80, at least '0' (taking '0' sets no top bit) and at most '9' (adding
-// 0x46 does not reach 0x80). A borrow may spoil the byte above a faulty
-// one, but the faulty one is caught itself.
-[[nodiscard]] constexpr bool all_digits(std::uint64_t word, std::uint64_t mask) noexcept {
-  const std::uint64_t digits = word & mask;
-  const std::uint64_t below = digits - (bytes_of('0') & mask);
-  const std::uint64_t above = digits + (bytes_of(0x46) & mask);
-  return ((digits | below | above) & bytes_of(0x80) & mask) == 0;
+// Whether every byte of word that mask names lies in [lo, hi], hi below
+// 0x80: taking lo sets no top bit, and neither does adding 0x7F - hi. A
+// borrow may spoil the byte above a faulty one, but the faulty one is
+// caught itself.
+[[nodiscard]] constexpr bool all_within(std::uint64_t word, std::uint64_t mask, unsigned char lo,
+                                        unsigned char hi) noexcept {
+  const std::uint64_t bytes = word & mask;
+  const std::uint64_t below = bytes - (bytes_of(lo) & mask);
+  const std::uint64_t above = bytes + (bytes_of(static_cast<unsigned char>(0x7F - hi)) & mask);
+  return ((bytes | below | above) & bytes_of(0x80) & mask) == 0;
 }
+
+// Whether every byte of word that mask names is an ASCII digit.
+[[nodiscard]] constexpr bool all_digits(std::uint64_t word, std::uint64_t mask) noexcept {
+  return all_within(word, mask, '0', '9');
+}
+static_assert(all_within(0x392D, 0xFFFF, '-', '9') && !all_within(0x392C, 0xFFFF, '-', '9') &&
+              !all_within(0x3A2D, 0xFFFF, '-', '9') && !all_within(0x2DB9, 0xFFFF, '-', '9'));
 static_assert(all_digits(0x3039, 0xFFFF) && !all_digits(0x302F, 0xFFFF) &&
               !all_digits(0x3A30, 0xFFFF) && !all_digits(0xB030, 0xFFFF));
 
